@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing; builds the plain tree (host, tools,
+# benchmarks) so none of it rots; builds the threaded tests under
+# ThreadSanitizer and runs them; builds every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them all, the host's end-to-end runs
+# included. The last lines printed are CTest's summary of that full run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+JOBS=$(nproc)
+scripts/deps.sh
+
+echo "== Plain build: host, tools, benchmarks"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIB_BUILD_TESTS=OFF >/dev/null
+cmake --build build -j "$JOBS"
+
+echo "== ThreadSanitizer: threaded tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=tsan \
+  -DZIB_THREADED_TESTS_ONLY=ON -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan -j "$JOBS"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" \
+  -L threaded --no-tests=ignore
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=asan \
+  -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS" --no-tests=error

@@ -1,0 +1,64 @@
+#include "engine/core/engine.h"
+
+#include <cstdlib>
+
+#include "engine/base/autorelease.h"
+#include "engine/base/call_log.h"
+#include "engine/base/log.h"
+
+namespace eng {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (g_engine) {
+        ENG_LOGE("engine", "a second engine was created while one exists; the newer one is current");
+    }
+    clock_ = config_.clock ? config_.clock : std::make_shared<SystemClock>();
+    files_ = std::make_unique<Files>(config_.resourceRoots, config_.writablePath);
+    if (files_->writablePath().find("/files") != files_->writablePath().size() - 7) {
+        // The save databases are placed by cutting this path at its first "/files".
+        ENG_LOGW("engine", "writable path %s should end in \"/files\" and hold it only once",
+                 files_->writablePath().c_str());
+    }
+    prefs_ = std::make_unique<Preferences>(files_->writableFile("prefs.json"));
+    random_.seed(config_.seed ? *config_.seed : static_cast<uint32_t>(clock_->unixSeconds()));
+    g_engine = this;
+    setCurrentFrame(0);
+}
+
+Engine::~Engine() {
+    // Objects autoreleased during the last frame (or outside any frame) go
+    // with the engine.
+    AutoreleasePool::current().drain();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::get() {
+    if (!g_engine) {
+        ENG_LOGE("engine", "Engine::get() with no engine");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+Engine* Engine::current() { return g_engine; }
+
+void Engine::setAnimationInterval(double seconds) {
+    if (seconds > 0) animationInterval_ = seconds;
+}
+
+void Engine::mainLoop(double dt) {
+    if (!animating_) return;
+    if (!(dt >= 0)) dt = 0;
+    deltaTime_ = dt;
+    setCurrentFrame(frames_ + 1);
+    // Completions posted by other threads run before the frame's updates.
+    queue_.drain();
+    AutoreleasePool::current().drain();
+    totalTime_ += dt;
+    ++frames_;
+}
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+#include "engine/testing/headless_app.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/base/ref.h"
+
+namespace eng_testing {
+
+struct HeadlessApp::Capture {
+    std::mutex mutex;
+    std::vector<LogLine> lines;
+    bool echo = false;
+};
+
+HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options)) {
+    // Calendar readings of tests do not depend on the machine's zone.
+    setenv("TZ", "UTC", 1);
+    tzset();
+
+    capture_ = std::make_shared<Capture>();
+    capture_->echo = options_.echoLog || std::getenv("ZIB_TEST_LOG") != nullptr;
+    std::weak_ptr<Capture> weak = capture_;
+    eng::setLogSink([weak](eng::LogLevel level, std::string_view tag, std::string_view text) {
+        auto cap = weak.lock();
+        if (!cap) return;
+        std::lock_guard<std::mutex> lock(cap->mutex);
+        cap->lines.push_back({level, std::string(tag), std::string(text)});
+        if (cap->echo) {
+            std::fprintf(stderr, "[%s] %.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
+                         tag.data(), static_cast<int>(text.size()), text.data());
+        }
+    });
+
+    char tmpl[] = "/tmp/zibtest-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    dataDir_ = dir ? dir : "/tmp/zibtest-fallback";
+    writable_ = dataDir_ + "/files/";
+
+    liveAtStart_ = eng::Ref::liveCount();
+    clock_ = std::make_shared<eng::FakeClock>();
+    eng::EngineConfig config;
+    config.frameWidth = options_.width;
+    config.frameHeight = options_.height;
+    if (!options_.content.empty()) config.resourceRoots.push_back(options_.content);
+    config.writablePath = writable_;
+    config.clock = clock_;
+    config.seed = options_.seed;
+    engine_ = std::make_unique<eng::Engine>(std::move(config));
+}
+
+HeadlessApp::~HeadlessApp() {
+    teardown();
+    eng::setLogSink({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void HeadlessApp::step(int n, double dt) {
+    if (!engine_) return;
+    for (int i = 0; i < n; ++i) {
+        double d = dt < 0 ? engine_->animationInterval() : dt;
+        clock_->advance(d);
+        engine_->mainLoop(d);
+    }
+}
+
+void HeadlessApp::advance(double seconds) {
+    if (!engine_) return;
+    double interval = engine_->animationInterval();
+    int frames = static_cast<int>(std::ceil(seconds / interval - 1e-6));
+    step(frames);
+}
+
+bool HeadlessApp::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        step();
+    }
+    if (pred()) return true;
+    eng::log(eng::LogLevel::Error, "harness", "runUntil: condition not met after %d frames", maxFrames);
+    return false;
+}
+
+void HeadlessApp::onTeardown(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+
+int64_t HeadlessApp::teardown() {
+    if (!engine_) return 0;
+    for (auto it = hooks_.rbegin(); it != hooks_.rend(); ++it) (*it)();
+    hooks_.clear();
+    engine_.reset();
+    return eng::Ref::liveCount() - liveAtStart_;
+}
+
+std::vector<LogLine> HeadlessApp::logLines() const {
+    std::lock_guard<std::mutex> lock(capture_->mutex);
+    return capture_->lines;
+}
+
+size_t HeadlessApp::countLog(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(capture_->mutex);
+    size_t n = 0;
+    for (const auto& l : capture_->lines)
+        if (l.tag.find(text) != std::string::npos || l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+void HeadlessApp::clearLog() {
+    std::lock_guard<std::mutex> lock(capture_->mutex);
+    capture_->lines.clear();
+}
+
+}  // namespace eng_testing

@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of zibfight.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zibhost {
+
+struct Options {
+    long frames = 600;
+    int frameWidth = 1280;
+    int frameHeight = 720;
+    // The writable folder (ending in "/files"); made from --data when given.
+    std::string writable;
+    std::string content;
+    std::optional<uint32_t> seed;
+    bool realtime = false;
+    bool help = false;
+};
+
+// Fills opts from argv; false with a message on a bad or missing value.
+bool parseOptions(int argc, char** argv, Options& opts, std::string& error);
+const char* usage();
+void sleepSeconds(double s);
+
+}  // namespace zibhost
