@@ -5,28 +5,28 @@
 // node's actions. Main thread only.
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/base/ref_containers.h"
+#include "engine/sched/scheduler.h"
 
 namespace eng {
 
 class Action;
-class ActionManager;
 class Renderer;
-class Scheduler;
 
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
     // Repeat count meaning "until unscheduled".
-    static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
+    static constexpr unsigned kRepeatForever = Scheduler::kRepeatForever;
 
+    // Autoreleased. The constructor is public for createAuto; prefer create.
     static Node* create();
+    Node();
     virtual bool init();
     ~Node() override;
 
@@ -174,6 +174,7 @@ public:
     // their state, to the new scheduler. Children keep theirs.
     void setScheduler(Scheduler* scheduler);
     Scheduler* scheduler() const { return scheduler_.get(); }
+    // The manager of the node's scheduler; null without a scheduler.
     ActionManager* actionManager() const;
 
     // Calls update(dt) every frame from the next frame on.
@@ -181,7 +182,7 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
-    using TimerFn = std::function<void(float elapsed)>;
+    using TimerFn = eng::TimerFn;
     // `repeat` counts the calls after the first. A node that is not running
     // registers its timers paused; entering resumes them.
     void schedule(TimerFn fn, float interval, unsigned repeat, float delay, const std::string& key);
@@ -218,15 +219,13 @@ public:
     // (the event hub's) know when to rebuild.
     static uint64_t treeRevision() { return s_treeRevision; }
 
-protected:
-    Node();
-
 private:
     friend class EventHub;
     void insertChild(Node* child, int localZ);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
-    void ensureScheduler();
+    // The node's scheduler, taking the engine's root one when it has none.
+    Scheduler* ensureScheduler();
 
     Node* parent_ = nullptr;
     RefVector<Node> children_;  // sorted by (localZ_, arrival_)
