@@ -9,6 +9,7 @@ namespace eng {
 namespace {
 
 std::atomic<int64_t> g_live{0};
+std::atomic<uint64_t> g_nextTargetId{1};
 
 std::vector<AutoreleasePool*>& poolStack() {
     static std::vector<AutoreleasePool*> stack;
@@ -17,11 +18,17 @@ std::vector<AutoreleasePool*>& poolStack() {
 
 }  // namespace
 
-Ref::Ref() { g_live.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() {
+    g_live.fetch_add(1, std::memory_order_relaxed);
+}
 
-Ref::~Ref() { g_live.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    g_live.fetch_sub(1, std::memory_order_relaxed);
+}
 
-void Ref::retain() { count_.fetch_add(1, std::memory_order_relaxed); }
+void Ref::retain() {
+    count_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Ref::release() {
     int before = count_.fetch_sub(1, std::memory_order_acq_rel);
@@ -39,9 +46,22 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::liveCount() { return g_live.load(std::memory_order_relaxed); }
+uint64_t Ref::targetId() const {
+    uint64_t id = targetId_.load(std::memory_order_acquire);
+    if (id != 0) return id;
+    uint64_t fresh = g_nextTargetId.fetch_add(1, std::memory_order_relaxed);
+    // Two threads asking at once agree on whichever id was stored first.
+    if (targetId_.compare_exchange_strong(id, fresh, std::memory_order_acq_rel)) return fresh;
+    return id;
+}
 
-AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+int64_t Ref::liveCount() {
+    return g_live.load(std::memory_order_relaxed);
+}
+
+AutoreleasePool::AutoreleasePool() {
+    poolStack().push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
@@ -54,7 +74,9 @@ AutoreleasePool::~AutoreleasePool() {
     }
 }
 
-void AutoreleasePool::add(Ref* obj) { objects_.push_back(obj); }
+void AutoreleasePool::add(Ref* obj) {
+    objects_.push_back(obj);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
