@@ -18,17 +18,11 @@ std::vector<AutoreleasePool*>& poolStack() {
 
 }  // namespace
 
-Ref::Ref() {
-    g_live.fetch_add(1, std::memory_order_relaxed);
-}
+Ref::Ref() { g_live.fetch_add(1, std::memory_order_relaxed); }
 
-Ref::~Ref() {
-    g_live.fetch_sub(1, std::memory_order_relaxed);
-}
+Ref::~Ref() { g_live.fetch_sub(1, std::memory_order_relaxed); }
 
-void Ref::retain() {
-    count_.fetch_add(1, std::memory_order_relaxed);
-}
+void Ref::retain() { count_.fetch_add(1, std::memory_order_relaxed); }
 
 void Ref::release() {
     int before = count_.fetch_sub(1, std::memory_order_acq_rel);
@@ -55,13 +49,9 @@ uint64_t Ref::targetId() const {
     return id;
 }
 
-int64_t Ref::liveCount() {
-    return g_live.load(std::memory_order_relaxed);
-}
+int64_t Ref::liveCount() { return g_live.load(std::memory_order_relaxed); }
 
-AutoreleasePool::AutoreleasePool() {
-    poolStack().push_back(this);
-}
+AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
@@ -74,9 +64,7 @@ AutoreleasePool::~AutoreleasePool() {
     }
 }
 
-void AutoreleasePool::add(Ref* obj) {
-    objects_.push_back(obj);
-}
+void AutoreleasePool::add(Ref* obj) { objects_.push_back(obj); }
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
