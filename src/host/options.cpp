@@ -31,7 +31,9 @@ const char* usage() {
            "  --data DIR          data folder; the writable folder is DIR/files\n"
            "  --writable DIR      the writable folder itself; must end in /files\n"
            "  --seed N            seed of the engine's random source\n"
-           "  --realtime          pace frames to the wall clock and read the system clock\n";
+           "  --realtime          pace frames to the wall clock and read the system clock\n"
+           "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
+           "                      exits 1 when a check fails\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
@@ -80,6 +82,9 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
                 return false;
             }
             opts.seed = s;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            opts.script = v;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {

@@ -90,7 +90,7 @@ void EventHub::unregister(EventListener* l) {
             auto& v = it->second;
             v.erase(std::remove(v.begin(), v.end(), l), v.end());
             if (v.empty()) {
-                it->first->hasListeners_ = false;
+                const_cast<Node*>(it->first)->hasListeners_ = false;
                 byNode_.erase(it);
             }
         }
