@@ -7,7 +7,9 @@
 
 namespace eng {
 namespace {
-void noReverse() { ENG_LOGW("actions", "reverse() of an action that has none: null"); }
+void noReverse() {
+    ENG_LOGW("actions", "reverse() of an action that has none: null");
+}
 }  // namespace
 
 Action* Action::reverse() const {
@@ -15,9 +17,13 @@ Action* Action::reverse() const {
     return nullptr;
 }
 
-void Action::startWithTarget(Ref* target) { target_ = target; }
+void Action::startWithTarget(Ref* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::update(double) {}
 
@@ -46,11 +52,16 @@ void IntervalAction::step(double dt) {
     } else {
         elapsed_ += dt;
     }
-    double t = duration_ > kTimeEpsilon ? std::clamp(elapsed_ / duration_, 0.0, 1.0) : 1.0;
+    // The step that ends the action hands exactly 1, also when rounding left
+    // the elapsed time a hair below the duration.
+    double t =
+        elapsed_ >= duration_ - kTimeEpsilon ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
     update(t);
 }
 
-bool IntervalAction::isDone() const { return !firstTick_ && elapsed_ >= duration_ - kTimeEpsilon; }
+bool IntervalAction::isDone() const {
+    return !firstTick_ && elapsed_ >= duration_ - kTimeEpsilon;
+}
 
 IntervalAction* IntervalAction::reverse() const {
     noReverse();

@@ -29,7 +29,8 @@ void ActionManager::addAction(Action* action, Ref* target, bool paused) {
     }
     Scheduler::TargetRec* rec = owner_.findOrCreate(target, paused);
     action->managed_ = true;
-    rec->actions.push_back(Scheduler::ActionSlot{RefPtr<Action>(action), Scheduler::actionStamp(), 0, false});
+    rec->actions.push_back(
+        Scheduler::ActionSlot{RefPtr<Action>(action), Scheduler::actionStamp(), 0, false});
     ++rec->liveActions;
     ++owner_.liveActions_;
     action->startWithTarget(target);
@@ -95,6 +96,8 @@ size_t ActionManager::runningActionCount(const Ref* target) const {
     return rec ? rec->liveActions : 0;
 }
 
-size_t ActionManager::totalActionCount() const { return owner_.liveActions_; }
+size_t ActionManager::totalActionCount() const {
+    return owner_.liveActions_;
+}
 
 }  // namespace eng

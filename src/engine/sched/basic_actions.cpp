@@ -4,13 +4,21 @@
 
 namespace eng {
 
-DelayTime* DelayTime::create(double duration) { return createAuto<DelayTime>(duration); }
+DelayTime* DelayTime::create(double duration) {
+    return createAuto<DelayTime>(duration);
+}
 
-DelayTime* DelayTime::clone() const { return withTagOf(DelayTime::create(duration_)); }
+DelayTime* DelayTime::clone() const {
+    return withTagOf(DelayTime::create(duration_));
+}
 
-DelayTime* DelayTime::reverse() const { return DelayTime::create(duration_); }
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(duration_);
+}
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return createAuto<CallFunc>(std::move(fn)); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return createAuto<CallFunc>(std::move(fn));
+}
 
 bool CallFunc::init(std::function<void()> fn) {
     if (!fn) {
@@ -21,9 +29,13 @@ bool CallFunc::init(std::function<void()> fn) {
     return true;
 }
 
-CallFunc* CallFunc::clone() const { return withTagOf(CallFunc::create(fn_)); }
+CallFunc* CallFunc::clone() const {
+    return withTagOf(CallFunc::create(fn_));
+}
 
-CallFunc* CallFunc::reverse() const { return CallFunc::create(fn_); }
+CallFunc* CallFunc::reverse() const {
+    return CallFunc::create(fn_);
+}
 
 void CallFunc::update(double) {
     // The manager (or the enclosing composite) retains this action for the

@@ -106,7 +106,9 @@ void Sequence::update(double t) {
 
 // ---- Spawn -----------------------------------------------------------------
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAuto<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAuto<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     if (!usableMembers(actions, "Spawn")) return false;
@@ -191,7 +193,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(action->duration() * times);
 }
 
-Repeat* Repeat::clone() const { return withTagOf(Repeat::create(inner_->clone(), times_)); }
+Repeat* Repeat::clone() const {
+    return withTagOf(Repeat::create(inner_->clone(), times_));
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = inner_->reverse();
@@ -218,7 +222,8 @@ void Repeat::update(double t) {
     const double time = t * duration_;
     // Finish every round whose end has been reached; a member of duration 0
     // has all its rounds end at once.
-    while (target_ && done_ < times_ && (d <= kTimeEpsilon || time >= (done_ + 1) * d - kTimeEpsilon)) {
+    while (target_ && done_ < times_ &&
+           (d <= kTimeEpsilon || time >= (done_ + 1) * d - kTimeEpsilon)) {
         if (!innerRunning_) {
             innerRunning_ = true;
             inner_->startWithTarget(target_);
@@ -241,7 +246,9 @@ void Repeat::update(double t) {
 
 // ---- RepeatForever -----------------------------------------------------------
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return createAuto<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return createAuto<RepeatForever>(action);
+}
 
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) {
@@ -252,7 +259,9 @@ bool RepeatForever::init(FiniteTimeAction* action) {
     return true;
 }
 
-RepeatForever* RepeatForever::clone() const { return withTagOf(RepeatForever::create(inner_->clone())); }
+RepeatForever* RepeatForever::clone() const {
+    return withTagOf(RepeatForever::create(inner_->clone()));
+}
 
 RepeatForever* RepeatForever::reverse() const {
     FiniteTimeAction* r = inner_->reverse();

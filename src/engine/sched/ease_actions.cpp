@@ -30,7 +30,9 @@ void ActionEase::stop() {
     IntervalAction::stop();
 }
 
-void ActionEase::update(double t) { inner_->update(ease(t)); }
+void ActionEase::update(double t) {
+    inner_->update(ease(t));
+}
 
 bool EaseRate::initWithRate(IntervalAction* action, double rate) {
     if (!std::isfinite(rate) || rate <= 0) {
@@ -43,7 +45,9 @@ bool EaseRate::initWithRate(IntervalAction* action, double rate) {
 
 // The power eases are defined on [0, 1] only (a fractional power of a
 // negative overshoot has no value), so they clamp their input.
-static double clamp01(double t) { return t <= 0 ? 0.0 : (t >= 1 ? 1.0 : t); }
+static double clamp01(double t) {
+    return t <= 0 ? 0.0 : (t >= 1 ? 1.0 : t);
+}
 
 // ---- EaseIn / EaseOut --------------------------------------------------------
 
@@ -53,12 +57,16 @@ EaseIn* EaseIn::create(IntervalAction* action, double rate) {
     delete e;
     return nullptr;
 }
-EaseIn* EaseIn::clone() const { return withTagOf(EaseIn::create(inner_->clone(), rate_)); }
+EaseIn* EaseIn::clone() const {
+    return withTagOf(EaseIn::create(inner_->clone(), rate_));
+}
 EaseIn* EaseIn::reverse() const {
     IntervalAction* r = inner_->reverse();
     return r ? EaseIn::create(r, 1.0 / rate_) : nullptr;
 }
-double EaseIn::ease(double t) const { return std::pow(clamp01(t), rate_); }
+double EaseIn::ease(double t) const {
+    return std::pow(clamp01(t), rate_);
+}
 
 EaseOut* EaseOut::create(IntervalAction* action, double rate) {
     auto* e = new (std::nothrow) EaseOut();
@@ -66,25 +74,31 @@ EaseOut* EaseOut::create(IntervalAction* action, double rate) {
     delete e;
     return nullptr;
 }
-EaseOut* EaseOut::clone() const { return withTagOf(EaseOut::create(inner_->clone(), rate_)); }
+EaseOut* EaseOut::clone() const {
+    return withTagOf(EaseOut::create(inner_->clone(), rate_));
+}
 EaseOut* EaseOut::reverse() const {
     IntervalAction* r = inner_->reverse();
     return r ? EaseOut::create(r, 1.0 / rate_) : nullptr;
 }
-double EaseOut::ease(double t) const { return std::pow(clamp01(t), 1.0 / rate_); }
+double EaseOut::ease(double t) const {
+    return std::pow(clamp01(t), 1.0 / rate_);
+}
 
 // ---- Exponential ---------------------------------------------------------------
 
-#define ENG_EASE_CREATE(Cls)                                               \
-    Cls* Cls::create(IntervalAction* action) {                             \
-        auto* e = new (std::nothrow) Cls();                                \
-        if (e && e->initWithAction(action)) {                              \
-            return static_cast<Cls*>(e->autorelease());                    \
-        }                                                                  \
-        delete e;                                                          \
-        return nullptr;                                                    \
-    }                                                                      \
-    Cls* Cls::clone() const { return withTagOf(Cls::create(inner_->clone())); }
+#define ENG_EASE_CREATE(Cls)                            \
+    Cls* Cls::create(IntervalAction* action) {          \
+        auto* e = new (std::nothrow) Cls();             \
+        if (e && e->initWithAction(action)) {           \
+            return static_cast<Cls*>(e->autorelease()); \
+        }                                               \
+        delete e;                                       \
+        return nullptr;                                 \
+    }                                                   \
+    Cls* Cls::clone() const {                           \
+        return withTagOf(Cls::create(inner_->clone())); \
+    }
 
 ENG_EASE_CREATE(ExponentialIn)
 ENG_EASE_CREATE(ExponentialOut)
@@ -116,9 +130,13 @@ ActionEase* BackOut::reverse() const {
     return r ? BackIn::create(r) : nullptr;
 }
 
-double ExponentialIn::ease(double t) const { return t <= 0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0)); }
+double ExponentialIn::ease(double t) const {
+    return t <= 0 ? 0.0 : std::pow(2.0, 10.0 * (t - 1.0));
+}
 
-double ExponentialOut::ease(double t) const { return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t); }
+double ExponentialOut::ease(double t) const {
+    return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+}
 
 double ExponentialInOut::ease(double t) const {
     if (t <= 0) return 0.0;
@@ -127,7 +145,9 @@ double ExponentialInOut::ease(double t) const {
     return 0.5 * (2.0 - std::pow(2.0, -10.0 * (2.0 * t - 1.0)));
 }
 
-double BackIn::ease(double t) const { return t * t * ((kBack + 1) * t - kBack); }
+double BackIn::ease(double t) const {
+    return t * t * ((kBack + 1) * t - kBack);
+}
 
 double BackOut::ease(double t) const {
     const double u = t - 1.0;

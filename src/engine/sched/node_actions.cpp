@@ -10,26 +10,35 @@ namespace {
 
 Node* asNode(Ref* target) {
     auto* node = dynamic_cast<Node*>(target);
-    if (target && !node) ENG_LOGW("actions", "a node action was run on a target that is not a node");
+    if (target && !node)
+        ENG_LOGW("actions", "a node action was run on a target that is not a node");
     return node;
 }
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
 
 }  // namespace
 
 // ---- MoveBy / MoveTo -------------------------------------------------------
 
-MoveBy* MoveBy::create(double duration, Vec2 delta) { return createAuto<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(double duration, Vec2 delta) {
+    return createAuto<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(double duration, Vec2 delta) {
     delta_ = delta;
     return initWithDuration(duration);
 }
 
-MoveBy* MoveBy::clone() const { return withTagOf(MoveBy::create(duration_, delta_)); }
+MoveBy* MoveBy::clone() const {
+    return withTagOf(MoveBy::create(duration_, delta_));
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(duration_, -delta_); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(duration_, -delta_);
+}
 
 void MoveBy::startWithTarget(Ref* target) {
     IntervalAction::startWithTarget(target);
@@ -42,19 +51,24 @@ void MoveBy::update(double t) {
     // Whatever moved the node since our last step shifts our path with it.
     Vec2 now = node_->position();
     start_ += now - previous_;
-    Vec2 p{static_cast<float>(start_.x + delta_.x * t), static_cast<float>(start_.y + delta_.y * t)};
+    Vec2 p{static_cast<float>(start_.x + delta_.x * t),
+           static_cast<float>(start_.y + delta_.y * t)};
     node_->setPosition(p);
     previous_ = p;
 }
 
-MoveTo* MoveTo::create(double duration, Vec2 position) { return createAuto<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(double duration, Vec2 position) {
+    return createAuto<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(double duration, Vec2 position) {
     end_ = position;
     return MoveBy::init(duration, Vec2{});
 }
 
-MoveTo* MoveTo::clone() const { return withTagOf(MoveTo::create(duration_, end_)); }
+MoveTo* MoveTo::clone() const {
+    return withTagOf(MoveTo::create(duration_, end_));
+}
 
 MoveTo* MoveTo::reverse() const {
     ENG_LOGW("actions", "MoveTo has no reverse");
@@ -83,9 +97,13 @@ bool JumpBy::init(double duration, Vec2 delta, float height, int jumps) {
     return initWithDuration(duration);
 }
 
-JumpBy* JumpBy::clone() const { return withTagOf(JumpBy::create(duration_, delta_, height_, jumps_)); }
+JumpBy* JumpBy::clone() const {
+    return withTagOf(JumpBy::create(duration_, delta_, height_, jumps_));
+}
 
-JumpBy* JumpBy::reverse() const { return JumpBy::create(duration_, -delta_, height_, jumps_); }
+JumpBy* JumpBy::reverse() const {
+    return JumpBy::create(duration_, -delta_, height_, jumps_);
+}
 
 void JumpBy::startWithTarget(Ref* target) {
     IntervalAction::startWithTarget(target);
@@ -118,7 +136,9 @@ bool ScaleTo::init(double duration, float scaleX, float scaleY) {
     return initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const { return withTagOf(ScaleTo::create(duration_, endX_, endY_)); }
+ScaleTo* ScaleTo::clone() const {
+    return withTagOf(ScaleTo::create(duration_, endX_, endY_));
+}
 
 ScaleTo* ScaleTo::reverse() const {
     ENG_LOGW("actions", "ScaleTo has no reverse");
@@ -149,7 +169,9 @@ bool ScaleBy::init(double duration, float factorX, float factorY) {
     return ScaleTo::init(duration, factorX, factorY);
 }
 
-ScaleBy* ScaleBy::clone() const { return withTagOf(ScaleBy::create(duration_, factorX_, factorY_)); }
+ScaleBy* ScaleBy::clone() const {
+    return withTagOf(ScaleBy::create(duration_, factorX_, factorY_));
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (factorX_ == 0 || factorY_ == 0) {
@@ -167,14 +189,18 @@ void ScaleBy::startWithTarget(Ref* target) {
 
 // ---- RotateTo / RotateBy -----------------------------------------------------
 
-RotateTo* RotateTo::create(double duration, float degrees) { return createAuto<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(double duration, float degrees) {
+    return createAuto<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(double duration, float degrees) {
     end_ = degrees;
     return initWithDuration(duration);
 }
 
-RotateTo* RotateTo::clone() const { return withTagOf(RotateTo::create(duration_, end_)); }
+RotateTo* RotateTo::clone() const {
+    return withTagOf(RotateTo::create(duration_, end_));
+}
 
 RotateTo* RotateTo::reverse() const {
     ENG_LOGW("actions", "RotateTo has no reverse");
@@ -198,16 +224,22 @@ void RotateTo::update(double t) {
     node_->setRotation(t >= 1 ? end_ : static_cast<float>(start_ + diff_ * t));
 }
 
-RotateBy* RotateBy::create(double duration, float degrees) { return createAuto<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(double duration, float degrees) {
+    return createAuto<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(double duration, float degrees) {
     delta_ = degrees;
     return initWithDuration(duration);
 }
 
-RotateBy* RotateBy::clone() const { return withTagOf(RotateBy::create(duration_, delta_)); }
+RotateBy* RotateBy::clone() const {
+    return withTagOf(RotateBy::create(duration_, delta_));
+}
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(duration_, -delta_); }
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(duration_, -delta_);
+}
 
 void RotateBy::startWithTarget(Ref* target) {
     IntervalAction::startWithTarget(target);
@@ -221,14 +253,18 @@ void RotateBy::update(double t) {
 
 // ---- Fades -----------------------------------------------------------------
 
-FadeTo* FadeTo::create(double duration, uint8_t opacity) { return createAuto<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(double duration, uint8_t opacity) {
+    return createAuto<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(double duration, uint8_t opacity) {
     end_ = opacity;
     return initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return withTagOf(FadeTo::create(duration_, end_)); }
+FadeTo* FadeTo::clone() const {
+    return withTagOf(FadeTo::create(duration_, end_));
+}
 
 FadeTo* FadeTo::reverse() const {
     ENG_LOGW("actions", "FadeTo has no reverse");
@@ -254,9 +290,13 @@ FadeIn* FadeIn::create(double duration) {
     return nullptr;
 }
 
-FadeIn* FadeIn::clone() const { return withTagOf(FadeIn::create(duration_)); }
+FadeIn* FadeIn::clone() const {
+    return withTagOf(FadeIn::create(duration_));
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 FadeOut* FadeOut::create(double duration) {
     auto* a = new (std::nothrow) FadeOut();
@@ -265,13 +305,19 @@ FadeOut* FadeOut::create(double duration) {
     return nullptr;
 }
 
-FadeOut* FadeOut::clone() const { return withTagOf(FadeOut::create(duration_)); }
+FadeOut* FadeOut::clone() const {
+    return withTagOf(FadeOut::create(duration_));
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 // ---- Blink -----------------------------------------------------------------
 
-Blink* Blink::create(double duration, int times) { return createAuto<Blink>(duration, times); }
+Blink* Blink::create(double duration, int times) {
+    return createAuto<Blink>(duration, times);
+}
 
 bool Blink::init(double duration, int times) {
     if (times < 1) {
@@ -282,9 +328,13 @@ bool Blink::init(double duration, int times) {
     return initWithDuration(duration);
 }
 
-Blink* Blink::clone() const { return withTagOf(Blink::create(duration_, times_)); }
+Blink* Blink::clone() const {
+    return withTagOf(Blink::create(duration_, times_));
+}
 
-Blink* Blink::reverse() const { return Blink::create(duration_, times_); }
+Blink* Blink::reverse() const {
+    return Blink::create(duration_, times_);
+}
 
 void Blink::startWithTarget(Ref* target) {
     IntervalAction::startWithTarget(target);
@@ -307,22 +357,38 @@ void Blink::update(double t) {
 
 // ---- Instant ---------------------------------------------------------------
 
-Show* Show::create() { return createAuto<Show>(); }
-Show* Show::clone() const { return withTagOf(Show::create()); }
-InstantAction* Show::reverse() const { return Hide::create(); }
+Show* Show::create() {
+    return createAuto<Show>();
+}
+Show* Show::clone() const {
+    return withTagOf(Show::create());
+}
+InstantAction* Show::reverse() const {
+    return Hide::create();
+}
 void Show::update(double) {
     if (Node* n = asNode(target_)) n->setVisible(true);
 }
 
-Hide* Hide::create() { return createAuto<Hide>(); }
-Hide* Hide::clone() const { return withTagOf(Hide::create()); }
-InstantAction* Hide::reverse() const { return Show::create(); }
+Hide* Hide::create() {
+    return createAuto<Hide>();
+}
+Hide* Hide::clone() const {
+    return withTagOf(Hide::create());
+}
+InstantAction* Hide::reverse() const {
+    return Show::create();
+}
 void Hide::update(double) {
     if (Node* n = asNode(target_)) n->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return createAuto<RemoveSelf>(cleanup); }
-RemoveSelf* RemoveSelf::clone() const { return withTagOf(RemoveSelf::create(cleanup_)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return createAuto<RemoveSelf>(cleanup);
+}
+RemoveSelf* RemoveSelf::clone() const {
+    return withTagOf(RemoveSelf::create(cleanup_));
+}
 void RemoveSelf::update(double) {
     Node* n = asNode(target_);
     if (!n) return;
@@ -332,8 +398,12 @@ void RemoveSelf::update(double) {
     n->removeFromParent(cleanup_);
 }
 
-Place* Place::create(Vec2 position) { return createAuto<Place>(position); }
-Place* Place::clone() const { return withTagOf(Place::create(position_)); }
+Place* Place::create(Vec2 position) {
+    return createAuto<Place>(position);
+}
+Place* Place::clone() const {
+    return withTagOf(Place::create(position_));
+}
 void Place::update(double) {
     if (Node* n = asNode(target_)) n->setPosition(position_);
 }

@@ -97,7 +97,9 @@ protected:
 // Multiplies the scale at start by the factors.
 class ScaleBy : public ScaleTo {
 public:
-    static ScaleBy* create(double duration, float factor) { return create(duration, factor, factor); }
+    static ScaleBy* create(double duration, float factor) {
+        return create(duration, factor, factor);
+    }
     static ScaleBy* create(double duration, float factorX, float factorY);
     ScaleBy* clone() const override;
     // Divides by the factors; null for a factor of 0.

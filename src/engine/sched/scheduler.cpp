@@ -24,9 +24,13 @@ std::vector<Scheduler*>& liveSchedulers() {
 
 // Updates and timers made during a pass wait for the next tick; made outside
 // one (before the root's update in the same frame), they wait one more.
-uint64_t entryStamp() { return g_depth > 0 ? g_tick : g_tick + 1; }
+uint64_t entryStamp() {
+    return g_depth > 0 ? g_tick : g_tick + 1;
+}
 
-double sanitize(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0; }
+double sanitize(double seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+}
 
 // Nodes off the stage stay paused through a resume by set; entering resumes them.
 bool mayResumeBySet(Ref* target) {
@@ -36,7 +40,9 @@ bool mayResumeBySet(Ref* target) {
 
 }  // namespace
 
-uint64_t Scheduler::actionStamp() { return g_tick; }
+uint64_t Scheduler::actionStamp() {
+    return g_tick;
+}
 
 Scheduler* Scheduler::create() {
     auto* s = new (std::nothrow) Scheduler();
@@ -44,7 +50,9 @@ Scheduler* Scheduler::create() {
     return s;
 }
 
-Scheduler::Scheduler() : actions_(*this) { liveSchedulers().push_back(this); }
+Scheduler::Scheduler() : actions_(*this) {
+    liveSchedulers().push_back(this);
+}
 
 Scheduler::~Scheduler() {
     auto& live = liveSchedulers();
@@ -357,7 +365,9 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     return false;
 }
 
-size_t Scheduler::timerCount() const { return liveTimers_; }
+size_t Scheduler::timerCount() const {
+    return liveTimers_;
+}
 
 bool Scheduler::hasTarget(const Ref* target) const {
     TargetRec* rec = find(target);
