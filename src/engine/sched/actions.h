@@ -4,3 +4,4 @@
 #include "engine/sched/basic_actions.h"
 #include "engine/sched/composite_actions.h"
 #include "engine/sched/ease_actions.h"
+#include "engine/sched/node_actions.h"

@@ -70,8 +70,9 @@ public:
     double timeScale() const { return timeScale_; }
 
     // ---- Update entries: at most one per target.
-    // Scheduling again replaces the callback; a different priority also
-    // moves the entry to the end of its new priority's ties.
+    // Scheduling again with the same priority keeps the entry as it is
+    // (callback included); another priority moves it, with its new callback,
+    // to the end of that priority's ties.
     void scheduleUpdate(Ref* target, int priority, bool paused, UpdateFn fn);
     // Calls target->update(dt) (e.g. a Node's virtual update).
     template <typename T>
@@ -195,6 +196,9 @@ private:
         bool empty() const { return !update && liveTimers == 0 && liveActions == 0; }
     };
 
+    // The tick an action is stamped with: it first steps in the tick after
+    // it, whether it was added inside a pass or before one.
+    static uint64_t actionStamp();
     TargetRec* find(const Ref* target) const;
     TargetRec* findOrCreate(Ref* target, bool paused);
     void addUpdate(TargetRec* rec, int priority, UpdateFn fn, Scheduler* child, uint64_t stamp,
@@ -223,6 +227,7 @@ private:
     int passDepth_ = 0;
     double timeScale_ = 1.0;
     size_t liveTimers_ = 0;
+    size_t liveActions_ = 0;
     ActionManager actions_;
 };
 
