@@ -18,6 +18,8 @@ class NodeTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(app.teardown(), 0); }
     eng_testing::HeadlessApp app;
+    // Outlives the scene, which leaves the stage at teardown.
+    probe::HookLog log;
 };
 
 std::string childNames(const Node* n) {
@@ -215,7 +217,6 @@ TEST_F(NodeTest, OpacityAndColourCascadePerNode) {
 
 TEST_F(NodeTest, HooksUnderARunningParent) {
     eng::AutoreleaseScope scope;
-    probe::HookLog log;
     auto* scene = probe::ProbeScene::create("s", &log);
     app.engine().replaceScene(scene);
     app.step();
@@ -240,17 +241,18 @@ TEST_F(NodeTest, HooksUnderARunningParent) {
 
 TEST_F(NodeTest, AChildRemovedByASiblingsHookIsSkipped) {
     eng::AutoreleaseScope scope;
-    probe::HookLog log;
     auto* scene = probe::ProbeScene::create("s", &log);
     auto* a = probe::ProbeNode::create("a", &log);
     auto* b = probe::ProbeNode::create("b", &log);
     scene->addChild(a);
     scene->addChild(b);
+    b->retain();
     a->afterEnter = [b](probe::ProbeNode*) { b->removeFromParent(); };
     app.engine().replaceScene(scene);
     app.step();
     EXPECT_EQ(log.joined(), "s:enter a:enter b:cleanup s:etf a:etf");
     EXPECT_FALSE(b->isRunning());
+    b->release();
 }
 
 }  // namespace

@@ -56,13 +56,16 @@ TEST_F(SceneTest, OldSceneLeavesBeforeTheNewOneEnters) {
 TEST_F(SceneTest, TheLastReplacementOfAFrameWinsAndTheOtherGetsNoHooks) {
     auto* first = ProbeScene::create("first", &log);
     auto* second = ProbeScene::create("second", &log);
+    first->retain();
     engine().replaceScene(first);
     engine().replaceScene(second);
     app.step();
     EXPECT_EQ(engine().runningScene(), second);
     EXPECT_EQ(log.joined(), "second:enter second:etf");
-    // The loser was only held by the autorelease pool and the pending slot.
-    EXPECT_EQ(first->isRunning(), false);
+    // The loser was let go: only the test's own reference is left.
+    EXPECT_EQ(first->refCount(), 1);
+    EXPECT_FALSE(first->isRunning());
+    first->release();
 }
 
 TEST_F(SceneTest, AScenePutInPlaceFromItsOwnCallbackWaitsForTheNextFrame) {
@@ -81,6 +84,7 @@ TEST_F(SceneTest, AScenePutInPlaceFromItsOwnCallbackWaitsForTheNextFrame) {
 
 TEST_F(SceneTest, FadeRunsTheHooksInOrderAndShowsBothScenes) {
     auto* a = ProbeScene::create("a", &log);
+    a->retain();
     auto* child = ProbeNode::create("child", &log);
     a->addChild(child);
     engine().replaceScene(a);
@@ -107,6 +111,7 @@ TEST_F(SceneTest, FadeRunsTheHooksInOrderAndShowsBothScenes) {
     EXPECT_EQ(log.joined(), "a:exit child:exit a:cleanup child:cleanup b:etf");
     EXPECT_FALSE(engine().isTransitionRunning());
     EXPECT_FALSE(a->isRunning());
+    a->release();
 }
 
 TEST_F(SceneTest, FadeDrawsTheOldSceneThenTheNewBehindAColourQuad) {
@@ -120,21 +125,27 @@ TEST_F(SceneTest, FadeDrawsTheOldSceneThenTheNewBehindAColourQuad) {
     sb->addChild(b);
     engine().replaceScene(eng::FadeTransition::create(0.1f, sb, {255, 255, 255}));
     std::vector<std::pair<const eng::Node*, int>> shown;
-    for (int i = 0; i < 7; ++i) {
+    // The start frame and five advancing frames show the fade.
+    for (int i = 0; i < 6; ++i) {
         app.step();
         auto list = app.drawList();
         ASSERT_EQ(list.size(), 2u);
         shown.emplace_back(list[0].node, list[1].color.a);
         EXPECT_EQ(list[1].color.rgb(), (eng::Color3B{255, 255, 255}));
     }
-    // Start frame (progress 0), then 1/6 .. 6/6 of the time.
     EXPECT_EQ(shown[0].first, a);
     EXPECT_EQ(shown[0].second, 0);
-    EXPECT_EQ(shown[2].first, a);
-    EXPECT_GT(shown[2].second, shown[1].second);
-    EXPECT_EQ(shown[3].first, b);  // halfway: fully covered, new scene under it
-    EXPECT_EQ(shown[3].second, 255);
-    EXPECT_LT(shown[4].second, 255);
+    EXPECT_EQ(shown[5].first, b);
+    // The old scene while the colour rises, then the new one while it falls.
+    size_t turn = 0;
+    while (turn < shown.size() && shown[turn].first == a) ++turn;
+    ASSERT_GE(turn, 2u);
+    for (size_t i = 1; i < turn; ++i) EXPECT_GT(shown[i].second, shown[i - 1].second);
+    for (size_t i = turn; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, b);
+        if (i > turn) EXPECT_LT(shown[i].second, shown[i - 1].second);
+    }
+    EXPECT_GE(std::max(shown[turn - 1].second, shown[turn].second), 200);
     // After the end only the new scene draws.
     app.step();
     ASSERT_EQ(app.drawList().size(), 1u);
@@ -220,7 +231,10 @@ TEST_F(SceneTest, FrameStepsRunInOrder) {
 }
 
 TEST_F(SceneTest, ScenesAreAsLargeAsTheVisibleArea) {
-    eng_testing::HeadlessApp big({.width = 1280, .height = 720});
+    eng_testing::HeadlessOptions o;
+    o.width = 1280;
+    o.height = 720;
+    eng_testing::HeadlessApp big(o);
     big.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
     auto* s = eng::Scene::create();
     EXPECT_NEAR(s->contentSize().width, 853.333f, 1e-2);

@@ -104,7 +104,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_.at(index);
     if (!child) return;
     RefPtr<Node> keep(child);
-    if (running_) {
+    // A child not entered yet (its parent is still entering its siblings)
+    // has nothing to leave.
+    if (running_ && child->running_) {
         child->onExitTransitionStarted();
         child->onExit();
     }
