@@ -143,7 +143,9 @@ TEST_F(SceneTest, FadeDrawsTheOldSceneThenTheNewBehindAColourQuad) {
     for (size_t i = 1; i < turn; ++i) EXPECT_GT(shown[i].second, shown[i - 1].second);
     for (size_t i = turn; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].first, b);
-        if (i > turn) EXPECT_LT(shown[i].second, shown[i - 1].second);
+        if (i > turn) {
+            EXPECT_LT(shown[i].second, shown[i - 1].second);
+        }
     }
     EXPECT_GE(std::max(shown[turn - 1].second, shown[turn].second), 200);
     // After the end only the new scene draws.
