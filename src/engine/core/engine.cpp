@@ -37,6 +37,7 @@ Engine::Engine(EngineConfig config)
     scheduler_.reset(new Scheduler());
     scheduler_->release();  // the RefPtr holds the only reference
     events_ = std::make_unique<EventHub>();
+    previous_ = g_engine;
     g_engine = this;
     setCurrentFrame(0);
 }
@@ -70,7 +71,8 @@ Engine::~Engine() {
     scheduler_ = nullptr;
     AutoreleasePool::current().drain();
     events_.reset();
-    if (g_engine == this) g_engine = nullptr;
+    // A test may run a second engine for a while: the first one is current again.
+    if (g_engine == this) g_engine = previous_;
 }
 
 Engine& Engine::get() {
