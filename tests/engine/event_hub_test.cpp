@@ -35,7 +35,8 @@ protected:
     }
     // A custom listener on a node that logs its name.
     eng::CustomListener* hear(Node* node, const std::string& event = "ev") {
-        auto* l = eng::CustomListener::create(event, [this, node](eng::EventCustom*) { heard += node->name() + " "; });
+        auto* l = eng::CustomListener::create(
+            event, [this, node](eng::EventCustom*) { heard += node->name() + " "; });
         hub().addWithNodePriority(l, node);
         return l;
     }
@@ -54,7 +55,8 @@ TEST_F(EventHubTest, NodeListenersRunTopMostFirstWithFixedPrioritiesAround) {
     for (Node* n : {back, panel, low, b1, b2, top}) hear(n);
     hear(scene);
     auto fixed = [&](int p, const std::string& tag) {
-        auto* l = eng::CustomListener::create("ev", [this, tag](eng::EventCustom*) { heard += tag + " "; });
+        auto* l = eng::CustomListener::create(
+            "ev", [this, tag](eng::EventCustom*) { heard += tag + " "; });
         hub().addWithFixedPriority(l, p);
     };
     fixed(2, "f2");
@@ -93,7 +95,8 @@ TEST_F(EventHubTest, OnlyRunningUnpausedNodesHearButFixedPrioritiesAlways) {
     paused->pause();
     // A fixed-priority listener registered for a hidden node's sake.
     int fixedCalls = 0;
-    hub().addWithFixedPriority(eng::CustomListener::create("ev", [&](eng::EventCustom*) { ++fixedCalls; }), 1);
+    hub().addWithFixedPriority(
+        eng::CustomListener::create("ev", [&](eng::EventCustom*) { ++fixedCalls; }), 1);
     hub().dispatchCustom("ev");
     EXPECT_EQ(heard, "hidden ");
     EXPECT_EQ(fixedCalls, 1);
@@ -115,7 +118,8 @@ TEST_F(EventHubTest, CustomEventsCarryUserDataAndStopPropagation) {
         got.push_back(*static_cast<int*>(e->userData()));
         e->stopPropagation();
     });
-    auto* b = eng::CustomListener::create("EVENT_NETTIME_UPDAATE", [&](eng::EventCustom*) { got.push_back(-1); });
+    auto* b = eng::CustomListener::create("EVENT_NETTIME_UPDAATE",
+                                          [&](eng::EventCustom*) { got.push_back(-1); });
     hub().addWithFixedPriority(a, 1);
     hub().addWithFixedPriority(b, 2);
     hub().dispatchCustom("EVENT_NETTIME_UPDATE");  // another name: byte-exact match only
@@ -136,7 +140,8 @@ public:
     static GatedListener* create(bool available) {
         auto* l = new GatedListener();
         l->available = available;
-        l->init("UIEvent", [l](eng::EventCustom* e) { l->lastKind = static_cast<EventUI*>(e)->kind; });
+        l->init("UIEvent",
+                [l](eng::EventCustom* e) { l->lastKind = static_cast<EventUI*>(e)->kind; });
         return static_cast<GatedListener*>(l->autorelease());
     }
     bool checkAvailable() const override {
@@ -170,9 +175,12 @@ TEST_F(EventHubTest, CustomListenerSubclassIsAskedWhetherItIsAvailable) {
 TEST_F(EventHubTest, RemoveCustomRemovesOnlyThatOwnersListeners) {
     int mine = 0, theirs = 0, other = 0;
     int ownerA = 0, ownerB = 0;
-    hub().addCustom("Update_Money", [&](eng::EventCustom*) { ++mine; }, &ownerA);
-    hub().addCustom("Update_Money", [&](eng::EventCustom*) { ++theirs; }, &ownerB);
-    hub().addCustom("Other", [&](eng::EventCustom*) { ++other; }, &ownerA);
+    hub().addCustom(
+        "Update_Money", [&](eng::EventCustom*) { ++mine; }, &ownerA);
+    hub().addCustom(
+        "Update_Money", [&](eng::EventCustom*) { ++theirs; }, &ownerB);
+    hub().addCustom(
+        "Other", [&](eng::EventCustom*) { ++other; }, &ownerA);
     hub().removeCustom("Update_Money", &ownerA);
     hub().dispatchCustom("Update_Money");
     hub().dispatchCustom("Other");
@@ -195,16 +203,20 @@ TEST_F(EventHubTest, RemovedDuringDispatchIsNeverCalledAgainAndAddedWaitsForTheN
             second = nullptr;
         }
         if (!added) {
-            added = eng::CustomListener::create("ev", [&](eng::EventCustom*) { calls.push_back("added"); });
+            added = eng::CustomListener::create(
+                "ev", [&](eng::EventCustom*) { calls.push_back("added"); });
             hub().addWithFixedPriority(added, 5);
             // A nested dispatch does not hear it either.
             hub().dispatchCustom("nested");
         }
     });
     hub().addWithFixedPriority(first, -1);
-    second = eng::CustomListener::create("ev", [&](eng::EventCustom*) { calls.push_back("second"); });
+    second =
+        eng::CustomListener::create("ev", [&](eng::EventCustom*) { calls.push_back("second"); });
     hub().addWithNodePriority(second, n);
-    hub().addWithFixedPriority(eng::CustomListener::create("nested", [&](eng::EventCustom*) { calls.push_back("nested"); }), 1);
+    hub().addWithFixedPriority(eng::CustomListener::create(
+                                   "nested", [&](eng::EventCustom*) { calls.push_back("nested"); }),
+                               1);
     hub().dispatchCustom("ev");
     app.step();  // the node is released with the frame's pool
     hub().dispatchCustom("ev");
@@ -230,7 +242,8 @@ TEST_F(EventHubTest, AListenerWhoseNodeDiesIsDropped) {
 
 struct Stacked {
     std::string log;
-    TouchListener* add(EventHub& hub, Node* node, const std::string& name, bool claim, bool swallow) {
+    TouchListener* add(EventHub& hub, Node* node, const std::string& name, bool claim,
+                       bool swallow) {
         auto* l = TouchListener::create();
         l->setSwallowTouches(swallow);
         l->onBegan = [this, name, claim](Touch*, Event*) {
@@ -284,9 +297,11 @@ TEST_F(EventHubTest, ClaimsDecideWhoHearsTheRestOfATouch) {
         {"claimed and swallowed", true, true, false, "top.began top.moved top.ended "},
         {"claimed, passed on", true, false, false,
          "top.began under.began top.moved under.moved top.ended under.ended "},
-        {"not claimed, not swallowing", false, false, false, "top.began under.began under.moved under.ended "},
+        {"not claimed, not swallowing", false, false, false,
+         "top.began under.began under.moved under.ended "},
         // Swallowing without a claim does not stop the touch.
-        {"not claimed, swallowing", false, true, false, "top.began under.began under.moved under.ended "},
+        {"not claimed, swallowing", false, true, false,
+         "top.began under.began under.moved under.ended "},
         // A shield: stops the event without claiming; nothing beneath hears it.
         {"stopped without a claim", false, true, true, "top.began "},
     };

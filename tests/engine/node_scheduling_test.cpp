@@ -204,9 +204,8 @@ TEST_F(NodeSchedulingTest, ANodeRemovingItselfFromItsOwnCallbacksIsSafe) {
     scene->addChild(a);
     scene->addChild(b);
     bool timerRan = false;
-    a->runAction(eng::Sequence::create(eng::DelayTime::create(0.05), eng::CallFunc::create([a] {
-        a->removeFromParent();
-    })));
+    a->runAction(eng::Sequence::create(eng::DelayTime::create(0.05),
+                                       eng::CallFunc::create([a] { a->removeFromParent(); })));
     b->scheduleOnce(
         [b, &timerRan](float) {
             timerRan = true;

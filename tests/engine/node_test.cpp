@@ -6,8 +6,8 @@
 
 #include "engine/base/autorelease.h"
 #include "engine/core/scene.h"
-#include "engine/testing/headless_app.h"
 #include "engine/support/probe.h"
+#include "engine/testing/headless_app.h"
 
 namespace {
 
@@ -236,7 +236,8 @@ TEST_F(NodeTest, HooksUnderARunningParent) {
     log.clear();
     scene->addChild(a);
     a->removeFromParent(true);
-    EXPECT_EQ(log.joined(), "a:enter b:enter a:etf b:etf a:ets b:ets a:exit b:exit a:cleanup b:cleanup");
+    EXPECT_EQ(log.joined(),
+              "a:enter b:enter a:etf b:etf a:ets b:ets a:exit b:exit a:cleanup b:cleanup");
 }
 
 TEST_F(NodeTest, AChildRemovedByASiblingsHookIsSkipped) {

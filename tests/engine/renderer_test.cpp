@@ -30,15 +30,15 @@ TEST(Renderer, GroupsSortOnTheirOwnAndKeepTheirPlace) {
     using K = CommandKind;
     std::vector<RenderCommand> in = {
         cmd(K::QuadList, 0, 1),
-        cmd(K::TargetBegin, 0, 2),   // a render target drawn in the middle
+        cmd(K::TargetBegin, 0, 2),  // a render target drawn in the middle
         cmd(K::QuadList, 0, 3),
-        cmd(K::QuadList, -1, 4),     // ripple at global z -1: first inside the target only
+        cmd(K::QuadList, -1, 4),  // ripple at global z -1: first inside the target only
         cmd(K::StencilBegin, 0, 5),
         cmd(K::QuadList, 2, 6),
         cmd(K::QuadList, 1, 7),
         cmd(K::StencilEnd, 0, 8),
         cmd(K::TargetEnd, 0, 9),
-        cmd(K::QuadList, -1, 10),    // lifted before everything on the screen
+        cmd(K::QuadList, -1, 10),  // lifted before everything on the screen
         cmd(K::QuadList, 0, 11),
     };
     auto out = eng::Renderer::sorted(in);
@@ -47,8 +47,8 @@ TEST(Renderer, GroupsSortOnTheirOwnAndKeepTheirPlace) {
 
 TEST(Renderer, UnbalancedGroupsKeepEveryCommand) {
     using K = CommandKind;
-    auto out = eng::Renderer::sorted({cmd(K::TargetBegin, 0, 1), cmd(K::QuadList, -1, 2), cmd(K::StencilEnd, 0, 3),
-                                      cmd(K::QuadList, 0, 4)});
+    auto out = eng::Renderer::sorted({cmd(K::TargetBegin, 0, 1), cmd(K::QuadList, -1, 2),
+                                      cmd(K::StencilEnd, 0, 3), cmd(K::QuadList, 0, 4)});
     EXPECT_EQ(out.size(), 3u + 1u);
 }
 

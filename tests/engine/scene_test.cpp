@@ -176,7 +176,9 @@ TEST_F(SceneTest, HeldTouchIsCancelledBeforeTheOldSceneExits) {
     engine().replaceScene(ProbeScene::create("b", &log));
     app.touchEnd(1, 10, 10);  // too late: the claim ends with the scene
     app.step();
-    EXPECT_EQ(log.joined(), "cancelled running=1 a:ets button:ets a:exit button:exit a:cleanup button:cleanup b:enter b:etf");
+    EXPECT_EQ(log.joined(),
+              "cancelled running=1 a:ets button:ets a:exit button:exit a:cleanup button:cleanup "
+              "b:enter b:etf");
     EXPECT_EQ(engine().eventHub().activeTouchCount(), 0u);
 }
 
