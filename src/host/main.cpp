@@ -50,8 +50,8 @@ int runScriptMode(const zibhost::Options& opts) {
     int failed = zibhost::runScript(app, steps, stdout);
     app.engine().preferences().flush();
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
-                static_cast<unsigned long long>(app.engine().frameCount()), app.engine().totalTime(),
-                opts.frameWidth, opts.frameHeight, opts.script.c_str());
+                static_cast<unsigned long long>(app.engine().frameCount()),
+                app.engine().totalTime(), opts.frameWidth, opts.frameHeight, opts.script.c_str());
     return failed == 0 ? 0 : 1;
 }
 
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     engine.preferences().flush();
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",
-                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(), opts.frameWidth,
-                opts.frameHeight, opts.content.empty() ? "(none)" : opts.content.c_str());
+                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(),
+                opts.frameWidth, opts.frameHeight,
+                opts.content.empty() ? "(none)" : opts.content.c_str());
     return 0;
 }

@@ -22,7 +22,8 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       view_(static_cast<float>(config_.frameWidth), static_cast<float>(config_.frameHeight)) {
     if (g_engine) {
-        ENG_LOGE("engine", "a second engine was created while one exists; the newer one is current");
+        ENG_LOGE("engine",
+                 "a second engine was created while one exists; the newer one is current");
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemClock>();
     files_ = std::make_unique<Files>(config_.resourceRoots, config_.writablePath);
@@ -37,6 +38,7 @@ Engine::Engine(EngineConfig config)
     scheduler_.reset(new Scheduler());
     scheduler_->release();  // the RefPtr holds the only reference
     events_ = std::make_unique<EventHub>();
+    previous_ = g_engine;
     g_engine = this;
     setCurrentFrame(0);
 }
@@ -70,7 +72,8 @@ Engine::~Engine() {
     scheduler_ = nullptr;
     AutoreleasePool::current().drain();
     events_.reset();
-    if (g_engine == this) g_engine = nullptr;
+    // A test may run a second engine for a while: the first one is current again.
+    if (g_engine == this) g_engine = previous_;
 }
 
 Engine& Engine::get() {
@@ -81,16 +84,26 @@ Engine& Engine::get() {
     return *g_engine;
 }
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 void Engine::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;
 }
 
-Scene* Engine::runningScene() const { return running_.get(); }
-Scene* Engine::pendingScene() const { return pending_.get(); }
-bool Engine::isTransitionRunning() const { return transition_.get() != nullptr; }
-TransitionScene* Engine::runningTransition() const { return transition_.get(); }
+Scene* Engine::runningScene() const {
+    return running_.get();
+}
+Scene* Engine::pendingScene() const {
+    return pending_.get();
+}
+bool Engine::isTransitionRunning() const {
+    return transition_.get() != nullptr;
+}
+TransitionScene* Engine::runningTransition() const {
+    return transition_.get();
+}
 
 void Engine::replaceScene(Scene* scene) {
     if (!scene) {
@@ -122,8 +135,8 @@ void Engine::applyPendingScene() {
         transition_ = transition;
         running_ = incoming;
         events_->setSceneRoot(incoming);
-        ENG_LOGI("engine", "scene: %s -> %s (transition %.2f s)", sceneLabel(old.get()), sceneLabel(incoming),
-                 transition->duration());
+        ENG_LOGI("engine", "scene: %s -> %s (transition %.2f s)", sceneLabel(old.get()),
+                 sceneLabel(incoming), transition->duration());
         incoming->onEnter();
         return;
     }
@@ -165,12 +178,24 @@ void Engine::dispatchInput() {
     for (const InputEvent& e : events) {
         Vec2 p = e.pixels ? view_.toDesign(e.location) : e.location;
         switch (e.kind) {
-            case InputEvent::Kind::TouchBegan: events_->touchBegan(e.id, p); break;
-            case InputEvent::Kind::TouchMoved: events_->touchMoved(e.id, p); break;
-            case InputEvent::Kind::TouchEnded: events_->touchEnded(e.id, p); break;
-            case InputEvent::Kind::TouchCancelled: events_->touchCancelled(e.id, p); break;
-            case InputEvent::Kind::KeyPressed: events_->dispatchKey(e.key, true); break;
-            case InputEvent::Kind::KeyReleased: events_->dispatchKey(e.key, false); break;
+            case InputEvent::Kind::TouchBegan:
+                events_->touchBegan(e.id, p);
+                break;
+            case InputEvent::Kind::TouchMoved:
+                events_->touchMoved(e.id, p);
+                break;
+            case InputEvent::Kind::TouchEnded:
+                events_->touchEnded(e.id, p);
+                break;
+            case InputEvent::Kind::TouchCancelled:
+                events_->touchCancelled(e.id, p);
+                break;
+            case InputEvent::Kind::KeyPressed:
+                events_->dispatchKey(e.key, true);
+                break;
+            case InputEvent::Kind::KeyReleased:
+                events_->dispatchKey(e.key, false);
+                break;
         }
     }
 }

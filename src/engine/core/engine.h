@@ -129,6 +129,7 @@ private:
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     RefPtr<TransitionScene> transition_;
+    Engine* previous_ = nullptr;  // current before this one was made
     double animationInterval_ = 1.0 / 60.0;
     double deltaTime_ = 0.0;
     double totalTime_ = 0.0;

@@ -14,13 +14,17 @@ uint64_t g_nextArrival = 1;
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
-Node* Node::create() { return createAuto<Node>(); }
+Node* Node::create() {
+    return createAuto<Node>();
+}
 
 Node::Node() {
     if (Engine* e = Engine::current()) scheduler_ = &e->scheduler();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     // Children outlive their parent when someone else holds them: they are
@@ -57,7 +61,8 @@ static bool refuseChild(const Node* parent, const Node* child) {
     }
     for (const Node* p = parent; p; p = p->parent()) {
         if (p == child) {
-            ENG_LOGW("node", "addChild: '%s' would become its own descendant", child->name().c_str());
+            ENG_LOGW("node", "addChild: '%s' would become its own descendant",
+                     child->name().c_str());
             return true;
         }
     }
@@ -104,7 +109,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_.at(index);
     if (!child) return;
     RefPtr<Node> keep(child);
-    if (running_) {
+    // A child not entered yet (its parent is still entering its siblings)
+    // has nothing to leave.
+    if (running_ && child->running_) {
         child->onExitTransitionStarted();
         child->onExit();
     }
@@ -193,7 +200,9 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -201,8 +210,12 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 const Affine& Node::nodeToParentTransform() const {
     if (!transformDirty_) return transform_;
@@ -237,9 +250,13 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
 Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
     return convertToWorldSpace(nodePoint + anchorPointInPoints());
@@ -249,9 +266,13 @@ Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
     return convertToNodeSpace(worldPoint) - anchorPointInPoints();
 }
 
-Vec2 Node::worldPosition() const { return parent_ ? parent_->convertToWorldSpace(position_) : position_; }
+Vec2 Node::worldPosition() const {
+    return parent_ ? parent_->convertToWorldSpace(position_) : position_;
+}
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{0, 0, size_.width, size_.height}); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect{0, 0, size_.width, size_.height});
+}
 
 // ---- Look ----------------------------------------------------------------
 
@@ -334,10 +355,13 @@ void Node::setScheduler(Scheduler* scheduler) {
     scheduler_ = scheduler;
 }
 
-ActionManager* Node::actionManager() const { return scheduler_ ? &scheduler_->actionManager() : nullptr; }
+ActionManager* Node::actionManager() const {
+    return scheduler_ ? &scheduler_->actionManager() : nullptr;
+}
 
 void Node::scheduleUpdate(int priority) {
-    if (Scheduler* s = ensureScheduler()) s->scheduleUpdate<Node>(this, priority, !running_ || paused_);
+    if (Scheduler* s = ensureScheduler())
+        s->scheduleUpdate<Node>(this, priority, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() {
@@ -346,8 +370,10 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
-void Node::schedule(TimerFn fn, float interval, unsigned repeat, float delay, const std::string& key) {
-    if (Scheduler* s = ensureScheduler()) s->schedule(std::move(fn), this, interval, repeat, delay, !running_ || paused_, key);
+void Node::schedule(TimerFn fn, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    if (Scheduler* s = ensureScheduler())
+        s->schedule(std::move(fn), this, interval, repeat, delay, !running_ || paused_, key);
 }
 
 void Node::schedule(TimerFn fn, float interval, const std::string& key) {
@@ -355,7 +381,8 @@ void Node::schedule(TimerFn fn, float interval, const std::string& key) {
 }
 
 void Node::scheduleOnce(TimerFn fn, float delay, const std::string& key) {
-    if (Scheduler* s = ensureScheduler()) s->scheduleOnce(std::move(fn), this, delay, !running_ || paused_, key);
+    if (Scheduler* s = ensureScheduler())
+        s->scheduleOnce(std::move(fn), this, delay, !running_ || paused_, key);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -366,7 +393,9 @@ void Node::unscheduleAllCallbacks() {
     if (scheduler_) scheduler_->unscheduleAll(this);
 }
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_ && scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_ && scheduler_->isScheduled(key, this);
+}
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;

@@ -16,7 +16,9 @@ void initAsScreen(Node& n) {
 }
 }  // namespace
 
-Scene* Scene::create() { return createAuto<Scene>(); }
+Scene* Scene::create() {
+    return createAuto<Scene>();
+}
 
 bool Scene::init() {
     if (!Node::init()) return false;
@@ -24,7 +26,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createAuto<Layer>(); }
+Layer* Layer::create() {
+    return createAuto<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;
@@ -32,7 +36,9 @@ bool Layer::init() {
     return true;
 }
 
-ColorLayer* ColorLayer::create() { return createAuto<ColorLayer>(); }
+ColorLayer* ColorLayer::create() {
+    return createAuto<ColorLayer>();
+}
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
     auto* l = new (std::nothrow) ColorLayer();
@@ -43,12 +49,15 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
     auto* l = new (std::nothrow) ColorLayer();
-    if (l && l->initWithColor(color, width, height)) return static_cast<ColorLayer*>(l->autorelease());
+    if (l && l->initWithColor(color, width, height))
+        return static_cast<ColorLayer*>(l->autorelease());
     delete l;
     return nullptr;
 }
 
-bool ColorLayer::init() { return initWithColor(Color4B{0, 0, 0, 0}); }
+bool ColorLayer::init() {
+    return initWithColor(Color4B{0, 0, 0, 0});
+}
 
 bool ColorLayer::initWithColor(const Color4B& color) {
     Size s = visibleSize();

@@ -41,7 +41,8 @@ private:
 // fades in from it.
 class FadeTransition : public TransitionScene {
 public:
-    static FadeTransition* create(float seconds, Scene* scene, const Color3B& color = Color3B::black());
+    static FadeTransition* create(float seconds, Scene* scene,
+                                  const Color3B& color = Color3B::black());
     bool init(float seconds, Scene* scene, const Color3B& color);
     void visitScenes(Renderer& renderer) override;
     const Color3B& fadeColor() const { return color_; }

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-View::View(float frameWidth, float frameHeight) { setFrameSize(frameWidth, frameHeight); }
+View::View(float frameWidth, float frameHeight) {
+    setFrameSize(frameWidth, frameHeight);
+}
 
 void View::setFrameSize(float width, float height) {
     if (!(width > 0) || !(height > 0)) {
@@ -66,7 +68,8 @@ void View::update() {
     viewport_ = {(frame_.width - vw) / 2, (frame_.height - vh) / 2, vw, vh};
     if (policy_ == ResolutionPolicy::NoBorder) {
         visibleSize_ = {frame_.width / scaleX_, frame_.height / scaleY_};
-        visibleOrigin_ = {(design_.width - visibleSize_.width) / 2, (design_.height - visibleSize_.height) / 2};
+        visibleOrigin_ = {(design_.width - visibleSize_.width) / 2,
+                          (design_.height - visibleSize_.height) / 2};
     } else {
         visibleSize_ = design_;
         visibleOrigin_ = {};
@@ -74,7 +77,8 @@ void View::update() {
 }
 
 Vec2 View::toDesign(Vec2 pixel) const {
-    return {(pixel.x - viewport_.origin.x) / scaleX_, (frame_.height - pixel.y - viewport_.origin.y) / scaleY_};
+    return {(pixel.x - viewport_.origin.x) / scaleX_,
+            (frame_.height - pixel.y - viewport_.origin.y) / scaleY_};
 }
 
 }  // namespace eng

@@ -9,7 +9,9 @@ namespace eng {
 
 EventHub::EventHub() = default;
 
-EventHub::~EventHub() { removeAll(); }
+EventHub::~EventHub() {
+    removeAll();
+}
 
 bool EventHub::addWithNodePriority(EventListener* listener, Node* node, const void* owner) {
     if (!node) {
@@ -101,7 +103,9 @@ void EventHub::unregister(EventListener* l) {
     listeners_.eraseObject(l);  // may release the last reference
 }
 
-void EventHub::remove(EventListener* listener) { unregister(listener); }
+void EventHub::remove(EventListener* listener) {
+    unregister(listener);
+}
 
 void EventHub::removeForNode(Node* node, bool recursive) {
     if (!node) return;
@@ -137,7 +141,9 @@ void EventHub::removeAll() {
     touches_.clear();
 }
 
-size_t EventHub::listenerCount() const { return listeners_.size() + pending_.size(); }
+size_t EventHub::listenerCount() const {
+    return listeners_.size() + pending_.size();
+}
 
 void EventHub::setSceneRoot(Node* root) {
     if (root_ != root) {
@@ -164,14 +170,17 @@ void EventHub::walk(Node* node, std::vector<EventListener*>& out) const {
 }
 
 const std::vector<EventListener*>& EventHub::ordered() {
-    if (orderRevision_ == revision_ && orderTree_ == Node::treeRevision() && orderRoot_ == root_) return order_;
+    if (orderRevision_ == revision_ && orderTree_ == Node::treeRevision() && orderRoot_ == root_)
+        return order_;
     order_.clear();
     std::vector<EventListener*> fixed = fixed_;
-    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->seq_ < b->seq_;
-    });
-    auto firstPositive =
-        std::find_if(fixed.begin(), fixed.end(), [](const EventListener* l) { return l->fixedPriority_ > 0; });
+    std::stable_sort(
+        fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
+            return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                          : a->seq_ < b->seq_;
+        });
+    auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
+                                      [](const EventListener* l) { return l->fixedPriority_ > 0; });
     order_.insert(order_.end(), fixed.begin(), firstPositive);
     if (root_ && !byNode_.empty()) walk(root_, order_);
     order_.insert(order_.end(), firstPositive, fixed.end());
@@ -207,7 +216,8 @@ void EventHub::dispatch(EventCustom& event) {
     ++depth_;
     RefVector<EventListener> snapshot;
     for (EventListener* l : ordered())
-        if (l->kind() == EventListener::Kind::Custom && static_cast<CustomListener*>(l)->eventName() == event.eventName())
+        if (l->kind() == EventListener::Kind::Custom &&
+            static_cast<CustomListener*>(l)->eventName() == event.eventName())
             snapshot.pushBack(l);
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
@@ -284,8 +294,12 @@ void EventHub::touchMoved(int id, Vec2 location) {
     endDispatch();
 }
 
-void EventHub::touchEnded(int id, Vec2 location) { touchFinished(id, location, false); }
-void EventHub::touchCancelled(int id, Vec2 location) { touchFinished(id, location, true); }
+void EventHub::touchEnded(int id, Vec2 location) {
+    touchFinished(id, location, false);
+}
+void EventHub::touchCancelled(int id, Vec2 location) {
+    touchFinished(id, location, true);
+}
 
 void EventHub::touchFinished(int id, Vec2 location, bool cancelled) {
     auto it = touches_.find(id);
@@ -295,7 +309,8 @@ void EventHub::touchFinished(int id, Vec2 location, bool cancelled) {
     touches_.erase(it);
     ++depth_;
     if (!cancelled) active.touch->moveTo(location);
-    EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended, active.touch.get());
+    EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended,
+                     active.touch.get());
     for (auto& tl : active.claimers) {
         if (!isActive(tl.get())) continue;
         CallGuard guard(tl->node_);

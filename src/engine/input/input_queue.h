@@ -26,7 +26,11 @@ public:
         push({kind, id, location, pixels, Key::None});
     }
     void key(Key key, bool pressed) {
-        push({pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased, 0, {}, false, key});
+        push({pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased,
+              0,
+              {},
+              false,
+              key});
     }
     // Everything queued so far, emptying the queue; events queued while the
     // taken ones are dispatched wait for the next frame.

@@ -7,9 +7,9 @@ struct KeyNameEntry {
     const char* name;
 };
 constexpr KeyNameEntry kKeyNames[] = {
-    {Key::Back, "back"},   {Key::Backspace, "backspace"}, {Key::Tab, "tab"},     {Key::Enter, "enter"},
-    {Key::Menu, "menu"},   {Key::Space, "space"},         {Key::Left, "left"},   {Key::Right, "right"},
-    {Key::Up, "up"},       {Key::Down, "down"},
+    {Key::Back, "back"}, {Key::Backspace, "backspace"}, {Key::Tab, "tab"},   {Key::Enter, "enter"},
+    {Key::Menu, "menu"}, {Key::Space, "space"},         {Key::Left, "left"}, {Key::Right, "right"},
+    {Key::Up, "up"},     {Key::Down, "down"},
 };
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-TouchListener* TouchListener::create() { return createAuto<TouchListener>(); }
+TouchListener* TouchListener::create() {
+    return createAuto<TouchListener>();
+}
 
 TouchListener* TouchListener::clone() const {
     TouchListener* copy = create();
@@ -16,7 +18,9 @@ TouchListener* TouchListener::clone() const {
     return copy;
 }
 
-KeyListener* KeyListener::create() { return createAuto<KeyListener>(); }
+KeyListener* KeyListener::create() {
+    return createAuto<KeyListener>();
+}
 
 KeyListener* KeyListener::clone() const {
     KeyListener* copy = create();

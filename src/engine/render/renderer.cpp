@@ -9,23 +9,36 @@ namespace eng {
 
 const char* commandKindName(CommandKind kind) {
     switch (kind) {
-        case CommandKind::QuadList: return "quads";
-        case CommandKind::Triangles: return "triangles";
-        case CommandKind::Lines: return "lines";
-        case CommandKind::Custom: return "custom";
-        case CommandKind::TargetBegin: return "target-begin";
-        case CommandKind::TargetEnd: return "target-end";
-        case CommandKind::StencilBegin: return "stencil-begin";
-        case CommandKind::StencilEnd: return "stencil-end";
-        case CommandKind::Clear: return "clear";
+        case CommandKind::QuadList:
+            return "quads";
+        case CommandKind::Triangles:
+            return "triangles";
+        case CommandKind::Lines:
+            return "lines";
+        case CommandKind::Custom:
+            return "custom";
+        case CommandKind::TargetBegin:
+            return "target-begin";
+        case CommandKind::TargetEnd:
+            return "target-end";
+        case CommandKind::StencilBegin:
+            return "stencil-begin";
+        case CommandKind::StencilEnd:
+            return "stencil-end";
+        case CommandKind::Clear:
+            return "clear";
     }
     return "?";
 }
 
 namespace {
 
-bool opensGroup(CommandKind k) { return k == CommandKind::TargetBegin || k == CommandKind::StencilBegin; }
-bool closesGroup(CommandKind k) { return k == CommandKind::TargetEnd || k == CommandKind::StencilEnd; }
+bool opensGroup(CommandKind k) {
+    return k == CommandKind::TargetBegin || k == CommandKind::StencilBegin;
+}
+bool closesGroup(CommandKind k) {
+    return k == CommandKind::TargetEnd || k == CommandKind::StencilEnd;
+}
 
 // One item of a group: a single command, or a nested group that sorts by
 // its begin command's global z.
@@ -38,8 +51,8 @@ struct Item {
 // Sorts the group starting at `pos` (after its begin command, if any) up to
 // its end command or the list's end; appends the result to out and returns
 // the index after the group.
-size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested, std::vector<RenderCommand>& out,
-                 bool& unbalanced) {
+size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested,
+                 std::vector<RenderCommand>& out, bool& unbalanced) {
     std::vector<Item> items;
     // Each nested group is sorted recursively into a scratch list first.
     std::vector<std::vector<RenderCommand>> groups;
@@ -73,7 +86,8 @@ size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested, 
     }
     std::vector<size_t> idx(items.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return items[a].z < items[b].z; });
+    std::stable_sort(idx.begin(), idx.end(),
+                     [&](size_t a, size_t b) { return items[a].z < items[b].z; });
     for (size_t i : idx) {
         if (groupOf[i] >= 0) {
             auto& g = groups[static_cast<size_t>(groupOf[i])];
@@ -97,7 +111,8 @@ std::vector<RenderCommand> Renderer::sorted(std::vector<RenderCommand> commands)
     out.reserve(commands.size());
     bool unbalanced = false;
     sortGroup(commands, 0, false, out, unbalanced);
-    if (unbalanced) ENG_LOGW("render", "unbalanced target/stencil begin and end in one frame's commands");
+    if (unbalanced)
+        ENG_LOGW("render", "unbalanced target/stencil begin and end in one frame's commands");
     return out;
 }
 

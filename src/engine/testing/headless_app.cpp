@@ -31,8 +31,9 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
         std::lock_guard<std::mutex> lock(cap->mutex);
         cap->lines.push_back({level, std::string(tag), std::string(text)});
         if (cap->echo) {
-            std::fprintf(stderr, "[%s] %.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
-                         tag.data(), static_cast<int>(text.size()), text.data());
+            std::fprintf(stderr, "[%s] %.*s: %.*s\n", eng::logLevelName(level),
+                         static_cast<int>(tag.size()), tag.data(), static_cast<int>(text.size()),
+                         text.data());
         }
     });
 
@@ -96,11 +97,14 @@ bool HeadlessApp::runUntil(const std::function<bool()>& pred, int maxFrames) {
         step();
     }
     if (pred()) return true;
-    eng::log(eng::LogLevel::Error, "harness", "runUntil: condition not met after %d frames", maxFrames);
+    eng::log(eng::LogLevel::Error, "harness", "runUntil: condition not met after %d frames",
+             maxFrames);
     return false;
 }
 
-void HeadlessApp::onTeardown(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+void HeadlessApp::onTeardown(std::function<void()> hook) {
+    hooks_.push_back(std::move(hook));
+}
 
 int64_t HeadlessApp::teardown() {
     if (!engine_) return 0;
@@ -182,7 +186,9 @@ void HeadlessApp::keyRelease(eng::Key key) {
     if (engine_) engine_->inputQueue().key(key, false);
 }
 
-eng::Scene* HeadlessApp::runningScene() const { return engine_ ? engine_->runningScene() : nullptr; }
+eng::Scene* HeadlessApp::runningScene() const {
+    return engine_ ? engine_->runningScene() : nullptr;
+}
 
 eng::Node* HeadlessApp::findByName(eng::Node* root, const std::string& name) {
     if (!root) return nullptr;
@@ -198,7 +204,8 @@ eng::Node* HeadlessApp::findNode(const std::string& path) const {
     size_t start = 0;
     while (at && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string step =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!step.empty()) at = findByName(at, step);
         if (slash == std::string::npos) break;
         start = slash + 1;

@@ -92,7 +92,8 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         std::string v = w[1];
         if (v.back() == 's') {
             s.kind = ScriptStep::Kind::WaitSeconds;
-            if (!number(v.substr(0, v.size() - 1), s.seconds) || !(s.seconds >= 0) || s.seconds > 86400) {
+            if (!number(v.substr(0, v.size() - 1), s.seconds) || !(s.seconds >= 0) ||
+                s.seconds > 86400) {
                 why = "bad seconds '" + v + "'";
                 return false;
             }
@@ -106,8 +107,11 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         return true;
     }
     static const std::pair<const char*, ScriptStep::Kind> touches[] = {
-        {"tap", ScriptStep::Kind::Tap}, {"down", ScriptStep::Kind::Down}, {"move", ScriptStep::Kind::Move},
-        {"up", ScriptStep::Kind::Up},   {"cancel", ScriptStep::Kind::Cancel}};
+        {"tap", ScriptStep::Kind::Tap},
+        {"down", ScriptStep::Kind::Down},
+        {"move", ScriptStep::Kind::Move},
+        {"up", ScriptStep::Kind::Up},
+        {"cancel", ScriptStep::Kind::Cancel}};
     for (auto& [name, kind] : touches) {
         if (cmd == name) {
             s.kind = kind;
@@ -115,10 +119,13 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         }
     }
     if (cmd == "key" || cmd == "press" || cmd == "release") {
-        s.kind = cmd == "key" ? ScriptStep::Kind::Key
-                              : (cmd == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Release);
+        s.kind = cmd == "key"
+                     ? ScriptStep::Kind::Key
+                     : (cmd == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Release);
         if (w.size() != 2 || (s.key = eng::keyFromName(w[1])) == eng::Key::None) {
-            why = cmd + " wants a key name (back, menu, backspace, enter, space, tab, left, right, up, down)";
+            why = cmd +
+                  " wants a key name (back, menu, backspace, enter, space, tab, left, right, up, "
+                  "down)";
             return false;
         }
         return true;
@@ -136,7 +143,8 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
                 return false;
             }
             s.check = what == "node" ? ScriptStep::Check::Node
-                                     : (what == "no-node" ? ScriptStep::Check::NoNode : ScriptStep::Check::Scene);
+                                     : (what == "no-node" ? ScriptStep::Check::NoNode
+                                                          : ScriptStep::Check::Scene);
             s.text = w[2];
             return true;
         }
@@ -215,30 +223,62 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                 app.advance(s.seconds);
                 queued = false;
                 break;
-            case K::Tap: app.tap(s.x, s.y, s.id); queued = true; break;
-            case K::Down: app.touchBegin(s.id, s.x, s.y); queued = true; break;
-            case K::Move: app.touchMove(s.id, s.x, s.y); queued = true; break;
-            case K::Up: app.touchEnd(s.id, s.x, s.y); queued = true; break;
-            case K::Cancel: app.touchCancel(s.id, s.x, s.y); queued = true; break;
+            case K::Tap:
+                app.tap(s.x, s.y, s.id);
+                queued = true;
+                break;
+            case K::Down:
+                app.touchBegin(s.id, s.x, s.y);
+                queued = true;
+                break;
+            case K::Move:
+                app.touchMove(s.id, s.x, s.y);
+                queued = true;
+                break;
+            case K::Up:
+                app.touchEnd(s.id, s.x, s.y);
+                queued = true;
+                break;
+            case K::Cancel:
+                app.touchCancel(s.id, s.x, s.y);
+                queued = true;
+                break;
             case K::Key:
                 app.keyPress(s.key);
                 app.keyRelease(s.key);
                 queued = true;
                 break;
-            case K::Press: app.keyPress(s.key); queued = true; break;
-            case K::Release: app.keyRelease(s.key); queued = true; break;
+            case K::Press:
+                app.keyPress(s.key);
+                queued = true;
+                break;
+            case K::Release:
+                app.keyRelease(s.key);
+                queued = true;
+                break;
             case K::Check: {
                 bool ok = false;
                 using C = ScriptStep::Check;
                 switch (s.check) {
-                    case C::Node: ok = app.findNode(s.text) != nullptr && app.runningScene(); break;
-                    case C::NoNode: ok = app.runningScene() == nullptr || app.findNode(s.text) == nullptr; break;
-                    case C::Log: ok = app.countLog(s.text) > 0; break;
-                    case C::NoLog: ok = app.countLog(s.text) == 0; break;
-                    case C::Frames:
-                        ok = compare(static_cast<long long>(app.engine().frameCount()), s.op, s.frames);
+                    case C::Node:
+                        ok = app.findNode(s.text) != nullptr && app.runningScene();
                         break;
-                    case C::Scene: ok = app.runningScene() && app.runningScene()->name() == s.text; break;
+                    case C::NoNode:
+                        ok = app.runningScene() == nullptr || app.findNode(s.text) == nullptr;
+                        break;
+                    case C::Log:
+                        ok = app.countLog(s.text) > 0;
+                        break;
+                    case C::NoLog:
+                        ok = app.countLog(s.text) == 0;
+                        break;
+                    case C::Frames:
+                        ok = compare(static_cast<long long>(app.engine().frameCount()), s.op,
+                                     s.frames);
+                        break;
+                    case C::Scene:
+                        ok = app.runningScene() && app.runningScene()->name() == s.text;
+                        break;
                 }
                 ++checks;
                 if (!ok) ++failed;

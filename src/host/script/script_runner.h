@@ -14,7 +14,19 @@ class HeadlessApp;
 namespace zibhost {
 
 struct ScriptStep {
-    enum class Kind { WaitFrames, WaitSeconds, Tap, Down, Move, Up, Cancel, Key, Press, Release, Check };
+    enum class Kind {
+        WaitFrames,
+        WaitSeconds,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Key,
+        Press,
+        Release,
+        Check
+    };
     enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
     Kind kind = Kind::WaitFrames;
     int line = 0;
@@ -24,8 +36,8 @@ struct ScriptStep {
     int id = 0;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;  // path, log text or scene name
-    std::string op;    // frames comparison: == != >= <= > <
+    std::string text;    // path, log text or scene name
+    std::string op;      // frames comparison: == != >= <= > <
     std::string source;  // the line as written, for the report
 };
 
