@@ -79,6 +79,7 @@ TEST_F(SchedulerTest, TimerFiresAtMostOncePerFrameAndKeepsItsAveragePeriod) {
     const Case cases[] = {
         // Counting starts in the frame after the schedule; gaps 5, 4, 4, 4, 4.
         {"0.07 s at 60 fps", 0.07, 0, kFrame, 22, {6, 10, 14, 18, 22}},
+        // Made in the input step of frame N = 1: N+12 and N+24.
         {"0.2 s at 60 fps", 0.2, 0, kFrame, 26, {13, 25}},
         {"0.01 s is once per frame", 0.01, 0, kFrame, 6, {2, 3, 4, 5, 6}},
         {"interval 0 is every frame", 0, 0, kFrame, 4, {2, 3, 4}},

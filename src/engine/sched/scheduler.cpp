@@ -67,7 +67,7 @@ Scheduler::~Scheduler() {
     dirty_.clear();
     removedUpdates_.clear();
     for (auto& rec : records)
-        for (auto& slot : rec->actions) slot.action->managed_ = false;
+        for (auto& slot : rec.actions) slot.action->managed_ = false;
 }
 
 Scheduler::TargetRec* Scheduler::find(const Ref* target) const {
@@ -78,12 +78,10 @@ Scheduler::TargetRec* Scheduler::find(const Ref* target) const {
 
 Scheduler::TargetRec* Scheduler::findOrCreate(Ref* target, bool paused) {
     if (TargetRec* rec = find(target)) return rec;
-    auto rec = std::make_unique<TargetRec>();
-    rec->target = target;
-    rec->id = target->targetId();
-    rec->paused = paused;
-    TargetRec* raw = rec.get();
-    records_.push_back(std::move(rec));
+    TargetRec* raw = &records_.emplace_back();
+    raw->target = target;
+    raw->id = target->targetId();
+    raw->paused = paused;
     raw->pos = std::prev(records_.end());
     byId_.emplace(raw->id, raw);
     return raw;
@@ -106,7 +104,7 @@ void Scheduler::purge() {
     std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
     std::vector<std::unique_ptr<Timer>> deadTimers;
     std::vector<ActionSlot> deadActions;
-    std::vector<std::unique_ptr<TargetRec>> deadRecs;
+    std::list<TargetRec> deadRecs;
 
     std::vector<UpdateKey> keys;
     keys.swap(removedUpdates_);
@@ -132,14 +130,16 @@ void Scheduler::purge() {
         actions.erase(keep, actions.end());
         if (rec->empty()) {
             byId_.erase(rec->id);
-            auto pos = rec->pos;
-            deadRecs.push_back(std::move(*pos));
-            records_.erase(pos);
+            deadRecs.splice(deadRecs.end(), records_, rec->pos);
         }
     }
 }
 
 // ---- Stepping ------------------------------------------------------------
+
+void Scheduler::setTimeScale(double scale) {
+    timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0.0;
+}
 
 void Scheduler::update(double dt) {
     RefPtr<Scheduler> self(this);
@@ -159,7 +159,7 @@ void Scheduler::update(double dt) {
 
 void Scheduler::runActions(double dt, uint64_t tick) {
     for (auto it = records_.begin(); it != records_.end(); ++it) {
-        TargetRec* rec = it->get();
+        TargetRec* rec = &*it;
         if (rec->liveActions == 0) continue;
         // Actions added during the pass are appended; erasing waits for purge,
         // so indices stay valid while the slots vector grows.
@@ -194,7 +194,7 @@ void Scheduler::runUpdates(double dt, uint64_t tick) {
 
 void Scheduler::runTimers(double dt, uint64_t tick) {
     for (auto it = records_.begin(); it != records_.end(); ++it) {
-        TargetRec* rec = it->get();
+        TargetRec* rec = &*it;
         if (rec->liveTimers == 0) continue;
         for (size_t i = 0; i < rec->timers.size(); ++i) {
             if (rec->paused) break;
@@ -376,10 +376,10 @@ bool Scheduler::hasTarget(const Ref* target) const {
 
 void Scheduler::clear() {
     for (auto& rec : records_) {
-        removeUpdate(rec.get());
-        for (auto& t : rec->timers) removeTimer(rec.get(), t.get());
-        for (size_t i = 0; i < rec->actions.size(); ++i)
-            if (!rec->actions[i].removed) removeActionAt(rec.get(), i, false);
+        removeUpdate(&rec);
+        for (auto& t : rec.timers) removeTimer(&rec, t.get());
+        for (size_t i = 0; i < rec.actions.size(); ++i)
+            if (!rec.actions[i].removed) removeActionAt(&rec, i, false);
     }
     purgeIfIdle();
 }
@@ -419,10 +419,10 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 std::vector<TargetId> Scheduler::pauseAllTargets(int minPriority) {
     std::vector<TargetId> ids;
     for (auto& rec : records_) {
-        if (rec->empty()) continue;
-        if (rec->update && rec->update->priority < minPriority) continue;
-        rec->paused = true;
-        ids.push_back(rec->id);
+        if (rec.empty()) continue;
+        if (rec.update && rec.update->priority < minPriority) continue;
+        rec.paused = true;
+        ids.push_back(rec.id);
     }
     return ids;
 }

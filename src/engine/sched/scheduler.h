@@ -66,7 +66,8 @@ public:
     // in one tick, also after moving to another scheduler.
     void update(double dt);
 
-    void setTimeScale(double scale) { timeScale_ = scale; }
+    // A negative or non-finite scale counts as 0 (time stands still).
+    void setTimeScale(double scale);
     double timeScale() const { return timeScale_; }
 
     // ---- Update entries: at most one per target.
@@ -190,7 +191,7 @@ private:
         UpdateEntry* update = nullptr;  // the live entry, if any
         std::vector<std::unique_ptr<Timer>> timers;
         std::vector<ActionSlot> actions;
-        std::list<std::unique_ptr<TargetRec>>::iterator pos;
+        std::list<TargetRec>::iterator pos;
         size_t liveTimers = 0;
         size_t liveActions = 0;
         bool empty() const { return !update && liveTimers == 0 && liveActions == 0; }
@@ -217,7 +218,7 @@ private:
 
     // All targets with anything here, in registration order. Entries are
     // only appended during a pass; erasing waits for purge().
-    std::list<std::unique_ptr<TargetRec>> records_;
+    std::list<TargetRec> records_;
     std::unordered_map<TargetId, TargetRec*> byId_;
     // Update entries in run order; owns them.
     std::map<UpdateKey, std::unique_ptr<UpdateEntry>> updates_;
