@@ -2,9 +2,14 @@
 
 #include <cstdlib>
 
+#include "engine/audio/null_audio.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/base/autorelease.h"
 #include "engine/base/call_log.h"
 #include "engine/base/log.h"
+#include "engine/java/bridge.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/http_client.h"
 
 namespace eng {
 namespace {
@@ -13,7 +18,8 @@ Engine* g_engine = nullptr;
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (g_engine) {
-        ENG_LOGE("engine", "a second engine was created while one exists; the newer one is current");
+        ENG_LOGE("engine",
+                 "a second engine was created while one exists; the newer one is current");
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemClock>();
     files_ = std::make_unique<Files>(config_.resourceRoots, config_.writablePath);
@@ -24,11 +30,27 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     }
     prefs_ = std::make_unique<Preferences>(files_->writableFile("prefs.json"));
     random_.seed(config_.seed ? *config_.seed : static_cast<uint32_t>(clock_->unixSeconds()));
+    if (config_.audio == AudioBackend::Null) {
+        audio_ = std::make_unique<NullAudio>();
+    } else {
+        audio_ = std::make_unique<RecordingAudio>(*files_);
+    }
+    http_ = std::make_unique<net::HttpClient>(queue_, config_.httpTransport
+                                                          ? config_.httpTransport
+                                                          : std::make_shared<net::CurlTransport>());
+    java_ = std::make_unique<java::Bridge>(queue_);
+    if (config_.javaSide) java_->setJavaSide(config_.javaSide);
     g_engine = this;
     setCurrentFrame(0);
 }
 
 Engine::~Engine() {
+    // The HTTP worker is joined and owners of requests in flight hear a null
+    // response before anything else goes.
+    http_->destroyInstance();
+    java_.reset();
+    http_.reset();
+    audio_.reset();
     // Objects autoreleased during the last frame (or outside any frame) go
     // with the engine.
     AutoreleasePool::current().drain();
@@ -43,7 +65,9 @@ Engine& Engine::get() {
     return *g_engine;
 }
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 void Engine::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;

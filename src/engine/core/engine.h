@@ -16,6 +16,18 @@
 
 namespace eng {
 
+class AudioPlayer;
+namespace net {
+class HttpClient;
+class Transport;
+}  // namespace net
+namespace java {
+class Bridge;
+class JavaSide;
+}  // namespace java
+
+enum class AudioBackend { Recording, Null };
+
 struct EngineConfig {
     int frameWidth = 800;
     int frameHeight = 480;
@@ -26,6 +38,12 @@ struct EngineConfig {
     std::shared_ptr<Clock> clock;
     // Empty: the clock's current second.
     std::optional<uint32_t> seed;
+    // Recording: every call logged (RecordingAudio); Null: nothing.
+    AudioBackend audio = AudioBackend::Recording;
+    // Null: a CurlTransport with its default settings.
+    std::shared_ptr<net::Transport> httpTransport;
+    // Null: no Java side, so every method lookup fails.
+    std::shared_ptr<java::JavaSide> javaSide;
 };
 
 class Engine {
@@ -45,6 +63,9 @@ public:
     Random& random() { return random_; }
     MainQueue& mainQueue() { return queue_; }
     const EngineConfig& config() const { return config_; }
+    AudioPlayer& audio() { return *audio_; }
+    net::HttpClient& http() { return *http_; }
+    java::Bridge& java() { return *java_; }
 
     // One frame. Does nothing while the animation is stopped.
     void mainLoop(double dt);
@@ -74,6 +95,10 @@ private:
     std::unique_ptr<Preferences> prefs_;
     Random random_;
     MainQueue queue_;
+    // Declared after the queue they post to, so they go first.
+    std::unique_ptr<AudioPlayer> audio_;
+    std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<java::Bridge> java_;
     double animationInterval_ = 1.0 / 60.0;
     double deltaTime_ = 0.0;
     double totalTime_ = 0.0;
