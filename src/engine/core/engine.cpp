@@ -18,8 +18,7 @@ Engine* g_engine = nullptr;
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (g_engine) {
-        ENG_LOGE("engine",
-                 "a second engine was created while one exists; the newer one is current");
+        ENG_LOGE("engine", "a second engine was created while one exists; the newer one is current");
     }
     clock_ = config_.clock ? config_.clock : std::make_shared<SystemClock>();
     files_ = std::make_unique<Files>(config_.resourceRoots, config_.writablePath);
@@ -46,11 +45,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     // The HTTP worker is joined and owners of requests in flight hear a null
-    // response before anything else goes.
+    // response before anything else goes. The services themselves go with
+    // the members, after everything declared later (which may still use them).
     http_->destroyInstance();
-    java_.reset();
-    http_.reset();
-    audio_.reset();
     // Objects autoreleased during the last frame (or outside any frame) go
     // with the engine.
     AutoreleasePool::current().drain();
@@ -65,9 +62,7 @@ Engine& Engine::get() {
     return *g_engine;
 }
 
-Engine* Engine::current() {
-    return g_engine;
-}
+Engine* Engine::current() { return g_engine; }
 
 void Engine::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;
