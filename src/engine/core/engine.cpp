@@ -38,9 +38,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
                                                           ? config_.httpTransport
                                                           : std::make_shared<net::CurlTransport>());
     java_ = std::make_unique<java::Bridge>(queue_);
-    if (config_.javaSide) java_->setJavaSide(config_.javaSide);
     g_engine = this;
     setCurrentFrame(0);
+    // Connected last: the side counts its frames from here.
+    if (config_.javaSide) java_->setJavaSide(config_.javaSide);
 }
 
 Engine::~Engine() {
