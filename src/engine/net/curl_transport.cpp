@@ -111,9 +111,8 @@ CurlTransport::~CurlTransport() {
 }
 
 void CurlTransport::start(uint64_t id, const HttpRequest& request, Done done) {
+    // The client logs the failure when it delivers it.
     auto fail = [&](HttpError error, std::string text) {
-        ENG_LOGW("http", "%s %s: %s", methodName(request.method), request.url.c_str(),
-                 text.c_str());
         TransportReply reply;
         reply.error = error;
         reply.errorText = std::move(text);
