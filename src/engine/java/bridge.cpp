@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <mutex>
 
 #include "engine/base/log.h"
 #include "engine/platform/main_queue.h"
@@ -9,6 +10,9 @@
 namespace eng::java {
 
 struct BridgeCore {
+    // Cleared when the bridge goes; a thread posting holds the mutex, so the
+    // queue cannot go away under it.
+    std::mutex queueMutex;
     MainQueue* queue = nullptr;
     CallLog log;
     std::atomic<size_t> pending{0};
@@ -39,6 +43,8 @@ void runNative(const std::shared_ptr<Core>& core, const std::string& name, const
 void postAt(const std::weak_ptr<Core>& weak, uint64_t target, std::string name, Args args) {
     auto core = weak.lock();
     if (!core) return;
+    std::lock_guard<std::mutex> lock(core->queueMutex);
+    if (!core->queue) return;
     core->queue->post([weak, target, name = std::move(name), args = std::move(args)]() mutable {
         auto c = weak.lock();
         if (!c) return;
@@ -170,6 +176,8 @@ Bridge::Bridge(MainQueue& queue) : core_(std::make_shared<Core>()) {
 
 Bridge::~Bridge() {
     if (core_->side) core_->side->disconnect();
+    std::lock_guard<std::mutex> lock(core_->queueMutex);
+    core_->queue = nullptr;
 }
 
 void Bridge::setJavaSide(std::shared_ptr<JavaSide> side) {

@@ -42,6 +42,8 @@ HttpClient::HttpClient(MainQueue& queue, std::shared_ptr<Transport> transport)
 HttpClient::~HttpClient() {
     destroyInstance();
     link_->client = nullptr;
+    std::lock_guard<std::mutex> lock(link_->mutex);
+    link_->queue = nullptr;
 }
 
 Transport::Done HttpClient::makeDone() {
@@ -55,6 +57,8 @@ Transport::Done HttpClient::makeDone() {
 void HttpClient::postDelivery(const std::shared_ptr<Link>& link, RequestId id,
                               TransportReply reply) {
     std::weak_ptr<Link> weak = link;
+    std::lock_guard<std::mutex> lock(link->mutex);
+    if (!link->queue) return;
     link->queue->post([weak, id, reply = std::move(reply)]() mutable {
         auto l = weak.lock();
         if (l && l->client) l->client->deliver(id, std::move(reply));

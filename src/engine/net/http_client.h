@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/base/call_log.h"
@@ -63,7 +64,9 @@ private:
     };
     // Shared with tasks in the main queue, which may outlive the client.
     struct Link {
-        HttpClient* client = nullptr;
+        HttpClient* client = nullptr;  // main thread only
+        // Cleared when the client goes; a poster holds the mutex meanwhile.
+        std::mutex mutex;
         MainQueue* queue = nullptr;
     };
 
