@@ -335,6 +335,8 @@ struct TlsCase {
     bool succeeds;
 };
 
+void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+
 class CurlTls : public CurlHttp, public ::testing::WithParamInterface<TlsCase> {};
 
 TEST_P(CurlTls, HttpsVerifiesTheCertificateAndTheHostName) {
