@@ -44,10 +44,13 @@ TEST_F(TmxTest, EveryDataEncodingReadsTheSameCells) {
         int column, row;
         uint32_t gid, flips;
     };
+    // clang-format off
     const Cell cells[] = {
-        {0, 0, 1, 0},  {1, 0, 2, 0}, {2, 0, 0, 0},       {3, 0, 3, 0}, {0, 1, 1, kH}, {1, 1, 4, 0},
-        {2, 1, 2, kV}, {3, 1, 0, 0}, {0, 2, 3, kD | kH}, {1, 2, 0, 0}, {2, 2, 5, 0},  {3, 2, 8, 0},
+        {0, 0, 1, 0},       {1, 0, 2, 0}, {2, 0, 0, 0},  {3, 0, 3, 0},
+        {0, 1, 1, kH},      {1, 1, 4, 0}, {2, 1, 2, kV}, {3, 1, 0, 0},
+        {0, 2, 3, kD | kH}, {1, 2, 0, 0}, {2, 2, 5, 0},  {3, 2, 8, 0},
     };
+    // clang-format on
     for (const char* name : {"encoded_xml.tmx", "encoded_csv.tmx", "encoded_base64.tmx",
                              "encoded_zlib.tmx", "encoded_gzip.tmx"}) {
         SCOPED_TRACE(name);
