@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/platform/files.h"
+#include "engine/tmx/layer_node.h"
 
 namespace eng::tmx {
 namespace {
@@ -592,6 +593,11 @@ const TileLayer* Map::layer(std::string_view name) const {
     ENG_LOGD(kTag, "%s: no tile layer '%.*s'", name_.c_str(), static_cast<int>(name.size()),
              name.data());
     return nullptr;
+}
+
+LayerNode* Map::layerNode(std::string_view name) const {
+    const TileLayer* l = layer(name);
+    return l ? LayerNode::create(*this, *l) : nullptr;
 }
 
 const ObjectGroup* Map::objectGroup(std::string_view name) const {

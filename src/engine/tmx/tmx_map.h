@@ -3,6 +3,7 @@
 // tile sets (inline or external ".tsx", one picture or an image collection),
 // tile layers, object groups and properties. A Map is immutable once read;
 // every open() reads the file afresh, so two maps of one file share nothing.
+// layerNode() makes scene-graph nodes of its tile layers (layer_node.h).
 //
 // Coordinates of objects are turned to the game's y-up sense when read:
 //   "y" = map pixel height - file y - file height (height 0 for points,
@@ -24,6 +25,8 @@ class Files;
 }
 
 namespace eng::tmx {
+
+class LayerNode;
 
 struct GridSize {
     int width = 0;
@@ -148,6 +151,11 @@ public:
     // log line, when the map has none, so callers can tell a missing one.
     const TileLayer* layer(std::string_view name) const;
     const ObjectGroup* objectGroup(std::string_view name) const;
+
+    // A new node for the tile layer of that name (see LayerNode), made at
+    // every call and autoreleased: the caller adds or retains it. Null, with
+    // a debug log line, when the map has no such layer. Main thread only.
+    LayerNode* layerNode(std::string_view name) const;
 
     // The tile set holding gid (flip flags ignored), or null for 0, a gid
     // beyond every set or one of a tile set that could not be read.
