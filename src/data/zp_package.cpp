@@ -211,7 +211,7 @@ int64_t Package::find(std::string_view filename) const {
     while (hashTable_[slot] != 0) {
         const uint32_t index = hashTable_[slot] - 1;
         const Entry& e = entries_[index];
-        if (e.nameHash == hash) return (e.flags & kFileDeleted) ? -1 : index;
+        if (e.nameHash == hash) return (e.flags & kFileDeleted) ? int64_t{-1} : int64_t{index};
         slot = (slot + 1) & hashMask_;
     }
     return -1;
