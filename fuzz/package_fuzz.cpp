@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint32_t i = 0; i < package->getFileCount(); ++i) {
             uint32_t fileSize = 0, stored = 0, flag = 0, available = 0;
             uint64_t hash = 0;
-            if (!package->getFileInfo(i, name, sizeof name, &fileSize, &stored, &flag, &available, &hash))
+            if (!package->getFileInfo(i, name, sizeof name, &fileSize, &stored, &flag, &available,
+                                      &hash))
                 break;
             check(std::strlen(name) <= zp::kMaxNameLength);
             uint32_t again = 0;

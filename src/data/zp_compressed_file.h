@@ -37,7 +37,9 @@ private:
     bool readChunkTable();
     uint32_t chunkLength(uint32_t i) const;
     uint32_t chunkStart(uint32_t i) const { return chunkPos_[i]; }
-    uint32_t chunkEnd(uint32_t i) const { return i + 1 < chunkCount_ ? chunkPos_[i + 1] : storedSize_; }
+    uint32_t chunkEnd(uint32_t i) const {
+        return i + 1 < chunkCount_ ? chunkPos_[i + 1] : storedSize_;
+    }
     bool expandChunk(uint32_t i, uint8_t* out);
     uint32_t readSingle(uint8_t* buffer, uint32_t count);
     uint32_t readChunked(uint8_t* buffer, uint32_t count);

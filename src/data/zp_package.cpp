@@ -56,7 +56,9 @@ IPackage* openFromMemory(std::string bytes, std::string_view filename, uint32_t 
     return package;
 }
 
-void close(IPackage* package) { delete package; }
+void close(IPackage* package) {
+    delete package;
+}
 
 Package::Package(std::string bytes, std::string_view filename, uint32_t flags)
     : bytes_(std::move(bytes)),
@@ -217,7 +219,9 @@ int64_t Package::find(std::string_view filename) const {
     return -1;
 }
 
-bool Package::hasFile(std::string_view filename) const { return find(filename) >= 0; }
+bool Package::hasFile(std::string_view filename) const {
+    return find(filename) >= 0;
+}
 
 IReadFile* Package::openFile(std::string_view filename) {
     const int64_t index = find(filename);
@@ -239,7 +243,9 @@ IReadFile* Package::openFile(std::string_view filename) {
     return file;
 }
 
-void Package::closeFile(IReadFile* file) { delete file; }
+void Package::closeFile(IReadFile* file) {
+    delete file;
+}
 
 bool Package::getFileInfo(uint32_t index, char* filenameBuffer, uint32_t filenameBufferSize,
                           uint32_t* fileSize, uint32_t* packSize, uint32_t* flag,

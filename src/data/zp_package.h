@@ -97,13 +97,10 @@ public:
                      uint32_t* fileSize, uint32_t* packSize, uint32_t* flag,
                      uint32_t* availableSize, uint64_t* contentHash) const override;
     bool getFileInfo(std::string_view filename, uint32_t* fileSize, uint32_t* packSize,
-                     uint32_t* flag, uint32_t* availableSize,
-                     uint64_t* contentHash) const override;
+                     uint32_t* flag, uint32_t* availableSize, uint64_t* contentHash) const override;
     uint32_t getFileUserDataSize() const override { return entrySize_ - kMinEntrySize; }
-    bool writeFileUserData(std::string_view filename, const uint8_t* data,
-                           uint32_t count) override;
-    bool readFileUserData(std::string_view filename, uint8_t* data,
-                          uint32_t count) const override;
+    bool writeFileUserData(std::string_view filename, const uint8_t* data, uint32_t count) override;
+    bool readFileUserData(std::string_view filename, uint8_t* data, uint32_t count) const override;
 
     // The package's bytes, for its files.
     const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
@@ -119,7 +116,9 @@ private:
     bool buildHashTable();
     // Index of the live entry for name, or -1.
     int64_t find(std::string_view filename) const;
-    uint8_t* userData(size_t index) { return entryBytes_.data() + index * entrySize_ + kMinEntrySize; }
+    uint8_t* userData(size_t index) {
+        return entryBytes_.data() + index * entrySize_ + kMinEntrySize;
+    }
 
     std::string bytes_;
     std::string filename_;

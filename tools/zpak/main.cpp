@@ -46,7 +46,8 @@ int pack(const std::vector<std::string_view>& args) {
             ++i;
             if (a == "--chunk") {
                 if (n < zp::kMinChunkSize) {
-                    std::fprintf(stderr, "zpak: chunk size must be at least %u\n", zp::kMinChunkSize);
+                    std::fprintf(stderr, "zpak: chunk size must be at least %u\n",
+                                 zp::kMinChunkSize);
                     return 2;
                 }
                 options.chunkSize = n;
@@ -76,7 +77,8 @@ int pack(const std::vector<std::string_view>& args) {
 
 zp::IPackage* openPackage(std::string_view path) {
     zp::IPackage* package = zp::open(path, zp::kOpenReadOnly);
-    if (!package) std::fprintf(stderr, "zpak: %.*s: not a readable package\n", int(path.size()), path.data());
+    if (!package)
+        std::fprintf(stderr, "zpak: %.*s: not a readable package\n", int(path.size()), path.data());
     return package;
 }
 

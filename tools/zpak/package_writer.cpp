@@ -36,7 +36,8 @@ void append32(std::string& out, uint32_t v) {
 std::string storeTable(const std::string& raw, const WriterOptions& options) {
     if (options.compressTables && !raw.empty()) {
         std::string z;
-        if (deflateBytes(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), options.level, z) &&
+        if (deflateBytes(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), options.level,
+                         z) &&
             z.size() < raw.size())
             return z;
     }
@@ -69,14 +70,15 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
     std::string name(rawName);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty()) return fail("empty file name");
-    if (name.size() > zp::kMaxNameLength) return fail(name.substr(0, 64) + "...: name over 1023 bytes");
+    if (name.size() > zp::kMaxNameLength)
+        return fail(name.substr(0, 64) + "...: name over 1023 bytes");
     if (name.find('\n') != std::string::npos) return fail(name + ": line feed in the name");
     if (bytes.size() > UINT32_MAX) return fail(name + ": 4 GiB or more");
     if (files_.size() >= zp::kMaxFileCount) return fail(name + ": too many files");
-    if (chunkSize != 0 && chunkSize < zp::kMinChunkSize) return fail(name + ": chunk size below 4096");
+    if (chunkSize != 0 && chunkSize < zp::kMinChunkSize)
+        return fail(name + ": chunk size below 4096");
     const uint64_t hash = zp::stringHash(name);
-    if (hashes_.count(hash))
-        return fail(name + ": same name hash as a file already added");
+    if (hashes_.count(hash)) return fail(name + ": same name hash as a file already added");
 
     const uint32_t chunk = chunkSize ? chunkSize : options_.chunkSize;
     const size_t size = bytes.size();
@@ -89,7 +91,8 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
             compressed = true;  // nothing stored, nothing to read
         } else if (count == 1) {
             // A single chunk is always one zlib stream.
-            if (!deflateBytes(src, size, options_.level, stored)) return fail(name + ": zlib failed");
+            if (!deflateBytes(src, size, options_.level, stored))
+                return fail(name + ": zlib failed");
             compressed = storage == Storage::Compressed || stored.size() < size;
         } else {
             std::string table, body, z;
@@ -97,7 +100,8 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
                 const size_t at = static_cast<size_t>(i * chunk);
                 const size_t length = std::min<size_t>(chunk, size - at);
                 append32(table, static_cast<uint32_t>(4 * count + body.size()));
-                if (!deflateBytes(src + at, length, options_.level, z)) return fail(name + ": zlib failed");
+                if (!deflateBytes(src + at, length, options_.level, z))
+                    return fail(name + ": zlib failed");
                 // A chunk no smaller than its bytes is stored plain: the
                 // reader tells the two apart by the stored length alone.
                 if (z.size() < length)
@@ -202,7 +206,8 @@ bool PackageWriter::addDirectory(const std::string& dir) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec)) names.push_back(fs::relative(it->path(), dir, ec).generic_string());
+        if (it->is_regular_file(ec))
+            names.push_back(fs::relative(it->path(), dir, ec).generic_string());
     }
     if (ec) return fail(dir + ": " + ec.message());
     std::sort(names.begin(), names.end());
