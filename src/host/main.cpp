@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "host/analytics/analytics_recorder.h"
 #include "host/options.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     if (opts.seed) config.seed = *opts.seed;
 
     eng::Engine engine(config);
+    // What the game reports to analytics, one JSON line per call.
+    tdga::Recorder::instance().setLogPath(engine.files().writableFile("analytics.log"));
     const double dt = engine.animationInterval();
     for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
         if (fake) fake->advance(dt);
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
     engine.preferences().flush();
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",
-                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(), opts.frameWidth,
-                opts.frameHeight, opts.content.empty() ? "(none)" : opts.content.c_str());
+                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(),
+                opts.frameWidth, opts.frameHeight,
+                opts.content.empty() ? "(none)" : opts.content.c_str());
     return 0;
 }
