@@ -123,6 +123,7 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
     f.chunkSize = compressed ? chunkSize : 0;
     f.stored = compressed ? std::move(stored) : std::move(bytes);
     hashes_.insert(hash);
+    storedSize_ += f.stored.size();
     files_.push_back(std::move(f));
     return true;
 }

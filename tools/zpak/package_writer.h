@@ -41,6 +41,8 @@ public:
     bool add(std::string_view name, std::string bytes, Storage storage = Storage::Auto,
              uint32_t chunkSize = 0);
     size_t fileCount() const { return files_.size(); }
+    // Stored bytes of the files added so far (the package adds its tables).
+    uint64_t storedSize() const { return storedSize_; }
 
     // The package's bytes.
     std::string build() const;
@@ -70,6 +72,7 @@ private:
     std::vector<PendingFile> files_;
     std::unordered_set<uint64_t> hashes_;
     std::string error_;
+    uint64_t storedSize_ = 0;
 };
 
 // The content hash written into entries (FNV-1a, 64-bit); readers never check it.
