@@ -1,0 +1,261 @@
+#include "data/resource_manager.h"
+
+#include <algorithm>
+
+#include "data/template_reader.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "util/utils.h"
+
+namespace zib {
+
+namespace {
+constexpr const char* kTag = "ResourceManager";
+}  // namespace
+
+ResourceManager& ResourceManager::instance() {
+    static ResourceManager store;
+    return store;
+}
+
+ResourceManager::ResourceManager() = default;
+
+// The records go with their tables here; nothing else is left to release.
+ResourceManager::~ResourceManager() = default;
+
+// --- Raw template tables -----------------------------------------------------
+
+const eng::ValueMap& ResourceManager::getTempData(const std::string& fileName) {
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto it = tempData_.find(fileName);
+        if (it != tempData_.end()) return it->second;
+    }
+    // Read without the lock: another thread may store the same name first,
+    // in which case loadTempData keeps that table and returns it.
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) {
+        ENG_LOGW(kTag, "no engine to read template %s", fileName.c_str());
+        return emptyTemplate();
+    }
+    eng::Files& files = engine->files();
+    if (!files.exists(fileName)) return emptyTemplate();
+    return loadTempData(fileName, files.readValueMap(fileName));
+}
+
+const eng::ValueMap& ResourceManager::loadTempData(const std::string& name,
+                                                   const eng::ValueMap& table) {
+    if (table.empty()) return emptyTemplate();
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = tempData_.find(name);
+    if (it != tempData_.end()) return it->second;
+    return tempData_.emplace(name, table).first->second;
+}
+
+const eng::ValueMap& ResourceManager::loadTempData(const std::string& name, eng::ValueMap&& table) {
+    if (table.empty()) return emptyTemplate();
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = tempData_.find(name);
+    if (it != tempData_.end()) return it->second;
+    return tempData_.emplace(name, std::move(table)).first->second;
+}
+
+void ResourceManager::loadUICfg(const std::string& name, std::string document) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    uiCfg_.emplace(name, std::move(document));
+}
+
+std::string ResourceManager::getUICfg(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = uiCfg_.find(name);
+    return it == uiCfg_.end() ? std::string() : it->second;
+}
+
+bool ResourceManager::addPreLoadConfig(int id, std::string list) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return preLoad_.emplace(id, std::move(list)).second;
+}
+
+std::string ResourceManager::getPreLoadConfig(int id) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = preLoad_.find(id);
+    return it == preLoad_.end() ? std::string() : it->second;
+}
+
+std::string ResourceManager::getLangData(int id) {
+    return TemplateReader(*this).getLanguageById(to_string(id));
+}
+
+// --- Typed records -----------------------------------------------------------
+
+int ResourceManager::getBookIdBySkillId(int skillId) const {
+    auto it = skillBooks_.find(skillId);
+    return it == skillBooks_.end() ? 0 : it->second;
+}
+
+const std::map<int, InfinityData*>& ResourceManager::getInfinityMap() const {
+    static const std::map<int, InfinityData*> none;
+    return none;
+}
+
+// --- Levels and chapters -------------------------------------------------------
+
+bool ResourceManager::addLevelDescData(int id, int chapter, int type,
+                                       RecordPtr<LevelDescData>&& desc) {
+    if (chapter > 0 && id <= 9999) {
+        std::vector<int>& list = chapterLevels_[chapter];
+        list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+    }
+    if (!levelDescs_.insert(id, std::move(desc))) return false;
+    levelKeys_[id] = LevelKeys{chapter, type};
+    return true;
+}
+
+int ResourceManager::getLevelType(int levelId) const {
+    auto it = levelKeys_.find(levelId);
+    return it == levelKeys_.end() ? 0 : it->second.type;
+}
+
+int ResourceManager::getChapterByLevel(int levelId) const {
+    auto it = levelKeys_.find(levelId);
+    return it == levelKeys_.end() ? 0 : it->second.chapter;
+}
+
+const std::vector<int>* ResourceManager::getChapterLevelIds(int chapter) const {
+    auto it = chapterLevels_.find(chapter);
+    return it == chapterLevels_.end() ? nullptr : &it->second;
+}
+
+int ResourceManager::getNextChapterLevel(int chapter, int levelId) const {
+    const std::vector<int>* list = getChapterLevelIds(chapter);
+    if (!list) return 0;
+    auto it = std::find(list->begin(), list->end(), levelId % 10000);
+    if (it == list->end() || it + 1 == list->end()) return 0;
+    return levelId / 10000 * 10000 + *(it + 1);
+}
+
+int ResourceManager::getLevelIdByChapterIndex(int chapter, int index) const {
+    const std::vector<int>* list = getChapterLevelIds(chapter);
+    if (!list || index < 1 || index > static_cast<int>(list->size())) return 0;
+    return (*list)[index - 1];
+}
+
+LevelDescData* ResourceManager::getNextLevelDescData(int levelId) const {
+    if (levelId <= 0) return getLevelDescData(1001);
+    if (!getLevelDescData(levelId)) return nullptr;
+    const int chapter = getChapterByLevel(levelId);
+    int next = getNextChapterLevel(chapter, levelId);
+    if (next == 0) next = getLevelIdByChapterIndex(chapter + 1, 1);
+    if (next == 0) {
+        const int difficulty = levelId / 10000;
+        next = difficulty > 1 ? levelId : difficulty * 10000 + 11001;
+    }
+    return getLevelDescData(next);
+}
+
+int ResourceManager::getLastBaseLevelId(int chapter) const {
+    const std::vector<int>* list = getChapterLevelIds(chapter);
+    if (!list || list->empty()) return -1;
+    return *std::max_element(list->begin(), list->end());
+}
+
+bool ResourceManager::insertLevelData(int id, RecordPtr<LevelData>&& level) {
+    return levels_.insert(id, std::move(level));
+}
+
+// --- Skeletons and atlases -------------------------------------------------------
+
+void ResourceManager::loadSkelData(const std::string& key, SkeletonDataPtr data, int count) {
+    if (!data) {
+        ENG_LOGW(kTag, "no skeleton data to store under %s", key.c_str());
+        return;
+    }
+    std::vector<SkeletonDataPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    skeletons_.store(key, std::move(data), count, dropped);
+    // dropped is destroyed after the lock (declared before it).
+}
+
+void ResourceManager::loadAtlasData(const std::string& name, AtlasPtr atlas, int count) {
+    if (!atlas) {
+        ENG_LOGW(kTag, "no atlas to store under %s", name.c_str());
+        return;
+    }
+    std::vector<AtlasPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    atlases_.store(name, std::move(atlas), count, dropped);
+}
+
+bool ResourceManager::isSkelDataLoaded(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return skeletons_.contains(key);
+}
+
+bool ResourceManager::isAtlasLoaded(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return atlases_.contains(name);
+}
+
+SkeletonDataPtr ResourceManager::getSkeletonData(const std::string& name, int skin, int count) {
+    const std::string key = skin == -1 ? name : name + to_string(skin);
+    SkeletonLoader loader;
+    {
+        std::lock_guard<std::mutex> lock(skelMutex_);
+        if (SkeletonDataPtr data = skeletons_.get(key)) return data;
+        loader = skeletonLoader_;
+    }
+    if (!loader) {
+        ENG_LOGW(kTag, "skeleton %s is not loaded and no loader is set", key.c_str());
+        return nullptr;
+    }
+    // The loader stores through loadSkelData, which takes the lock itself.
+    loader(name, skin, count);
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return skeletons_.get(key);
+}
+
+AtlasPtr ResourceManager::getAtlasData(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return atlases_.get(name);
+}
+
+void ResourceManager::releaseSkelData(const std::string& key) {
+    std::vector<SkeletonDataPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    skeletons_.release(key, dropped);
+}
+
+void ResourceManager::releaseAtlasData(const std::string& name) {
+    std::vector<AtlasPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    atlases_.release(name, dropped);
+}
+
+void ResourceManager::autoReleaseSkeleton(bool atOnce) {
+    std::vector<SkeletonDataPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    skeletons_.pass(atOnce, dropped);
+}
+
+void ResourceManager::autoReleaseAtlas(bool atOnce) {
+    std::vector<AtlasPtr> dropped;
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    atlases_.pass(atOnce, dropped);
+}
+
+std::optional<int> ResourceManager::skeletonCounter(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return skeletons_.counter(key);
+}
+
+bool ResourceManager::isSkeletonAwaitingRelease(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return skeletons_.isAwaiting(key);
+}
+
+void ResourceManager::setSkeletonLoader(SkeletonLoader loader) {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    skeletonLoader_ = std::move(loader);
+}
+
+}  // namespace zib
