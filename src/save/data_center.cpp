@@ -180,6 +180,11 @@ bool DataCenter::deleteDB(int archive) {
         // The archive is going away: nothing of it is worth writing.
         discardArchive();
     }
+    // A new archive under this number has not been set up yet.
+    if (eng::Preferences* prefs = preferences()) {
+        std::string key = GameContext::multyAccount ? GameContext::accountId : std::string();
+        prefs->remove(key + "DBINIT" + std::to_string(archive));
+    }
     bool ok = true;
     for (const std::string& file : {path, path + "-journal"}) {
         std::error_code ec;

@@ -72,7 +72,8 @@ bool encryptPlainArchive(const std::string& path) {
     std::remove((keyed + "-journal").c_str());
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Attached files take the flags of the main one: CREATE lets the copy be made.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
         // The key and the copy's path go in as bound values, never as SQL text.
