@@ -18,10 +18,12 @@
 namespace {
 
 std::vector<std::string> documentKeys() {
-    std::vector<std::string> keys(zib::DataCenter::ACCOUNT_DOCS.begin(), zib::DataCenter::ACCOUNT_DOCS.end());
+    std::vector<std::string> keys(zib::DataCenter::ACCOUNT_DOCS.begin(),
+                                  zib::DataCenter::ACCOUNT_DOCS.end());
     keys.push_back("ZS_Base");
     for (const char* bag : zib::DataCenter::G_BAG_LIST) keys.emplace_back(bag);
-    for (const char* s : {"Skill", "Equip", "Magic", "LunHui", "NpcBuffs"}) keys.push_back(std::string("ZS_") + s);
+    for (const char* s : {"Skill", "Equip", "Magic", "LunHui", "NpcBuffs"})
+        keys.push_back(std::string("ZS_") + s);
     return keys;
 }
 
@@ -29,13 +31,16 @@ std::vector<std::string> documentKeys() {
 void fillArchive(zib::DataCenter& dc) {
     std::vector<zib::BagItemRecord> equips;
     for (int i = 0; i < 60; ++i) {
-        zib::EquipDataRecord data{{2001 + i, 0, 2003}, {zib::SetGemRecord{300001, 3, 40}, std::nullopt}, true};
+        zib::EquipDataRecord data{
+            {2001 + i, 0, 2003}, {zib::SetGemRecord{300001, 3, 40}, std::nullopt}, true};
         equips.push_back({100001 + i, 1, data, std::nullopt});
     }
     dc.writeBagDocument(1, equips);
     std::vector<zib::BagItemRecord> items, gems;
-    for (int i = 0; i < 80; ++i) items.push_back({200001 + i, 1 + i % 20, std::nullopt, std::nullopt});
-    for (int i = 0; i < 40; ++i) gems.push_back({300001 + i, 1, std::nullopt, zib::GemDataRecord{i % 5, i * 3}});
+    for (int i = 0; i < 80; ++i)
+        items.push_back({200001 + i, 1 + i % 20, std::nullopt, std::nullopt});
+    for (int i = 0; i < 40; ++i)
+        gems.push_back({300001 + i, 1, std::nullopt, zib::GemDataRecord{i % 5, i * 3}});
     dc.writeBagDocument(0, items);
     dc.writeBagDocument(2, gems);
     for (int level = 0; level < 120; ++level) {
@@ -43,7 +48,9 @@ void fillArchive(zib::DataCenter& dc) {
         dc.setGlobalSceneFirstEnter(level);
     }
     std::map<int, zib::PetSlotRecord> pets;
-    for (int i = 0; i < 20; ++i) pets[500101 + i] = zib::PetSlotRecord{500101 + i, 1, 5, 500101 + i, 1.25, 10, 5, 100, 2, i % 4, 0, {{1, 5}}};
+    for (int i = 0; i < 20; ++i)
+        pets[500101 + i] = zib::PetSlotRecord{500101 + i, 1,   5, 500101 + i, 1.25, 10,
+                                              5,          100, 2, i % 4,      0,    {{1, 5}}};
     dc.updateCharPetSlots(pets);
     for (int i = 0; i < 10; ++i) dc.setTrialData(91 + i, 61.5 + i);
     for (int i = 0; i < 30; ++i) dc.setGuide(600 + i, 1, 0);
@@ -64,7 +71,8 @@ struct Archive {
         fillArchive(*dc);
         dc->flush(false);
         keys = documentKeys();
-        for (const std::string& key : keys) texts.push_back(zib::DataCenter::serializeJsonStr(*dc->getCacheDoc(key)));
+        for (const std::string& key : keys)
+            texts.push_back(zib::DataCenter::serializeJsonStr(*dc->getCacheDoc(key)));
         rawPath = app->dataDir() + "/raw.db";
     }
     ~Archive() { zib::DataCenter::instance()->closeDB(); }
@@ -95,7 +103,8 @@ void BM_RawSqliteWrites(benchmark::State& state) {
     sqlite3_open(a.rawPath.c_str(), &db);
     const std::string& key = zib::savePageKey();
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* replace = nullptr;
     sqlite3_prepare_v2(db, "REPLACE INTO data (key, value) VALUES (?,?);", -1, &replace, nullptr);
     size_t bytes = 0;
@@ -103,12 +112,15 @@ void BM_RawSqliteWrites(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
         for (size_t i = 0; i < a.keys.size(); ++i) {
-            sqlite3_bind_text(replace, 1, a.keys[i].data(), static_cast<int>(a.keys[i].size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(replace, 2, a.texts[i].data(), static_cast<int>(a.texts[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(replace, 1, a.keys[i].data(), static_cast<int>(a.keys[i].size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(replace, 2, a.texts[i].data(), static_cast<int>(a.texts[i].size()),
+                              SQLITE_TRANSIENT);
             if (sqlite3_step(replace) != SQLITE_DONE) state.SkipWithError("write failed");
             sqlite3_reset(replace);
         }
-        if (sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        if (sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("commit failed");
     }
     sqlite3_finalize(replace);
     sqlite3_close(db);

@@ -35,7 +35,9 @@ DataCenter* DataCenter::instance() {
     return &center;
 }
 
-DataCenter::DataCenter() { GameContext::dataCenter = this; }
+DataCenter::DataCenter() {
+    GameContext::dataCenter = this;
+}
 
 DataCenter::~DataCenter() {
     shutdown();
@@ -84,7 +86,8 @@ bool DataCenter::initDB(int archive, bool reset) {
         return false;
     }
     if (GameContext::multyAccount && !isSafeAccountId(GameContext::accountId)) {
-        ENG_LOGW(kTag, "archive %d: the account id is not a valid file name part; not opened", archive);
+        ENG_LOGW(kTag, "archive %d: the account id is not a valid file name part; not opened",
+                 archive);
         return false;
     }
     std::error_code ec;
@@ -105,7 +108,8 @@ bool DataCenter::initDB(int archive, bool reset) {
 
     for (const char* key : ACCOUNT_DOCS) {
         if (!loadDocument(key)) {
-            ENG_LOGW(kTag, "archive %d: \"%s\" cannot be read; the archive is closed unchanged", archive, key);
+            ENG_LOGW(kTag, "archive %d: \"%s\" cannot be read; the archive is closed unchanged",
+                     archive, key);
             discardArchive();
             return false;
         }
@@ -137,7 +141,8 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
     }
     for (const std::string& key : keys) {
         if (!loadDocument(key)) {
-            ENG_LOGW(kTag, "hero %d: \"%s\" cannot be read; the archive is closed unchanged", job, key.c_str());
+            ENG_LOGW(kTag, "hero %d: \"%s\" cannot be read; the archive is closed unchanged", job,
+                     key.c_str());
             discardArchive();
             return false;
         }
@@ -149,7 +154,8 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
         discardArchive();
         return false;
     }
-    if (eng::Preferences* prefs = preferences()) prefs->setInt(wrapUserkey("DBINIT", true, true), 1);
+    if (eng::Preferences* prefs = preferences())
+        prefs->setInt(wrapUserkey("DBINIT", true, true), 1);
     dbInitState = 1;
     return true;
 }
@@ -158,7 +164,8 @@ void DataCenter::closeDB() {
     if (isOpen) {
         // Changes since the last commit point are saved, not dropped.
         updateData(-1);
-        if (!dirtyMap.empty()) ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
+        if (!dirtyMap.empty())
+            ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
         // not built yet: clearing the guide, plot, mail and fishing managers
     }
     discardArchive();
@@ -214,7 +221,9 @@ SaveDoc* DataCenter::getCacheDoc(const std::string& key) {
     return it == docCache.end() ? nullptr : it->second.get();
 }
 
-SaveDoc* DataCenter::getCharCacheDoc(const std::string& suffix) { return getCacheDoc(jobPrefix + suffix); }
+SaveDoc* DataCenter::getCharCacheDoc(const std::string& suffix) {
+    return getCacheDoc(jobPrefix + suffix);
+}
 
 void DataCenter::setDirty(const std::string& key, bool mark) {
     if (!isOpen) return;
@@ -238,7 +247,8 @@ bool DataCenter::flush(bool force) {
         for (const std::string* key : keys) {
             if (!flushDB(*key)) {
                 localStorageRollback();
-                ENG_LOGW(kTag, "flush failed at \"%s\"; nothing stored, the marks stay", key->c_str());
+                ENG_LOGW(kTag, "flush failed at \"%s\"; nothing stored, the marks stay",
+                         key->c_str());
                 return false;
             }
         }
@@ -261,8 +271,8 @@ bool DataCenter::flushDB(const std::string& key) {
 void DataCenter::updateData(int type) {
     if (!isOpen) return;
     if (GameContext::bagMgr) {
-        // not built yet: the bag manager's rewrite (updateCharBagSlots with all = type -1 or 1, then
-        // updateCharEquipSlots and updateCharMagicSlots from its slots for type -1 or 1)
+        // not built yet: the bag manager's rewrite (updateCharBagSlots with all = type -1 or 1,
+        // then updateCharEquipSlots and updateCharMagicSlots from its slots for type -1 or 1)
     }
     if (GameContext::petMgr && (type == -1 || type == 2)) {
         // not built yet: the pet manager writes its documents and commits
@@ -270,10 +280,12 @@ void DataCenter::updateData(int type) {
     flush(false);
 }
 
-void DataCenter::setCache(const std::string& docKey, const std::string& name, const eng::Value& value) {
+void DataCenter::setCache(const std::string& docKey, const std::string& name,
+                          const eng::Value& value) {
     SaveDoc* doc = getCacheDoc(docKey);
     if (!doc || !doc->IsObject()) {
-        ENG_LOGW(kTag, "setCache(\"%s\", \"%s\"): the document is not loaded", docKey.c_str(), name.c_str());
+        ENG_LOGW(kTag, "setCache(\"%s\", \"%s\"): the document is not loaded", docKey.c_str(),
+                 name.c_str());
         return;
     }
     auto& alloc = doc->GetAllocator();
@@ -288,7 +300,8 @@ void DataCenter::setCache(const std::string& docKey, const std::string& name, co
                 target.SetBool(value.asBool());
                 break;
             case eng::Value::Type::String:
-                target.SetString(value.str().data(), static_cast<rapidjson::SizeType>(value.str().size()), alloc);
+                target.SetString(value.str().data(),
+                                 static_cast<rapidjson::SizeType>(value.str().size()), alloc);
                 break;
             case eng::Value::Type::Float:
             case eng::Value::Type::Double:
@@ -300,7 +313,8 @@ void DataCenter::setCache(const std::string& docKey, const std::string& name, co
     } else {
         switch (value.type()) {
             case eng::Value::Type::Int:
-                doc->AddMember(pooled(name), rapidjson::Value(static_cast<int64_t>(value.asInt64())), alloc);
+                doc->AddMember(pooled(name),
+                               rapidjson::Value(static_cast<int64_t>(value.asInt64())), alloc);
                 break;
             case eng::Value::Type::Bool:
                 doc->AddMember(pooled(name), rapidjson::Value(value.asBool()), alloc);
@@ -320,7 +334,9 @@ void DataCenter::setCache(const std::string& docKey, const std::string& name, co
     dispatchUIEvent(name, value);
 }
 
-void DataCenter::setGlobalBase(const std::string& name, const eng::Value& value) { setCache(G_BASE, name, value); }
+void DataCenter::setGlobalBase(const std::string& name, const eng::Value& value) {
+    setCache(G_BASE, name, value);
+}
 
 void DataCenter::setCharBase(const std::string& name, const eng::Value& value) {
     setCache(jobPrefix + CHAR_BASE, name, value);
@@ -338,7 +354,8 @@ SaveDoc* DataCenter::getResetDocument(const std::string& docKey, const std::stri
     SaveDoc fresh;
     fresh.SetObject();
     if (!arrayName.empty()) {
-        fresh.AddMember(pooled(arrayName), rapidjson::Value(rapidjson::kArrayType), fresh.GetAllocator());
+        fresh.AddMember(pooled(arrayName), rapidjson::Value(rapidjson::kArrayType),
+                        fresh.GetAllocator());
     }
     fresh.AddMember(pooled(docKey), rapidjson::Value(1), fresh.GetAllocator());
     // The cached object keeps its address, so borrowed document pointers stay
@@ -347,7 +364,9 @@ SaveDoc* DataCenter::getResetDocument(const std::string& docKey, const std::stri
     return doc;
 }
 
-const std::string& DataCenter::wrapDBKey(const std::string& text) { return *keyPool.insert(text).first; }
+const std::string& DataCenter::wrapDBKey(const std::string& text) {
+    return *keyPool.insert(text).first;
+}
 
 rapidjson::Value DataCenter::pooled(const std::string& text) {
     const std::string& kept = wrapDBKey(text);
@@ -362,7 +381,9 @@ void DataCenter::updateLunHuiCacheFlag(bool flag) {
     }
 }
 
-std::string DataCenter::serializeJsonStr(const rapidjson::Value& doc) { return writeJsonText(doc); }
+std::string DataCenter::serializeJsonStr(const rapidjson::Value& doc) {
+    return writeJsonText(doc);
+}
 
 // --- Reading and writing the store -----------------------------------------------
 
@@ -396,8 +417,8 @@ bool DataCenter::loadDocument(const std::string& key) {
             return true;
         }
         // Kept aside before anything can overwrite it, then rebuilt.
-        ENG_LOGW(kTag, "\"%s\" does not parse (%s); kept as \"%s.bad\" and rebuilt", key.c_str(), why.c_str(),
-                 key.c_str());
+        ENG_LOGW(kTag, "\"%s\" does not parse (%s); kept as \"%s.bad\" and rebuilt", key.c_str(),
+                 why.c_str(), key.c_str());
         if (!setDB(key + ".bad", text)) return false;
         reportCheckDb("edoc", key, "jsonBad");
     } else if (dbInitState == 1) {
@@ -424,7 +445,8 @@ void DataCenter::adjustLoaded(const std::string& key) {
     for (auto& record : records->value.GetArray()) {
         if (!record.IsObject()) continue;
         auto time = record.FindMember("trialTime");
-        if (time != record.MemberEnd() && time->value.IsNumber() && time->value.GetDouble() <= 60.0) {
+        if (time != record.MemberEnd() && time->value.IsNumber() &&
+            time->value.GetDouble() <= 60.0) {
             time->value.SetInt(-1);
         }
     }

@@ -53,11 +53,15 @@ public:
     static constexpr const char* G_AWARD_REC = "G_AwardRec";
     static constexpr const char* G_IAP_ORDER = "G_IAPOrder";
     static constexpr std::array<const char*, 26> ACCOUNT_DOCS = {
-        G_BASE,       G_SHOP,          G_ACHIEVE,     G_GUIDE,          G_PLOT,       G_SCENE_FIRST_ENTER,
-        G_SPECIAL,    G_JUSTICE,       G_REWARD_SCENE, G_OPEN_CHAPTER,  G_PET,        G_LEVEL_RECORD,
-        G_CHAPTER_INFO, MYSTERY_SHOP,  G_BAGUA,       BAGUA,            G_FORGE_SKILL, SIMPLES,
-        FISHING,      G_CARD_GIFT,     G_CONSUME_REC, MAGIC_WEAPON,     G_TRIAL_REC,  G_AD_GIFT,
-        G_AWARD_REC,  G_IAP_ORDER};
+        G_BASE,         G_SHOP,        G_ACHIEVE,
+        G_GUIDE,        G_PLOT,        G_SCENE_FIRST_ENTER,
+        G_SPECIAL,      G_JUSTICE,     G_REWARD_SCENE,
+        G_OPEN_CHAPTER, G_PET,         G_LEVEL_RECORD,
+        G_CHAPTER_INFO, MYSTERY_SHOP,  G_BAGUA,
+        BAGUA,          G_FORGE_SKILL, SIMPLES,
+        FISHING,        G_CARD_GIFT,   G_CONSUME_REC,
+        MAGIC_WEAPON,   G_TRIAL_REC,   G_AD_GIFT,
+        G_AWARD_REC,    G_IAP_ORDER};
 
     // The five bags, shared by every hero of the archive, by bag type 0 to 4.
     static constexpr const char* G_BAG = "G_Bag";
@@ -65,8 +69,8 @@ public:
     static constexpr const char* G_BAG_DIAMOND = "G_Bag_Diamond";
     static constexpr const char* G_BAG_MAGIC = "G_Bag_Magic";
     static constexpr const char* G_BAG_SPECAIL = "G_Bag_Specail";
-    static constexpr std::array<const char*, 5> G_BAG_LIST = {G_BAG, G_BAG_EQUIP, G_BAG_DIAMOND, G_BAG_MAGIC,
-                                                              G_BAG_SPECAIL};
+    static constexpr std::array<const char*, 5> G_BAG_LIST = {G_BAG, G_BAG_EQUIP, G_BAG_DIAMOND,
+                                                              G_BAG_MAGIC, G_BAG_SPECAIL};
     static constexpr int SPECIAL_BAG_TYPE = 4;
 
     // Per-hero documents: the hero's job prefix + one of these.
@@ -207,7 +211,8 @@ public:
     // Rebuilds "MysteryShop" with the refresh time and the offers of the
     // hero records.
     void updateMysteryShopInfo(unsigned int time);
-    void updateMysteryShopInfo(unsigned int time, const std::vector<MysteryShopOfferRecord>& offers);
+    void updateMysteryShopInfo(unsigned int time,
+                               const std::vector<MysteryShopOfferRecord>& offers);
     // One entry per bag slot: an empty slot is nullopt and skipped; an item
     // that is not a bagua piece comes as the empty piece record.
     void updateBaguaBag(const std::vector<std::optional<BaguaPieceRecord>>& slots);
@@ -279,7 +284,8 @@ private:
     rapidjson::Value pooled(const std::string& text);
     rapidjson::Value bagItemValue(const BagItemRecord& item, SaveDoc& doc);
     rapidjson::Value baguaPieceValue(const BaguaPieceRecord& piece, SaveDoc& doc);
-    void setOrAddInt(SaveDoc& doc, rapidjson::Value& object, const std::string& name, int64_t value);
+    void setOrAddInt(SaveDoc& doc, rapidjson::Value& object, const std::string& name,
+                     int64_t value);
 
     // Pooled member names and string values; emptied when the archive closes.
     std::set<std::string> keyPool;

@@ -36,9 +36,13 @@ int64_t nowSeconds() {
 
 // A literal member name or value: static storage, so the document may keep a
 // reference instead of a copy.
-rapidjson::GenericStringRef<char> lit(const char* s) { return rapidjson::StringRef(s); }
+rapidjson::GenericStringRef<char> lit(const char* s) {
+    return rapidjson::StringRef(s);
+}
 
-JVal text(const std::string& s, Alloc& a) { return JVal(s.data(), static_cast<rapidjson::SizeType>(s.size()), a); }
+JVal text(const std::string& s, Alloc& a) {
+    return JVal(s.data(), static_cast<rapidjson::SizeType>(s.size()), a);
+}
 
 // Adds members to one object in order.
 class Obj {
@@ -94,7 +98,9 @@ int readInt(const JVal* v) {
     return 0;
 }
 
-int readInt(JVal& obj, const char* name) { return readInt(member(obj, name)); }
+int readInt(JVal& obj, const char* name) {
+    return readInt(member(obj, name));
+}
 
 bool hasId(JVal& record, const char* idName, int id) {
     return record.IsObject() && member(record, idName) && readInt(record, idName) == id;
@@ -158,7 +164,8 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
     Alloc& a = doc.GetAllocator();
     Obj o(doc, a);
     auto pieceList = [&](JVal& list) {
-        for (int i = 0; i < kBaguaSlotsPerTitle; ++i) list.PushBack(baguaPieceValue(BaguaPieceRecord{}, doc), a);
+        for (int i = 0; i < kBaguaSlotsPerTitle; ++i)
+            list.PushBack(baguaPieceValue(BaguaPieceRecord{}, doc), a);
     };
 
     if (key == G_BASE) {
@@ -233,7 +240,10 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
     } else if (key == G_TRIAL_REC) {
         o.arr("trialRecord").i("endMark", 0);
     } else if (key == G_AD_GIFT) {
-        o.i("awardcount", 0).i("refreshdayofaward", 0).i("revivecount", 0).i("refreshdayofrevive", 0);
+        o.i("awardcount", 0)
+            .i("refreshdayofaward", 0)
+            .i("revivecount", 0)
+            .i("refreshdayofrevive", 0);
     } else if (key == G_AWARD_REC) {
         o.s("consume", "0").s("grow", "0").s("other", "0");
     } else if (key == G_IAP_ORDER) {
@@ -252,7 +262,8 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
             .s("exp", "0")
             .i("fashionId", 0)
             .i("weaponId", 101);
-        for (const char* prop : {"atk", "def", "maxHp", "crtRate", "lidao", "naili", "tizhi", "huixin"}) {
+        for (const char* prop :
+             {"atk", "def", "maxHp", "crtRate", "lidao", "naili", "tizhi", "huixin"}) {
             o.s(prop, "0");
         }
     } else if (key == jobPrefix + CHAR_SKILL) {
@@ -270,7 +281,8 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
             Obj so(s, a);
             so.i("level", 1);
             const int index = curJob * kEquipSlots + slot;
-            if (curJob >= 0 && curJob < 3 && kDefaultEquip[index] > 0) so.i("id", kDefaultEquip[index]);
+            if (curJob >= 0 && curJob < 3 && kDefaultEquip[index] > 0)
+                so.i("id", kDefaultEquip[index]);
             slots.PushBack(s, a);
         }
         o.add("slots", std::move(slots));
@@ -279,7 +291,12 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
         for (int i = 0; i < kMagicSlots; ++i) slots.PushBack(JVal(rapidjson::kObjectType), a);
         o.add("slots", std::move(slots));
     } else if (key == jobPrefix + CHAR_LUNHUI) {
-        o.i("recorder", 1).i("historytop", 1).i("reset", 1).i("saodang", 1).i("refreshday", 1).i("endMark", 0);
+        o.i("recorder", 1)
+            .i("historytop", 1)
+            .i("reset", 1)
+            .i("saodang", 1)
+            .i("refreshday", 1)
+            .i("endMark", 0);
     } else if (key == jobPrefix + CHAR_NPC_BUFFS) {
         o.arr("buffs");
     } else {
@@ -310,12 +327,14 @@ JVal DataCenter::makeEquipData(const EquipDataRecord& data, SaveDoc& doc) {
     JVal v(rapidjson::kObjectType);
     for (size_t i = 0; i < data.skills.size(); ++i) {
         if (data.skills[i] == 0) continue;
-        v.AddMember(pooled("skill" + std::to_string(i)), text(std::to_string(data.skills[i]), a), a);
+        v.AddMember(pooled("skill" + std::to_string(i)), text(std::to_string(data.skills[i]), a),
+                    a);
     }
     for (size_t i = 0; i < data.gems.size(); ++i) {
         if (!data.gems[i]) continue;
         const SetGemRecord& g = *data.gems[i];
-        std::string joined = std::to_string(g.id) + "|" + std::to_string(g.level) + "|" + std::to_string(g.exp);
+        std::string joined =
+            std::to_string(g.id) + "|" + std::to_string(g.level) + "|" + std::to_string(g.exp);
         v.AddMember(pooled("diamond" + std::to_string(i)), text(joined, a), a);
     }
     if (data.initialised) v.AddMember(lit("init"), 1, a);
@@ -376,7 +395,10 @@ void DataCenter::setAchieve(const std::map<int, AchieveRecord>& entries) {
     for (const auto& [id, entry] : entries) {
         if (stored.count(id)) continue;
         JVal record(rapidjson::kObjectType);
-        Obj(record, doc->GetAllocator()).i("id", id).i("value", entry.value).i("reward", entry.reward);
+        Obj(record, doc->GetAllocator())
+            .i("id", id)
+            .i("value", entry.value)
+            .i("reward", entry.reward);
         list->PushBack(record, doc->GetAllocator());
     }
     setDirty(G_ACHIEVE, true);
@@ -516,7 +538,8 @@ void DataCenter::updateCharPetSlots(const std::map<int, PetSlotRecord>& pets) {
     setDirty(G_PET, true);
 }
 
-void DataCenter::updatePetDiscover(const std::map<int, std::optional<PetDiscoverRecord>>& expeditions) {
+void DataCenter::updatePetDiscover(
+    const std::map<int, std::optional<PetDiscoverRecord>>& expeditions) {
     SaveDoc* doc = getCacheDoc(G_PET);
     if (!doc) return;
     JVal* list = arrayMember(*doc, "discoverMap", G_PET);
@@ -561,7 +584,12 @@ void DataCenter::setGlobalLevelRecord(int id, int grade, int score, double time)
     }
     if (!found) {
         JVal e(rapidjson::kObjectType);
-        Obj(e, a).i("id", id).i("grade", grade).i("score", score).d("time", time).b("firstEnter", true);
+        Obj(e, a)
+            .i("id", id)
+            .i("grade", grade)
+            .i("score", score)
+            .d("time", time)
+            .b("firstEnter", true);
         list->PushBack(e, a);
     }
     setDirty(G_LEVEL_RECORD, true);
@@ -595,7 +623,8 @@ void DataCenter::updateMysteryShopInfo(unsigned int time) {
     // updateMysteryShopInfo(time, offers)
 }
 
-void DataCenter::updateMysteryShopInfo(unsigned int time, const std::vector<MysteryShopOfferRecord>& offers) {
+void DataCenter::updateMysteryShopInfo(unsigned int time,
+                                       const std::vector<MysteryShopOfferRecord>& offers) {
     SaveDoc* doc = getResetDocument(MYSTERY_SHOP, "mysteryShopItems");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
@@ -619,7 +648,8 @@ void DataCenter::updateBaguaBag(const std::vector<std::optional<BaguaPieceRecord
     setDirty(G_BAGUA, true);
 }
 
-void DataCenter::updateCharBagua(const std::vector<std::optional<BaguaPieceRecord>>& slots, int title) {
+void DataCenter::updateCharBagua(const std::vector<std::optional<BaguaPieceRecord>>& slots,
+                                 int title) {
     SaveDoc* doc = getCacheDoc(BAGUA);
     if (!doc || !doc->IsObject()) return;
     Alloc& a = doc->GetAllocator();
@@ -703,7 +733,9 @@ void DataCenter::updateGlobalCardGift(const std::string& name, int value) {
     setCache(G_CARD_GIFT, name, eng::Value(value));
 }
 
-void DataCenter::updateGlobalADGift(const std::string& name, int value) { setCache(G_AD_GIFT, name, eng::Value(value)); }
+void DataCenter::updateGlobalADGift(const std::string& name, int value) {
+    setCache(G_AD_GIFT, name, eng::Value(value));
+}
 
 void DataCenter::updateGlobalAwardRec(const std::string& name, const eng::Value& value) {
     setCache(G_AWARD_REC, name, value);
@@ -745,7 +777,11 @@ void DataCenter::updateMagicWeaponItem(int weaponId, const MagicWeaponRecord& re
     if (!records) return;
     Alloc& a = doc->GetAllocator();
     JVal e(rapidjson::kObjectType);
-    Obj(e, a).i("level", record.level).i("exp", record.exp).i("color", record.color).i("time", record.time);
+    Obj(e, a)
+        .i("level", record.level)
+        .i("exp", record.exp)
+        .i("color", record.color)
+        .i("time", record.time);
     setOrAddMember(*records, pooled(std::to_string(weaponId)), std::move(e), a);
     setDirty(MAGIC_WEAPON, true);
 }
@@ -819,7 +855,8 @@ void DataCenter::writeBagDocument(int bagType, const std::vector<BagItemRecord>&
     SaveDoc* doc = getResetDocument(key, "slots");
     if (!doc) return;
     JVal* list = member(*doc, "slots");
-    for (const BagItemRecord& item : items) list->PushBack(bagItemValue(item, *doc), doc->GetAllocator());
+    for (const BagItemRecord& item : items)
+        list->PushBack(bagItemValue(item, *doc), doc->GetAllocator());
     setDirty(key, true);
 }
 
@@ -834,7 +871,8 @@ void DataCenter::updateCharEquipSlots(const std::vector<EquipSlotRecord>& slots)
         Obj(e, a).i("level", slot.level);
         if (slot.item) {
             e.AddMember(lit("id"), slot.item->id, a);
-            e.AddMember(lit("equipData"), makeEquipData(slot.item->equipData.value_or(EquipDataRecord{}), *doc), a);
+            e.AddMember(lit("equipData"),
+                        makeEquipData(slot.item->equipData.value_or(EquipDataRecord{}), *doc), a);
         }
         list->PushBack(e, a);
     }
@@ -928,7 +966,8 @@ void DataCenter::initHeroBills(const std::string& channel, int version) {
     // initHeroBills(deviceId, channel, version)
 }
 
-void DataCenter::initHeroBills(const std::string& deviceId, const std::string& channel, int version) {
+void DataCenter::initHeroBills(const std::string& deviceId, const std::string& channel,
+                               int version) {
     if (!isOpen) return;
     if (!getCacheDoc(BILLS)) {
         std::string stored;
@@ -939,7 +978,8 @@ void DataCenter::initHeroBills(const std::string& deviceId, const std::string& c
         }
         std::string why;
         if (!stored.empty() && !phaseJsonStr(BILLS, stored, &why)) {
-            ENG_LOGW(kTag, "\"Bills\" does not parse (%s); kept as \"Bills.bad\" and rebuilt", why.c_str());
+            ENG_LOGW(kTag, "\"Bills\" does not parse (%s); kept as \"Bills.bad\" and rebuilt",
+                     why.c_str());
             if (!setDB(std::string(BILLS) + ".bad", stored)) return;
             reportCheckDb("edoc", BILLS, "jsonBad");
         }
@@ -960,7 +1000,8 @@ void DataCenter::initHeroBills(const std::string& deviceId, const std::string& c
     }
     SaveDoc* doc = getCacheDoc(BILLS);
     Alloc& a = doc->GetAllocator();
-    if (JVal* m = member(*doc, "channel")) m->SetString(channel.data(), static_cast<rapidjson::SizeType>(channel.size()), a);
+    if (JVal* m = member(*doc, "channel"))
+        m->SetString(channel.data(), static_cast<rapidjson::SizeType>(channel.size()), a);
     if (JVal* m = member(*doc, "version")) m->SetInt(version);
 }
 

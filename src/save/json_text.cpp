@@ -35,7 +35,9 @@ public:
         return writer_.String(str, length, copy);
     }
     bool StartObject() { return writer_.StartObject(); }
-    bool Key(const Ch* str, rapidjson::SizeType length, bool copy) { return writer_.Key(str, length, copy); }
+    bool Key(const Ch* str, rapidjson::SizeType length, bool copy) {
+        return writer_.Key(str, length, copy);
+    }
     bool EndObject(rapidjson::SizeType count) { return writer_.EndObject(count); }
     bool StartArray() { return writer_.StartArray(); }
     bool EndArray(rapidjson::SizeType count) { return writer_.EndArray(count); }

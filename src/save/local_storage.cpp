@@ -73,7 +73,8 @@ bool encryptPlainArchive(const std::string& path) {
 
     sqlite3* db = nullptr;
     // Attached files take the flags of the main one: CREATE lets the copy be made.
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
         // The key and the copy's path go in as bound values, never as SQL text.
@@ -82,12 +83,15 @@ bool encryptPlainArchive(const std::string& path) {
         if (rc == SQLITE_OK) {
             const std::string& key = savePageKey();
             sqlite3_bind_text(attach, 1, keyed.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(attach, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(attach, 2, key.data(), static_cast<int>(key.size()),
+                              SQLITE_TRANSIENT);
             rc = sqlite3_step(attach);
         }
         sqlite3_finalize(attach);
         ok = rc == SQLITE_DONE;
-        if (!ok) ENG_LOGW(kTag, "attaching the keyed copy of %s failed: %s", path.c_str(), sqlite3_errmsg(db));
+        if (!ok)
+            ENG_LOGW(kTag, "attaching the keyed copy of %s failed: %s", path.c_str(),
+                     sqlite3_errmsg(db));
         ok = ok && runSql(db, "SELECT sqlcipher_export('keyed');");
         ok = ok && runSql(db, "DETACH DATABASE keyed;");
     } else {
@@ -131,7 +135,8 @@ void localStorageInit(const std::string& fullPath) {
 
     int rcOpen = rcEncrypt;
     if (rcOpen == SQLITE_OK) {
-        rcOpen = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rcOpen = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
     }
     // Keyed before the first page is read or written: a new file is
     // encrypted from its first page on.
@@ -151,11 +156,15 @@ void localStorageInit(const std::string& fullPath) {
     }
 
     int rcPrepare = rcOpen;
-    if (rcPrepare == SQLITE_OK) rcPrepare = sqlite3_prepare_v2(s.db, kSelect, -1, &s.selectStmt, nullptr);
-    if (rcPrepare == SQLITE_OK) rcPrepare = sqlite3_prepare_v2(s.db, kReplace, -1, &s.replaceStmt, nullptr);
-    if (rcPrepare == SQLITE_OK) rcPrepare = sqlite3_prepare_v2(s.db, kDelete, -1, &s.deleteStmt, nullptr);
+    if (rcPrepare == SQLITE_OK)
+        rcPrepare = sqlite3_prepare_v2(s.db, kSelect, -1, &s.selectStmt, nullptr);
+    if (rcPrepare == SQLITE_OK)
+        rcPrepare = sqlite3_prepare_v2(s.db, kReplace, -1, &s.replaceStmt, nullptr);
+    if (rcPrepare == SQLITE_OK)
+        rcPrepare = sqlite3_prepare_v2(s.db, kDelete, -1, &s.deleteStmt, nullptr);
     if (rcPrepare != SQLITE_OK) {
-        ENG_LOGW(kTag, "Error initializing DB (%s)", s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rcPrepare));
+        ENG_LOGW(kTag, "Error initializing DB (%s)",
+                 s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rcPrepare));
         if (s.state >= 0) s.state = kStoreInitFailed;
     }
     if (s.state >= 0) s.state = kStoreOpen;
@@ -171,7 +180,9 @@ void localStorageFree() {
     s.state = kStoreClosed;
 }
 
-int localStorageState() { return store().state; }
+int localStorageState() {
+    return store().state;
+}
 
 StoreRead localStorageReadItem(const std::string& key, std::string* value) {
     Store& s = store();
@@ -181,7 +192,8 @@ StoreRead localStorageReadItem(const std::string& key, std::string* value) {
     }
     sqlite3_reset(s.selectStmt);
     sqlite3_clear_bindings(s.selectStmt);
-    int rc = sqlite3_bind_text(s.selectStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(s.selectStmt, 1, key.data(), static_cast<int>(key.size()),
+                               SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) rc = sqlite3_step(s.selectStmt);
     StoreRead result = StoreRead::Error;
     if (rc == SQLITE_ROW) {
@@ -193,7 +205,8 @@ StoreRead localStorageReadItem(const std::string& key, std::string* value) {
         if (value) value->clear();
         result = StoreRead::Absent;
     } else {
-        ENG_LOGW(kTag, "Error in localStorage.getItem() for \"%s\": %s", key.c_str(), sqlite3_errmsg(s.db));
+        ENG_LOGW(kTag, "Error in localStorage.getItem() for \"%s\": %s", key.c_str(),
+                 sqlite3_errmsg(s.db));
         if (value) value->clear();
     }
     sqlite3_reset(s.selectStmt);
@@ -213,13 +226,17 @@ bool localStorageSetItem(const std::string& key, const std::string& value) {
         return false;
     }
     sqlite3_reset(s.replaceStmt);
-    int rc = sqlite3_bind_text(s.replaceStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(s.replaceStmt, 1, key.data(), static_cast<int>(key.size()),
+                               SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_bind_text(s.replaceStmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(s.replaceStmt, 2, value.data(), static_cast<int>(value.size()),
+                               SQLITE_TRANSIENT);
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(s.replaceStmt);
     bool ok = rc == SQLITE_DONE;
-    if (!ok) ENG_LOGW(kTag, "Error in localStorage.setItem() for \"%s\": %s", key.c_str(), sqlite3_errmsg(s.db));
+    if (!ok)
+        ENG_LOGW(kTag, "Error in localStorage.setItem() for \"%s\": %s", key.c_str(),
+                 sqlite3_errmsg(s.db));
     sqlite3_reset(s.replaceStmt);
     sqlite3_clear_bindings(s.replaceStmt);
     return ok;
@@ -229,7 +246,8 @@ bool localStorageRemoveItem(const std::string& key) {
     Store& s = store();
     if (s.state != kStoreOpen) return false;
     sqlite3_reset(s.deleteStmt);
-    int rc = sqlite3_bind_text(s.deleteStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_bind_text(s.deleteStmt, 1, key.data(), static_cast<int>(key.size()),
+                               SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) rc = sqlite3_step(s.deleteStmt);
     bool ok = rc == SQLITE_DONE;
     if (!ok) ENG_LOGW(kTag, "deleting \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(s.db));

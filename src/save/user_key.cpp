@@ -16,8 +16,12 @@ std::string wrapUserkey(const char* name, bool withArchive, bool withAccount) {
     return wrapUserkey(std::string(name ? name : ""), withArchive, withAccount);
 }
 
-std::string to_string(bool b) { return b ? "1" : "0"; }
+std::string to_string(bool b) {
+    return b ? "1" : "0";
+}
 
-std::string to_string(unsigned int u) { return std::to_string(u); }
+std::string to_string(unsigned int u) {
+    return std::to_string(u);
+}
 
 }  // namespace zib

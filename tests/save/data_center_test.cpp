@@ -12,7 +12,8 @@ namespace {
 using zib::DataCenter;
 
 std::string emptyPiece() {
-    return "{\"id\":0,\"prop1\":\"0|0|0\",\"prop2\":\"0|0|0\",\"prop3\":\"0|0|0\",\"prop4\":\"0|0|0\",\"prop5\":"
+    return "{\"id\":0,\"prop1\":\"0|0|0\",\"prop2\":\"0|0|0\",\"prop3\":\"0|0|0\",\"prop4\":\"0|0|"
+           "0\",\"prop5\":"
            "\"0|0|0\",\"prop6\":\"0|0|0\"}";
 }
 
@@ -26,14 +27,18 @@ std::string repeatJoined(const std::string& item, int n) {
 std::map<std::string, std::string> newArchiveTexts() {
     std::string bagua = "{";
     for (int n = 0; n < 6; ++n) {
-        bagua += (n ? ",\"slots" : "\"slots") + std::to_string(n) + "\":[" + repeatJoined(emptyPiece(), 8) + "]";
+        bagua += (n ? ",\"slots" : "\"slots") + std::to_string(n) + "\":[" +
+                 repeatJoined(emptyPiece(), 8) + "]";
     }
     bagua += "}";
     return {
         {"G_Base",
-         "{\"account\":\"0079\",\"timeStamp\":1767225600,\"nick\":\"YourName\",\"cash\":\"0\",\"energy\":150,"
-         "\"money\":\"5000\",\"levelProgress\":0,\"maxCombo\":0,\"startDay\":0,\"giftGet\":0,\"selected\":0,"
-         "\"achievePoint\":\"0\",\"HighScore\":0,\"HighWaveNum\":0,\"trialTimes\":15,\"EffectOn\":false}"},
+         "{\"account\":\"0079\",\"timeStamp\":1767225600,\"nick\":\"YourName\",\"cash\":\"0\","
+         "\"energy\":150,"
+         "\"money\":\"5000\",\"levelProgress\":0,\"maxCombo\":0,\"startDay\":0,\"giftGet\":0,"
+         "\"selected\":0,"
+         "\"achievePoint\":\"0\",\"HighScore\":0,\"HighWaveNum\":0,\"trialTimes\":15,\"EffectOn\":"
+         "false}"},
         {"G_Shop", "{\"firstBuy\":[]}"},
         {"G_Achieve", "{\"achieveRecords\":[]}"},
         {"G_Guide", "{\"guideRecords\":[],\"endMark\":0}"},
@@ -54,26 +59,32 @@ std::map<std::string, std::string> newArchiveTexts() {
         {"Fishing", "{\"fishingRods\":[],\"baits\":[]}"},
         {"G_CardGift", "{\"valid\":0,\"count\":0,\"time\":0}"},
         {"G_ConsumeRec",
-         "{\"iaprec\":\"0,0\",\"cashaddrec\":0,\"cashminusrec\":0,\"moneyaddrec\":0,\"moneyminusrec\":0}"},
+         "{\"iaprec\":\"0,0\",\"cashaddrec\":0,\"cashminusrec\":0,\"moneyaddrec\":0,"
+         "\"moneyminusrec\":0}"},
         {"MagicWeapon", "{\"records\":{}}"},
         {"G_TrialRec", "{\"trialRecord\":[],\"endMark\":0}"},
-        {"G_AdGift", "{\"awardcount\":0,\"refreshdayofaward\":0,\"revivecount\":0,\"refreshdayofrevive\":0}"},
+        {"G_AdGift",
+         "{\"awardcount\":0,\"refreshdayofaward\":0,\"revivecount\":0,\"refreshdayofrevive\":0}"},
         {"G_AwardRec", "{\"consume\":\"0\",\"grow\":\"0\",\"other\":\"0\"}"},
         {"G_IAPOrder", "{\"orders\":[]}"},
         {"ZS_Base",
-         "{\"cid\":0,\"cname\":\"\",\"ranktop\":\"0|0|0\",\"isLocked\":0,\"isActived\":1,\"level\":\"1\",\"exp\":"
-         "\"0\",\"fashionId\":0,\"weaponId\":101,\"atk\":\"0\",\"def\":\"0\",\"maxHp\":\"0\",\"crtRate\":\"0\","
+         "{\"cid\":0,\"cname\":\"\",\"ranktop\":\"0|0|0\",\"isLocked\":0,\"isActived\":1,\"level\":"
+         "\"1\",\"exp\":"
+         "\"0\",\"fashionId\":0,\"weaponId\":101,\"atk\":\"0\",\"def\":\"0\",\"maxHp\":\"0\","
+         "\"crtRate\":\"0\","
          "\"lidao\":\"0\",\"naili\":\"0\",\"tizhi\":\"0\",\"huixin\":\"0\"}"},
         {"G_Bag", "{\"slots\":[]}"},
         {"G_Bag_Equip", "{\"slots\":[]}"},
         {"G_Bag_Diamond", "{\"slots\":[]}"},
         {"G_Bag_Magic", "{\"slots\":[]}"},
         {"G_Bag_Specail", "{\"slots\":[]}"},
-        {"ZS_Skill", "{\"skills\":[{\"id\":10015,\"lv\":1},{\"id\":10023,\"lv\":1}],\"equipSkills\":{}}"},
+        {"ZS_Skill",
+         "{\"skills\":[{\"id\":10015,\"lv\":1},{\"id\":10023,\"lv\":1}],\"equipSkills\":{}}"},
         {"ZS_Equip", "{\"slots\":[" + repeatJoined("{\"level\":1}", 6) + "]}"},
         {"ZS_Magic", "{\"slots\":[{},{},{},{}]}"},
         {"ZS_LunHui",
-         "{\"recorder\":1,\"historytop\":1,\"reset\":1,\"saodang\":1,\"refreshday\":1,\"endMark\":0}"},
+         "{\"recorder\":1,\"historytop\":1,\"reset\":1,\"saodang\":1,\"refreshday\":1,\"endMark\":"
+         "0}"},
         {"ZS_NpcBuffs", "{\"buffs\":[]}"},
     };
 }
@@ -101,7 +112,8 @@ TEST_F(DataCenterTest, NewArchiveStoresEveryDocumentWithItsDefaultsAndReopensIde
     app_->clock().advance(3600);  // a later opening must not rebuild anything
     ASSERT_TRUE(openArchive());
     EXPECT_EQ(cachedTexts(), before);
-    EXPECT_TRUE(dc_->getDirtyMap().empty()) << "nothing is rewritten when every document was stored";
+    EXPECT_TRUE(dc_->getDirtyMap().empty())
+        << "nothing is rewritten when every document was stored";
     EXPECT_EQ(dc_->getDbInitState(), 1);
     EXPECT_EQ(checkDbReports(), 0u);
 }
@@ -114,7 +126,8 @@ TEST_F(DataCenterTest, HeroDefaultsDependOnTheJob) {
         int locked;
         int actived;
     };
-    for (const Case& c : {Case{1, "CK_Base", 1, 0}, Case{2, "YX_Base", 1, 0}, Case{0, "ZS_Base", 0, 1}}) {
+    for (const Case& c :
+         {Case{1, "CK_Base", 1, 0}, Case{2, "YX_Base", 1, 0}, Case{0, "ZS_Base", 0, 1}}) {
         ASSERT_TRUE(dc_->initSelectedChar(c.job, false));
         EXPECT_EQ(dc_->getJobPrefix(), DataCenter::getJobPreById(c.job));
         zib::SaveDoc* base = dc_->getCharCacheDoc("Base");
@@ -123,7 +136,8 @@ TEST_F(DataCenterTest, HeroDefaultsDependOnTheJob) {
         EXPECT_EQ((*base)["isLocked"].GetInt(), c.locked) << c.key;
         EXPECT_EQ((*base)["isActived"].GetInt(), c.actived) << c.key;
     }
-    EXPECT_EQ(RawArchive(archivePath()).rows().size(), 37u + 2 * 6u) << "two more heroes, the bags shared";
+    EXPECT_EQ(RawArchive(archivePath()).rows().size(), 37u + 2 * 6u)
+        << "two more heroes, the bags shared";
 }
 
 TEST_F(DataCenterTest, ArchiveFileAndPreferenceKeys) {
@@ -175,7 +189,8 @@ TEST_F(DataCenterTest, LostRowsAfterTheFirstHeroSelectionAreReportedOnceAndRebui
     EXPECT_EQ(rows["G_Shop"], "{\"firstBuy\":[]}");
     EXPECT_EQ(rows["G_Plot"], "{\"plotRecords\":[],\"endMark\":0}");
     EXPECT_EQ(rows["ZS_Skill"], newArchiveTexts()["ZS_Skill"]);
-    EXPECT_NE(rows["G_Base"].find("\"nick\":\"Kept\""), std::string::npos) << "stored documents are kept";
+    EXPECT_NE(rows["G_Base"].find("\"nick\":\"Kept\""), std::string::npos)
+        << "stored documents are kept";
 }
 
 TEST_F(DataCenterTest, UnparsableDocumentIsKeptAsideAndRebuilt) {
@@ -261,7 +276,8 @@ TEST_F(DataCenterTest, FlushWritesMarkedDocumentsAndForceWritesEveryMark) {
 
     dc_->setDirty("G_ConsumeRec", false);
     ASSERT_TRUE(dc_->flush(true));
-    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"cashaddrec\":5"), std::string::npos);
+    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"cashaddrec\":5"),
+              std::string::npos);
 }
 
 TEST_F(DataCenterTest, FailedFlushStoresNothingAndKeepsItsMarks) {
@@ -294,7 +310,8 @@ TEST_F(DataCenterTest, ClosingSavesChangesMadeSinceTheLastCommit) {
     dc_->setGlobalBase("money", eng::Value("130"));
     zib::GameContext::curSave_ = 2;
     ASSERT_TRUE(dc_->initDB(2, false));
-    EXPECT_NE(RawArchive(archivePath(1)).rows()["G_Base"].find("\"money\":\"130\""), std::string::npos);
+    EXPECT_NE(RawArchive(archivePath(1)).rows()["G_Base"].find("\"money\":\"130\""),
+              std::string::npos);
 }
 
 TEST_F(DataCenterTest, DeletingTheOpenArchiveClosesItAndRemovesItsFiles) {
@@ -326,13 +343,15 @@ TEST_F(DataCenterTest, ShortTrialTimesReadBackAsNoRecordWithoutAMark) {
     dc_->closeDB();
     {
         RawArchive raw(archivePath());
-        ASSERT_TRUE(raw.put("G_TrialRec",
-                            "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":45.5},{\"trialLevel\":92,"
-                            "\"trialTime\":61.25},{\"trialLevel\":93,\"trialTime\":60}],\"endMark\":0}"));
+        ASSERT_TRUE(
+            raw.put("G_TrialRec",
+                    "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":45.5},{\"trialLevel\":92,"
+                    "\"trialTime\":61.25},{\"trialLevel\":93,\"trialTime\":60}],\"endMark\":0}"));
     }
     ASSERT_TRUE(openArchive());
     EXPECT_EQ(docText("G_TrialRec"),
-              "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":-1},{\"trialLevel\":92,\"trialTime\":61.25},{"
+              "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":-1},{\"trialLevel\":92,"
+              "\"trialTime\":61.25},{"
               "\"trialLevel\":93,\"trialTime\":-1}],\"endMark\":0}");
     EXPECT_EQ(dc_->getDirtyMap().count("G_TrialRec"), 0u);
     EXPECT_FLOAT_EQ(dc_->getTrialResultTime(92), 61.25f);
@@ -351,7 +370,8 @@ TEST_F(DataCenterTest, ShutdownCountsAnUncountedTowerBattleAndSaves) {
     EXPECT_EQ(app_->engine().preferences().getInt("lunHuiCacheFlag1", -1), 0);
     auto rows = RawArchive(archivePath()).rows();
     EXPECT_EQ(rows["ZS_LunHui"],
-              "{\"recorder\":2,\"historytop\":2,\"reset\":1,\"saodang\":1,\"refreshday\":1,\"endMark\":0}");
+              "{\"recorder\":2,\"historytop\":2,\"reset\":1,\"saodang\":1,\"refreshday\":1,"
+              "\"endMark\":0}");
     EXPECT_NE(rows["G_Base"].find("\"nick\":\"Last\""), std::string::npos);
 }
 
@@ -388,7 +408,8 @@ TEST_F(DataCenterTest, PlainArchiveOnDiskIsEncryptedAtItsFirstOpening) {
     std::filesystem::create_directories(DataCenter::getWritableDBPath());
     {
         RawArchive plain(archivePath(), /*keyed=*/false);
-        ASSERT_TRUE(plain.exec("CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);"));
+        ASSERT_TRUE(
+            plain.exec("CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);"));
         ASSERT_TRUE(plain.put("G_Base", "{\"nick\":\"Plain\",\"money\":\"42\"}"));
     }
     ASSERT_EQ(readHead(archivePath(), 16), kPlainHeader);
@@ -396,7 +417,8 @@ TEST_F(DataCenterTest, PlainArchiveOnDiskIsEncryptedAtItsFirstOpening) {
     EXPECT_EQ(docText("G_Base"), "{\"nick\":\"Plain\",\"money\":\"42\"}");
     dc_->closeDB();
     EXPECT_NE(readHead(archivePath(), 16), kPlainHeader);
-    EXPECT_EQ(RawArchive(archivePath()).rows().at("G_Base"), "{\"nick\":\"Plain\",\"money\":\"42\"}");
+    EXPECT_EQ(RawArchive(archivePath()).rows().at("G_Base"),
+              "{\"nick\":\"Plain\",\"money\":\"42\"}");
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(LocalStorageTest, PlainArchiveIsEncryptedInPlaceAndKeepsItsRows) {
 
 TEST_F(LocalStorageTest, ReadTellsAbsentFromError) {
     std::string value = "stale";
-    EXPECT_EQ(zib::localStorageReadItem("G_Base", &value), StoreRead::Error) << "the store is closed";
+    EXPECT_EQ(zib::localStorageReadItem("G_Base", &value), StoreRead::Error)
+        << "the store is closed";
 
     zib::localStorageInit(path());
     ASSERT_TRUE(zib::localStorageSetItem("empty", ""));
@@ -87,7 +88,8 @@ TEST_F(LocalStorageTest, ReadTellsAbsentFromError) {
 
 TEST_F(LocalStorageTest, KeysAndValuesNeverChangeTheStatement) {
     zib::localStorageInit(path());
-    const std::vector<std::string> keys = {"x'); DROP TABLE data;--", "a\"b", "k;DELETE FROM data", "\xe4\xb8\xad"};
+    const std::vector<std::string> keys = {"x'); DROP TABLE data;--", "a\"b", "k;DELETE FROM data",
+                                           "\xe4\xb8\xad"};
     for (const std::string& key : keys) ASSERT_TRUE(zib::localStorageSetItem(key, key + "'value"));
     for (const std::string& key : keys) EXPECT_EQ(zib::localStorageGetItem(key), key + "'value");
     std::vector<std::string> stored;
@@ -109,11 +111,13 @@ TEST_F(LocalStorageTest, FileThatIsNoDatabaseFailsAndStaysFailedUntilFreed) {
     EXPECT_FALSE(zib::localStorageSetItem("G_Base", "{}"));
 
     zib::localStorageInit(app_->dataDir() + "/other.db");
-    EXPECT_EQ(zib::localStorageState(), zib::kStoreTableFailed) << "a failed store ignores later opens";
+    EXPECT_EQ(zib::localStorageState(), zib::kStoreTableFailed)
+        << "a failed store ignores later opens";
     zib::localStorageFree();
     zib::localStorageInit(app_->dataDir() + "/other.db");
     EXPECT_EQ(zib::localStorageState(), zib::kStoreOpen);
-    EXPECT_EQ(readHead(path(), 4096), std::string(4096, 'x')) << "the unreadable file is left as it was";
+    EXPECT_EQ(readHead(path(), 4096), std::string(4096, 'x'))
+        << "the unreadable file is left as it was";
 }
 
 TEST_F(LocalStorageTest, OneTransactionStoresAllOrNothing) {
@@ -137,7 +141,8 @@ TEST_F(LocalStorageTest, OneTransactionStoresAllOrNothing) {
 // The SQLCipher command-line tool, when installed, opens an archive with the
 // configured key: the files are standard SQLCipher databases.
 TEST_F(LocalStorageTest, CommandLineToolOpensTheArchiveWithTheKey) {
-    if (access("/usr/bin/sqlcipher", X_OK) != 0) GTEST_SKIP() << "the sqlcipher tool is not installed";
+    if (access("/usr/bin/sqlcipher", X_OK) != 0)
+        GTEST_SKIP() << "the sqlcipher tool is not installed";
     zib::localStorageInit(path());
     ASSERT_TRUE(zib::localStorageSetItem("G_Base", "{\"nick\":\"YourName\"}"));
     zib::localStorageFree();

@@ -11,7 +11,9 @@ namespace {
 
 using SaveCrashTest = SaveTest;
 
-std::string padFor(int gen) { return std::string(1500, static_cast<char>('a' + gen % 26)); }
+std::string padFor(int gen) {
+    return std::string(1500, static_cast<char>('a' + gen % 26));
+}
 
 TEST_F(SaveCrashTest, KilledDuringFlushLeavesOldOrNewDocumentsNeverAMix) {
     const std::vector<std::string> keys = allDocKeys();
@@ -52,7 +54,8 @@ TEST_F(SaveCrashTest, KilledDuringFlushLeavesOldOrNewDocumentsNeverAMix) {
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the child ended on its own with " << WEXITSTATUS(status);
 
         app_->clearLog();
         ASSERT_TRUE(openArchive()) << "round " << round;

@@ -10,7 +10,9 @@ namespace {
 
 using zib::DataCenter;
 
-std::string textOf(const rapidjson::Value& v) { return zib::writeJsonText(v); }
+std::string textOf(const rapidjson::Value& v) {
+    return zib::writeJsonText(v);
+}
 
 TEST(SaveJsonText, NumbersAreWrittenAsPrintfG) {
     struct Case {
@@ -18,10 +20,11 @@ TEST(SaveJsonText, NumbersAreWrittenAsPrintfG) {
         const char* text;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case& c : {Case{60.0, "60"}, Case{2.5, "2.5"}, Case{123456.0, "123456"}, Case{1234567.0, "1.23457e+06"},
-                          Case{0.1234567, "0.123457"}, Case{1e-5, "1e-05"}, Case{1e300, "1e+300"}, Case{-0.0, "-0"},
-                          Case{static_cast<double>(0.1f), "0.1"}, Case{std::nan(""), "0"}, Case{inf, "0"},
-                          Case{-inf, "0"}}) {
+    for (const Case& c :
+         {Case{60.0, "60"}, Case{2.5, "2.5"}, Case{123456.0, "123456"},
+          Case{1234567.0, "1.23457e+06"}, Case{0.1234567, "0.123457"}, Case{1e-5, "1e-05"},
+          Case{1e300, "1e+300"}, Case{-0.0, "-0"}, Case{static_cast<double>(0.1f), "0.1"},
+          Case{std::nan(""), "0"}, Case{inf, "0"}, Case{-inf, "0"}}) {
         rapidjson::Document doc;
         doc.SetObject();
         doc.AddMember("v", c.value, doc.GetAllocator());
@@ -35,9 +38,10 @@ TEST(SaveJsonText, IntegersTextsAndOrderAreKept) {
         "{\"z\":9223372036854775807,\"a\":-9223372036854775808,\"u\":18446744073709551615,"
         "\"s\":\"a\\\"b\\\\c\\n\\u0001\\u4e2d\",\"n\":null,\"t\":true,\"l\":[1,2.50,{}]}");
     ASSERT_FALSE(doc.HasParseError());
-    EXPECT_EQ(textOf(doc),
-              "{\"z\":9223372036854775807,\"a\":-9223372036854775808,\"u\":18446744073709551615,"
-              "\"s\":\"a\\\"b\\\\c\\n\\u0001\xe4\xb8\xad\",\"n\":null,\"t\":true,\"l\":[1,2.5,{}]}");
+    EXPECT_EQ(
+        textOf(doc),
+        "{\"z\":9223372036854775807,\"a\":-9223372036854775808,\"u\":18446744073709551615,"
+        "\"s\":\"a\\\"b\\\\c\\n\\u0001\xe4\xb8\xad\",\"n\":null,\"t\":true,\"l\":[1,2.5,{}]}");
 }
 
 TEST(SaveJsonText, OnlyObjectsParseAsDocuments) {
@@ -86,11 +90,13 @@ TEST_F(SaveDocumentsTest, SetCacheFollowsTheValueType) {
         if (std::string(c.fragment).empty()) {
             EXPECT_EQ(after, before) << c.member;
         } else if (c.added) {
-            EXPECT_EQ(after, before.substr(0, before.size() - 1) + "," + c.fragment + "}") << c.member;
+            EXPECT_EQ(after, before.substr(0, before.size() - 1) + "," + c.fragment + "}")
+                << c.member;
         } else {
             EXPECT_NE(after.find(c.fragment), std::string::npos) << c.member << ": " << after;
         }
-        EXPECT_EQ(dc_->getDirtyMap().count("G_Base"), 1u) << "marked even when nothing changed: " << c.member;
+        EXPECT_EQ(dc_->getDirtyMap().count("G_Base"), 1u)
+            << "marked even when nothing changed: " << c.member;
     }
     // A string member overwritten many times keeps one member of that name.
     for (int i = 0; i < 50; ++i) dc_->setGlobalBase("money", eng::Value(std::to_string(i)));
@@ -123,7 +129,8 @@ TEST_F(SaveDocumentsTest, EquipDataHoldsOnlyFilledSkillAndGemSlots) {
     zib::EquipDataRecord data;
     data.skills = {0, 2001, 0};
     data.gems = {std::nullopt, zib::SetGemRecord{300001, 3, 40}, std::nullopt};
-    EXPECT_EQ(textOf(dc_->makeEquipData(data, *doc)), "{\"skill1\":\"2001\",\"diamond1\":\"300001|3|40\"}");
+    EXPECT_EQ(textOf(dc_->makeEquipData(data, *doc)),
+              "{\"skill1\":\"2001\",\"diamond1\":\"300001|3|40\"}");
     data.initialised = true;
     data.skills = {2002, 0, 2003};
     data.gems = {zib::SetGemRecord{300002, 1, 0}};
@@ -141,14 +148,17 @@ TEST_F(SaveDocumentsTest, BagDocumentsAreRebuiltFromTheirFilledSlots) {
     dc_->writeBagDocument(2, {gem});
     dc_->writeBagDocument(0, {potion, potion});
     dc_->writeBagDocument(7, {potion});  // no such bag
-    EXPECT_EQ(docText("G_Bag_Equip"),
-              "{\"slots\":[{\"id\":100001,\"num\":1,\"equipData\":{\"skill1\":\"2001\",\"init\":1}}],"
-              "\"G_Bag_Equip\":1}");
+    EXPECT_EQ(
+        docText("G_Bag_Equip"),
+        "{\"slots\":[{\"id\":100001,\"num\":1,\"equipData\":{\"skill1\":\"2001\",\"init\":1}}],"
+        "\"G_Bag_Equip\":1}");
     EXPECT_EQ(docText("G_Bag_Diamond"),
-              "{\"slots\":[{\"id\":300001,\"num\":2,\"diamondData\":{\"level\":3,\"exp\":40}}],\"G_Bag_Diamond\":1}");
+              "{\"slots\":[{\"id\":300001,\"num\":2,\"diamondData\":{\"level\":3,\"exp\":40}}],\"G_"
+              "Bag_Diamond\":1}");
     EXPECT_EQ(docText("G_Bag"),
               "{\"slots\":[{\"id\":200001,\"num\":25},{\"id\":200001,\"num\":25}],\"G_Bag\":1}");
-    for (const char* key : {"G_Bag", "G_Bag_Equip", "G_Bag_Diamond"}) EXPECT_TRUE(dc_->getDirtyMap().at(key)) << key;
+    for (const char* key : {"G_Bag", "G_Bag_Equip", "G_Bag_Diamond"})
+        EXPECT_TRUE(dc_->getDirtyMap().at(key)) << key;
 
     // With "all" every bag but the special-item bag is rewritten; that one
     // only when its own flag is set.
@@ -158,8 +168,9 @@ TEST_F(SaveDocumentsTest, BagDocumentsAreRebuiltFromTheirFilledSlots) {
         bool all;
         bool rewrite;
     };
-    for (const Case& c : {Case{0, false, true, true}, Case{3, false, true, true}, Case{4, false, true, false},
-                          Case{4, true, false, true}, Case{1, false, false, false}, Case{2, true, false, true}}) {
+    for (const Case& c :
+         {Case{0, false, true, true}, Case{3, false, true, true}, Case{4, false, true, false},
+          Case{4, true, false, true}, Case{1, false, false, false}, Case{2, true, false, true}}) {
         EXPECT_EQ(DataCenter::shouldRewriteBag(c.type, c.dirty, c.all), c.rewrite)
             << c.type << " " << c.dirty << " " << c.all;
     }
@@ -172,16 +183,19 @@ TEST_F(SaveDocumentsTest, WornEquipmentAndMagicBarAreRebuiltWhole) {
     ASSERT_TRUE(openArchive());
     std::vector<zib::EquipSlotRecord> slots(6);
     slots[0].level = 3;
-    slots[0].item = zib::BagItemRecord{100001, 1, zib::EquipDataRecord{{2001}, {}, false}, std::nullopt};
+    slots[0].item =
+        zib::BagItemRecord{100001, 1, zib::EquipDataRecord{{2001}, {}, false}, std::nullopt};
     slots[5].level = 2;
     dc_->updateCharEquipSlots(slots);
-    EXPECT_EQ(docText("ZS_Equip"),
-              "{\"slots\":[{\"level\":3,\"id\":100001,\"equipData\":{\"skill0\":\"2001\"}},{\"level\":1},"
-              "{\"level\":1},{\"level\":1},{\"level\":1},{\"level\":2}],\"ZS_Equip\":1}");
+    EXPECT_EQ(
+        docText("ZS_Equip"),
+        "{\"slots\":[{\"level\":3,\"id\":100001,\"equipData\":{\"skill0\":\"2001\"}},{\"level\":1},"
+        "{\"level\":1},{\"level\":1},{\"level\":1},{\"level\":2}],\"ZS_Equip\":1}");
 
-    dc_->updateCharMagicSlots(
-        {zib::MagicSlotRecord{400001, 3}, std::nullopt, zib::MagicSlotRecord{400101, 0}, std::nullopt});
-    EXPECT_EQ(docText("ZS_Magic"), "{\"slots\":[{\"id\":400001,\"num\":3},{},{},{}],\"ZS_Magic\":1}");
+    dc_->updateCharMagicSlots({zib::MagicSlotRecord{400001, 3}, std::nullopt,
+                               zib::MagicSlotRecord{400101, 0}, std::nullopt});
+    EXPECT_EQ(docText("ZS_Magic"),
+              "{\"slots\":[{\"id\":400001,\"num\":3},{},{},{}],\"ZS_Magic\":1}");
     EXPECT_TRUE(dc_->getDirtyMap().at("ZS_Equip"));
     EXPECT_TRUE(dc_->getDirtyMap().at("ZS_Magic"));
 }
@@ -224,7 +238,9 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.setAchieve({{1, {1, 7, 10, 1}}});
              d.setAchieve({});
          },
-         "G_Achieve", "{\"achieveRecords\":[{\"id\":1,\"value\":7,\"reward\":1},{\"id\":2,\"value\":3,\"reward\":1}]}"},
+         "G_Achieve",
+         "{\"achieveRecords\":[{\"id\":1,\"value\":7,\"reward\":1},{\"id\":2,\"value\":3,"
+         "\"reward\":1}]}"},
         {"guides",
          [](DataCenter& d) {
              d.setGuide(600, 1, 2);
@@ -232,7 +248,8 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.setGuide(601, 0, 0);
          },
          "G_Guide",
-         "{\"guideRecords\":[{\"id\":600,\"value\":3,\"param\":4},{\"id\":601,\"value\":0,\"param\":0}],\"endMark\":0}"},
+         "{\"guideRecords\":[{\"id\":600,\"value\":3,\"param\":4},{\"id\":601,\"value\":0,"
+         "\"param\":0}],\"endMark\":0}"},
         {"plots", [](DataCenter& d) { d.setPlot(5, 1, 0); }, "G_Plot",
          "{\"plotRecords\":[{\"id\":5,\"value\":1,\"param\":0}],\"endMark\":0}"},
         {"scenes entered",
@@ -249,7 +266,8 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.updateJusticeDBRecord(zib::JusticeRecord{8, 1, {}});
          },
          "G_Justice",
-         "{\"records\":[{\"id\":7,\"level\":3,\"rewards\":\"1|1|1\"},{\"id\":8,\"level\":1,\"rewards\":\"0|0|0\"}]}"},
+         "{\"records\":[{\"id\":7,\"level\":3,\"rewards\":\"1|1|1\"},{\"id\":8,\"level\":1,"
+         "\"rewards\":\"0|0|0\"}]}"},
         {"reward scenes",
          [](DataCenter& d) {
              d.setRewardScene(11);
@@ -264,11 +282,14 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.updateCharPetSlots({});
          },
          "G_Pet",
-         "{\"slots\":[{\"id\":500101,\"state\":1,\"level\":3,\"tempId\":500101,\"grow\":1.25,\"atk\":10,\"def\":5,"
-         "\"maxHp\":100,\"crit\":2,\"fightPos\":1,\"discoverChapterId\":0,\"petTalents\":[{\"type\":1,\"value\":5}]}]}"},
+         "{\"slots\":[{\"id\":500101,\"state\":1,\"level\":3,\"tempId\":500101,\"grow\":1.25,"
+         "\"atk\":10,\"def\":5,"
+         "\"maxHp\":100,\"crit\":2,\"fightPos\":1,\"discoverChapterId\":0,\"petTalents\":[{"
+         "\"type\":1,\"value\":5}]}]}"},
         {"expeditions skip empty entries",
          [](DataCenter& d) {
-             d.updatePetDiscover({{1, zib::PetDiscoverRecord{1, 1767225600, 0, true, {500101}}}, {2, std::nullopt}});
+             d.updatePetDiscover({{1, zib::PetDiscoverRecord{1, 1767225600, 0, true, {500101}}},
+                                  {2, std::nullopt}});
          },
          "G_Pet",
          "{\"slots\":[],\"discoverMap\":[{\"chapterId\":1,\"discoverTime\":1767225600,\"result\":0,"
@@ -281,24 +302,34 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.updateMysteryShopInfo(200005, 1);
          },
          "MysteryShop",
-         "{\"mysteryShopItems\":[{\"id\":200001,\"buy\":0},{\"id\":200005,\"buy\":1}],\"MysteryShop\":1,"
+         "{\"mysteryShopItems\":[{\"id\":200001,\"buy\":0},{\"id\":200005,\"buy\":1}],"
+         "\"MysteryShop\":1,"
          "\"time\":1767225600}"},
         {"bagua bag skips empty slots",
-         [piece](DataCenter& d) { d.updateBaguaBag({piece, std::nullopt, zib::BaguaPieceRecord{}}); }, "G_Bagua",
-         "{\"slots\":[{\"id\":600101,\"prop1\":\"1|20|4\",\"prop2\":\"3|50|4\",\"prop3\":\"0|0|0\",\"prop4\":"
-         "\"0|0|0\",\"prop5\":\"0|0|0\",\"prop6\":\"0|0|0\"},{\"id\":0,\"prop1\":\"0|0|0\",\"prop2\":\"0|0|0\","
-         "\"prop3\":\"0|0|0\",\"prop4\":\"0|0|0\",\"prop5\":\"0|0|0\",\"prop6\":\"0|0|0\"}],\"G_Bagua\":1}"},
+         [piece](DataCenter& d) {
+             d.updateBaguaBag({piece, std::nullopt, zib::BaguaPieceRecord{}});
+         },
+         "G_Bagua",
+         "{\"slots\":[{\"id\":600101,\"prop1\":\"1|20|4\",\"prop2\":\"3|50|4\",\"prop3\":\"0|0|0\","
+         "\"prop4\":"
+         "\"0|0|0\",\"prop5\":\"0|0|0\",\"prop6\":\"0|0|0\"},{\"id\":0,\"prop1\":\"0|0|0\","
+         "\"prop2\":\"0|0|0\","
+         "\"prop3\":\"0|0|0\",\"prop4\":\"0|0|0\",\"prop5\":\"0|0|0\",\"prop6\":\"0|0|0\"}],\"G_"
+         "Bagua\":1}"},
         {"fishing rods and baits",
          [](DataCenter& d) {
              d.updateCharFishingRod({{1, {1, 1001}}});
              d.updateCharBaitData({{1001, {1001, 3}}});
          },
-         "Fishing", "{\"fishingRods\":[{\"id\":1,\"tempId\":1001}],\"baits\":[],\"baitsMap\":[{\"tempId\":1001,\"num\":3}]}"},
+         "Fishing",
+         "{\"fishingRods\":[{\"id\":1,\"tempId\":1001}],\"baits\":[],\"baitsMap\":[{\"tempId\":"
+         "1001,\"num\":3}]}"},
         {"month card", [](DataCenter& d) { d.updateGlobalCardGift("valid", 1); }, "G_CardGift",
          "{\"valid\":1,\"count\":0,\"time\":0}"},
         {"advert gifts", [](DataCenter& d) { d.updateGlobalADGift("revivecount", 2); }, "G_AdGift",
          "{\"awardcount\":0,\"refreshdayofaward\":0,\"revivecount\":2,\"refreshdayofrevive\":0}"},
-        {"award records", [](DataCenter& d) { d.updateGlobalAwardRec("consume", eng::Value("30")); }, "G_AwardRec",
+        {"award records",
+         [](DataCenter& d) { d.updateGlobalAwardRec("consume", eng::Value("30")); }, "G_AwardRec",
          "{\"consume\":\"30\",\"grow\":\"0\",\"other\":\"0\"}"},
         {"magic weapons",
          [](DataCenter& d) {
@@ -307,7 +338,9 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.setMagicWeaponPos(0, 3);
              d.addMagicWeaponPiece(410001);
          },
-         "MagicWeapon", "{\"records\":{\"3\":{\"level\":2,\"exp\":10,\"color\":4,\"time\":100}},\"pos0\":3,\"items\":[410001]}"},
+         "MagicWeapon",
+         "{\"records\":{\"3\":{\"level\":2,\"exp\":10,\"color\":4,\"time\":100}},\"pos0\":3,"
+         "\"items\":[410001]}"},
         {"trial times",
          [](DataCenter& d) {
              d.setTrialData(91, 70.5);
@@ -315,7 +348,8 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.setTrialData(92, 80.25);
          },
          "G_TrialRec",
-         "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":65},{\"trialLevel\":92,\"trialTime\":80.25}],\"endMark\":0}"},
+         "{\"trialRecord\":[{\"trialLevel\":91,\"trialTime\":65},{\"trialLevel\":92,\"trialTime\":"
+         "80.25}],\"endMark\":0}"},
         {"skills learned and equipped",
          [](DataCenter& d) {
              d.setCharSkill(10015, 2);
@@ -333,8 +367,13 @@ TEST_F(SaveDocumentsTest, WritersKeepTheStoredShape) {
              d.updateLunHuiRecorder();
              d.updateCharLunHui("reset", 0);
          },
-         "ZS_LunHui", "{\"recorder\":2,\"historytop\":5,\"reset\":0,\"saodang\":1,\"refreshday\":1,\"endMark\":0}"},
-        {"NPC buffs keep real ids", [](DataCenter& d) { d.updateCharNpcBuff({{0, 5}, {3001, 1767225600}}); },
+         "ZS_LunHui",
+         "{\"recorder\":2,\"historytop\":5,\"reset\":0,\"saodang\":1,\"refreshday\":1,\"endMark\":"
+         "0}"},
+        {"NPC buffs keep real ids",
+         [](DataCenter& d) {
+             d.updateCharNpcBuff({{0, 5}, {3001, 1767225600}});
+         },
          "ZS_NpcBuffs", "{\"buffs\":[{\"id\":3001,\"time\":1767225600}]}"},
     };
     for (const Case& c : cases) {
@@ -354,10 +393,12 @@ TEST_F(SaveDocumentsTest, LevelRecordIsFirstEnteredOnce) {
     ASSERT_TRUE(openArchive());
     dc_->setGlobalLevelRecord(11004, 3, 900, 45.5);
     EXPECT_EQ(docText("G_LevelRecord"),
-              "{\"records\":[{\"id\":11004,\"grade\":3,\"score\":900,\"time\":45.5,\"firstEnter\":true}]}");
+              "{\"records\":[{\"id\":11004,\"grade\":3,\"score\":900,\"time\":45.5,\"firstEnter\":"
+              "true}]}");
     dc_->setGlobalLevelRecord(11004, 2, 800, 50.0);
     EXPECT_EQ(docText("G_LevelRecord"),
-              "{\"records\":[{\"id\":11004,\"grade\":2,\"score\":800,\"time\":50,\"firstEnter\":false}]}");
+              "{\"records\":[{\"id\":11004,\"grade\":2,\"score\":800,\"time\":50,\"firstEnter\":"
+              "false}]}");
 }
 
 TEST_F(SaveDocumentsTest, SimpleRecordsReportWhetherTheyChanged) {
@@ -369,7 +410,8 @@ TEST_F(SaveDocumentsTest, SimpleRecordsReportWhetherTheyChanged) {
     EXPECT_TRUE(dc_->getDirtyMap().empty()) << "an unchanged record leaves the document unmarked";
     EXPECT_EQ(dc_->updateSimpleRecord("dailyRecords", "gotNum", 2), 1);
     EXPECT_EQ(dc_->updateSimpleRecord("FishingRecord", "isSendFishingRod", 1), 1);
-    EXPECT_EQ(docText("Simples"), "{\"dailyRecords\":{\"gotNum\":2},\"FishingRecord\":{\"isSendFishingRod\":1}}");
+    EXPECT_EQ(docText("Simples"),
+              "{\"dailyRecords\":{\"gotNum\":2},\"FishingRecord\":{\"isSendFishingRod\":1}}");
     EXPECT_EQ(dc_->getSimpleRecord("dailyRecords", "gotNum"), 2);
     EXPECT_EQ(dc_->getSimpleRecord("dailyRecords", "gotTime"), 0);
     EXPECT_EQ(dc_->getSimpleRecord("tdRecords", "x"), 0);
@@ -378,16 +420,19 @@ TEST_F(SaveDocumentsTest, SimpleRecordsReportWhetherTheyChanged) {
 TEST_F(SaveDocumentsTest, PurchaseRecordAndOrdersReachTheFileAtOnce) {
     ASSERT_TRUE(openArchive());
     dc_->updateGlobalConsumeRec("iaprec", eng::Value("1,2"));
-    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"iaprec\":\"1,2\""), std::string::npos);
+    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"iaprec\":\"1,2\""),
+              std::string::npos);
     EXPECT_FALSE(dc_->getDirtyMap().at("G_ConsumeRec"));
 
     dc_->updateGlobalConsumeRec("cashaddrec", eng::Value(6));
     EXPECT_TRUE(dc_->getDirtyMap().at("G_ConsumeRec"));
-    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"cashaddrec\":0"), std::string::npos);
+    EXPECT_NE(RawArchive(archivePath()).rows()["G_ConsumeRec"].find("\"cashaddrec\":0"),
+              std::string::npos);
 
     dc_->updateGlobalIAPOrder({{"o1", "4", "p\"1"}, {"o2", "13", ""}});
     const std::string orders =
-        "{\"orders\":[{\"orderNO\":\"o1\",\"shopID\":\"4\",\"payCode\":\"p\\\"1\"},{\"orderNO\":\"o2\",\"shopID\":"
+        "{\"orders\":[{\"orderNO\":\"o1\",\"shopID\":\"4\",\"payCode\":\"p\\\"1\"},{\"orderNO\":"
+        "\"o2\",\"shopID\":"
         "\"13\",\"payCode\":\"\"}],\"G_IAPOrder\":1}";
     EXPECT_EQ(RawArchive(archivePath()).rows()["G_IAPOrder"], orders);
     EXPECT_EQ(dc_->getDirtyMap().count("G_IAPOrder"), 0u);
@@ -397,7 +442,8 @@ TEST_F(SaveDocumentsTest, BillsAreCreatedOnceThenOnlyUpdated) {
     ASSERT_TRUE(openArchive());
     dc_->initHeroBills("dev1", "ch1", 10);
     EXPECT_EQ(docText("Bills"),
-              "{\"uid\":\"dev1\",\"channel\":\"ch1\",\"version\":10,\"installTime\":1767225600,\"bills\":[],"
+              "{\"uid\":\"dev1\",\"channel\":\"ch1\",\"version\":10,\"installTime\":1767225600,"
+              "\"bills\":[],"
               "\"endMark\":0}");
     EXPECT_TRUE(dc_->getDirtyMap().at("Bills"));
     dc_->closeDB();
@@ -406,7 +452,8 @@ TEST_F(SaveDocumentsTest, BillsAreCreatedOnceThenOnlyUpdated) {
     EXPECT_EQ(dc_->getCacheDoc("Bills"), nullptr) << "no opening step loads the bills";
     dc_->initHeroBills("dev2", "ch2", 11);
     EXPECT_EQ(docText("Bills"),
-              "{\"uid\":\"dev1\",\"channel\":\"ch2\",\"version\":11,\"installTime\":1767225600,\"bills\":[],"
+              "{\"uid\":\"dev1\",\"channel\":\"ch2\",\"version\":11,\"installTime\":1767225600,"
+              "\"bills\":[],"
               "\"endMark\":0}");
     EXPECT_EQ(dc_->getDirtyMap().count("Bills"), 0u);
 }

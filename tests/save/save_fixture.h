@@ -25,9 +25,11 @@ namespace save_test {
 // configured key unless told otherwise.
 class RawArchive {
 public:
-    explicit RawArchive(const std::string& path, bool keyed = true, const std::string& key = zib::savePageKey()) {
+    explicit RawArchive(const std::string& path, bool keyed = true,
+                        const std::string& key = zib::savePageKey()) {
         rc_ = sqlite3_open(path.c_str(), &db_);
-        if (rc_ == SQLITE_OK && keyed) rc_ = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+        if (rc_ == SQLITE_OK && keyed)
+            rc_ = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     }
     ~RawArchive() { sqlite3_close(db_); }
     RawArchive(const RawArchive&) = delete;
@@ -35,11 +37,14 @@ public:
 
     bool ok() const { return rc_ == SQLITE_OK; }
 
-    bool exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     bool put(const std::string& key, const std::string& value) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "REPLACE INTO data (key, value) VALUES (?,?);", -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "REPLACE INTO data (key, value) VALUES (?,?);", -1, &st,
+                               nullptr) != SQLITE_OK) {
             return false;
         }
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -51,7 +56,8 @@ public:
 
     bool remove(const std::string& key) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key=?;", -1, &st, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key=?;", -1, &st, nullptr) != SQLITE_OK)
+            return false;
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         int rc = sqlite3_step(st);
         sqlite3_finalize(st);
@@ -62,7 +68,8 @@ public:
     std::map<std::string, std::string> rows() {
         std::map<std::string, std::string> out;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM data;", -1, &st, nullptr) != SQLITE_OK) return out;
+        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM data;", -1, &st, nullptr) != SQLITE_OK)
+            return out;
         while (sqlite3_step(st) == SQLITE_ROW) {
             out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
                 reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -90,10 +97,12 @@ inline const std::string kPlainHeader("SQLite format 3\0", 16);
 
 // The keys of a fully opened archive with hero 0 selected.
 inline std::vector<std::string> allDocKeys(const std::string& prefix = "ZS_") {
-    std::vector<std::string> keys(zib::DataCenter::ACCOUNT_DOCS.begin(), zib::DataCenter::ACCOUNT_DOCS.end());
+    std::vector<std::string> keys(zib::DataCenter::ACCOUNT_DOCS.begin(),
+                                  zib::DataCenter::ACCOUNT_DOCS.end());
     keys.push_back(prefix + "Base");
     for (const char* bag : zib::DataCenter::G_BAG_LIST) keys.emplace_back(bag);
-    for (const char* s : {"Skill", "Equip", "Magic", "LunHui", "NpcBuffs"}) keys.push_back(prefix + s);
+    for (const char* s : {"Skill", "Equip", "Magic", "LunHui", "NpcBuffs"})
+        keys.push_back(prefix + s);
     return keys;
 }
 

@@ -1,7 +1,7 @@
 // The zibsave tool over a real archive: dump, get and put, and its refusals.
 #include <sys/wait.h>
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "save/save_fixture.h"
 
@@ -58,7 +58,8 @@ TEST_F(ZibsaveToolTest, GetAndPutOneDocument) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "{\"firstBuy\":[]}\n");
 
-    r = run("put " + file() + " G_Shop '" + writeJson("{ \"firstBuy\" : [4, 13], \"t\": 2.50 }\n") + "'");
+    r = run("put " + file() + " G_Shop '" + writeJson("{ \"firstBuy\" : [4, 13], \"t\": 2.50 }\n") +
+            "'");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(RawArchive(archivePath()).rows()["G_Shop"], "{\"firstBuy\":[4,13],\"t\":2.5}");
     ASSERT_TRUE(openArchive());

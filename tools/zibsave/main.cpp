@@ -52,12 +52,15 @@ int openArchive(const std::string& path) {
     in.read(head.data(), 16);
     head.resize(static_cast<size_t>(in.gcount()));
     if (head == std::string("SQLite format 3\0", 16)) {
-        return fail(path + ": a plain SQLite file, not an encrypted archive (the game encrypts it on its first opening)");
+        return fail(path +
+                    ": a plain SQLite file, not an encrypted archive (the game encrypts it on its "
+                    "first opening)");
     }
     zib::localStorageInit(path);
     if (zib::localStorageState() != zib::kStoreOpen) {
         zib::localStorageFree();
-        return fail(path + ": cannot be opened with the configured key (not an archive of this build?)");
+        return fail(path +
+                    ": cannot be opened with the configured key (not an archive of this build?)");
     }
     return 0;
 }
@@ -110,7 +113,8 @@ int put(const std::string& key, const std::string& jsonPath) {
     if (!readFile(jsonPath, &text)) return fail(jsonPath + ": cannot be read");
     rapidjson::Document doc;
     std::string why;
-    if (!zib::parseJsonObject(text, &doc, &why)) return fail(jsonPath + ": not a JSON object (" + why + ")");
+    if (!zib::parseJsonObject(text, &doc, &why))
+        return fail(jsonPath + ": not a JSON object (" + why + ")");
     // Stored in the game's own compact form.
     const std::string stored = zib::writeJsonText(doc);
     if (!zib::localStorageSetItem(key, stored)) return fail("\"" + key + "\" cannot be written");
@@ -124,7 +128,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string command = argv[1];
     const std::string path = argv[2];
-    if (!(command == "dump" && argc == 3) && !(command == "get" && argc == 4) && !(command == "put" && argc == 5)) {
+    if (!(command == "dump" && argc == 3) && !(command == "get" && argc == 4) &&
+        !(command == "put" && argc == 5)) {
         return usage();
     }
     // Store diagnostics go to stderr; stdout holds only the documents.
