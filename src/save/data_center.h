@@ -188,6 +188,10 @@ public:
 
     // The compact text of a document, numbers as "%g".
     static std::string serializeJsonStr(const rapidjson::Value& doc);
+    // A member that older writers stored as a string of digits and newer
+    // ones as a number: the text's leading decimal number, or the number
+    // (truncated); 0 when missing or of another type.
+    static int getSaveInt(const rapidjson::Value& object, const char* name);
 
     // --- Document writers ---------------------------------------------------
 

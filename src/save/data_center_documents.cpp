@@ -1,6 +1,8 @@
 // The save documents: their default contents and the writers that change or
 // rebuild them. Every writer keeps the shape the readers of stored archives
 // expect, misspellings included ("G_Bag_Specail", "readed").
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -157,6 +159,29 @@ void setOrAddMember(JVal& obj, JVal&& name, JVal&& value, Alloc& a) {
 }
 
 }  // namespace
+
+int DataCenter::getSaveInt(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return 0;
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return 0;
+    const JVal& v = it->value;
+    if (!v.IsString()) return readInt(&v);
+    const char* p = v.GetString();
+    const char* end = p + v.GetStringLength();
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (p < end && *p == '+') ++p;
+    int64_t x = 0;
+    auto [stop, ec] = std::from_chars(p, end, x);
+    (void)stop;
+    if (ec == std::errc::result_out_of_range) {
+        return p < end && *p == '-' ? std::numeric_limits<int>::min()
+                                    : std::numeric_limits<int>::max();
+    }
+    if (ec != std::errc()) return 0;
+    if (x > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (x < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
+}
 
 // --- Defaults ----------------------------------------------------------------------
 

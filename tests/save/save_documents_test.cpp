@@ -490,3 +490,27 @@ TEST_F(SaveDocumentsTest, WornBaguaTitleIsRefilledAndOthersKept) {
 
 }  // namespace
 }  // namespace save_test
+
+namespace save_test {
+namespace {
+
+TEST(SaveNumbers, DigitStringsAndNumbersReadAlike) {
+    rapidjson::Document doc;
+    doc.Parse(
+        "{\"a\":\"5000\",\"b\":12,\"c\":\" "
+        "7\",\"d\":\"12ab\",\"e\":\"ab\",\"f\":2.9,\"g\":true,\"h\":\"-3\","
+        "\"i\":\"99999999999\",\"j\":\"\",\"k\":[1]}");
+    ASSERT_TRUE(doc.IsObject());
+    struct Case {
+        const char* name;
+        int value;
+    };
+    for (const Case& c : {Case{"a", 5000}, Case{"b", 12}, Case{"c", 7}, Case{"d", 12}, Case{"e", 0},
+                          Case{"f", 2}, Case{"g", 0}, Case{"h", -3}, Case{"i", 2147483647},
+                          Case{"j", 0}, Case{"k", 0}, Case{"missing", 0}}) {
+        EXPECT_EQ(zib::DataCenter::getSaveInt(doc, c.name), c.value) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace save_test
