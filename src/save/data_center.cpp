@@ -7,9 +7,11 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/input/event_hub.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
 #include "save/user_key.h"
+#include "util/event_ui.h"
 
 namespace zib {
 
@@ -343,9 +345,14 @@ void DataCenter::setCharBase(const std::string& name, const eng::Value& value) {
 }
 
 void DataCenter::dispatchUIEvent(const std::string& name, const eng::Value& value) {
-    (void)name;
-    (void)value;
-    // not built yet: the UIEvent data event
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return;
+    EventUI event(EventUI::DATA);
+    const bool wallet = name == "money" || name == "energy" || name == "cash";
+    event.setDataType(wallet ? EventUI::DATA_MONEY : EventUI::DATA_OTHER);
+    event.setValue(value);
+    // Synchronous: listeners hear it before setCache returns.
+    engine->eventHub().dispatch(event);
 }
 
 SaveDoc* DataCenter::getResetDocument(const std::string& docKey, const std::string& arrayName) {

@@ -3,7 +3,9 @@
 #include <functional>
 #include <limits>
 
+#include "engine/input/event_hub.h"
 #include "save/save_fixture.h"
+#include "util/event_ui.h"
 
 namespace save_test {
 namespace {
@@ -106,9 +108,59 @@ TEST_F(SaveDocumentsTest, SetCacheFollowsTheValueType) {
     for (auto& m : base->GetObject()) count += std::string(m.name.GetString()) == "money";
     EXPECT_EQ(count, 1);
 
-    // A document that is not loaded is not created by setCache.
+    // A document that is not loaded is not created by setCache, and no event
+    // tells of a change that did not happen.
     dc_->setCache("G_Nothing", "x", eng::Value(1));
     EXPECT_EQ(dc_->getCacheDoc("G_Nothing"), nullptr);
+}
+
+TEST_F(SaveDocumentsTest, SetCacheTellsTheShellThroughAUIDataEvent) {
+    ASSERT_TRUE(openArchive());
+    struct Heard {
+        int eventType;
+        int dataType;
+        eng::Value value;
+        std::string money;  // "money" of G_Base as the listener saw it
+    };
+    std::vector<Heard> heard;
+    int owner = 0;
+    app_->engine().eventHub().addCustom(
+        zib::EventUI::EVENT_NAME,
+        [&](eng::EventCustom* e) {
+            auto* ui = dynamic_cast<zib::EventUI*>(e);
+            ASSERT_NE(ui, nullptr);
+            zib::SaveDoc* base = dc_->getCacheDoc("G_Base");
+            heard.push_back({ui->getEventType(), ui->getDataType(), ui->getValue(),
+                             (*base)["money"].IsString() ? (*base)["money"].GetString() : ""});
+        },
+        &owner);
+
+    struct Case {
+        const char* doc;
+        const char* member;
+        eng::Value value;
+        int dataType;
+    };
+    const Case cases[] = {
+        {"G_Base", "money", eng::Value("120"), 101},
+        {"G_Base", "energy", eng::Value(140), 101},
+        {"G_Base", "cash", eng::Value("3"), 101},
+        {"G_Base", "gold", eng::Value(5), -1},
+        {"G_Base", "nick", eng::Value(eng::ValueVector{}), -1},
+        {"ZS_LunHui", "money", eng::Value(1), 101},
+    };
+    for (const Case& c : cases) dc_->setCache(c.doc, c.member, c.value);
+    dc_->setCache("G_Nothing", "money", eng::Value(1));
+    app_->engine().eventHub().removeCustom(zib::EventUI::EVENT_NAME, &owner);
+    dc_->setGlobalBase("money", eng::Value("1"));
+
+    ASSERT_EQ(heard.size(), std::size(cases));
+    for (size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].eventType, zib::EventUI::DATA) << cases[i].member;
+        EXPECT_EQ(heard[i].dataType, cases[i].dataType) << cases[i].member;
+        EXPECT_EQ(heard[i].value, cases[i].value) << cases[i].member;
+    }
+    EXPECT_EQ(heard[0].money, "120") << "the listener hears the event after the document changed";
 }
 
 TEST_F(SaveDocumentsTest, NonFiniteNumbersNeverBreakAStoredDocument) {
