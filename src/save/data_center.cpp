@@ -1,5 +1,7 @@
 #include "save/data_center.h"
 
+#include "platform/talking_data_ga_proxy.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -461,7 +463,7 @@ void DataCenter::adjustLoaded(const std::string& key) {
 
 void DataCenter::reportCheckDb(const char* param, const std::string& key, const char* isFlush) {
     ENG_LOGW(kTag, "CHECK_DB_ %s=%s isFlush=%s", param, key.c_str(), isFlush);
-    // not built yet: the analytics custom event "CHECK_DB_" {param: key, "isFlush": isFlush}
+    TalkingDataGAProxy::onTDEvent("CHECK_DB_", {{param, key}, {"isFlush", isFlush}});
 }
 
 }  // namespace zib

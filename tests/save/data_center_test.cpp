@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "save/save_fixture.h"
+#include "host/analytics/analytics_recorder.h"
 #include "save/user_key.h"
 
 namespace save_test {
@@ -180,9 +181,19 @@ TEST_F(DataCenterTest, LostRowsAfterTheFirstHeroSelectionAreReportedOnceAndRebui
         ASSERT_TRUE(raw.remove("ZS_Skill"));
     }
     app_->clearLog();
+    tdga::Recorder::instance().reset();
     ASSERT_TRUE(openArchive());
     EXPECT_EQ(checkDbReports(), 1u);
     EXPECT_EQ(app_->countLog("CHECK_DB_ ejson=G_Shop isFlush=jsonNull"), 1u);
+    // ... and reported to analytics once, with the document's key.
+    auto reported = tdga::Recorder::instance().log().entries(tdga::Recorder::kChannel);
+    size_t checks = 0;
+    for (const auto& e : reported)
+        if (e.args.find("CHECK_DB_") != std::string::npos) {
+            ++checks;
+            EXPECT_NE(e.args.find("G_Shop"), std::string::npos) << e.args;
+        }
+    EXPECT_EQ(checks, 1u);
     EXPECT_EQ(dc_->getDbInitState(), 1) << "the selection marks the archive set up again";
 
     auto rows = RawArchive(archivePath()).rows();
