@@ -29,9 +29,12 @@ Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
 
 float Curve::apply(float percent) const {
     switch (type) {
-        case CurveType::Linear: return percent;
-        case CurveType::Stepped: return 0;
-        case CurveType::Bezier: break;
+        case CurveType::Linear:
+            return percent;
+        case CurveType::Stepped:
+            return 0;
+        case CurveType::Bezier:
+            break;
     }
     float px = 0, py = 0;
     for (int i = 0; i < 10; ++i) {
@@ -49,14 +52,22 @@ float Curve::apply(float percent) const {
 
 const char* timelineKindName(TimelineKind kind) {
     switch (kind) {
-        case TimelineKind::Rotate: return "rotate";
-        case TimelineKind::Translate: return "translate";
-        case TimelineKind::Scale: return "scale";
-        case TimelineKind::Shear: return "shear";
-        case TimelineKind::Attachment: return "attachment";
-        case TimelineKind::Color: return "color";
-        case TimelineKind::DrawOrder: return "drawOrder";
-        case TimelineKind::Event: return "event";
+        case TimelineKind::Rotate:
+            return "rotate";
+        case TimelineKind::Translate:
+            return "translate";
+        case TimelineKind::Scale:
+            return "scale";
+        case TimelineKind::Shear:
+            return "shear";
+        case TimelineKind::Attachment:
+            return "attachment";
+        case TimelineKind::Color:
+            return "color";
+        case TimelineKind::DrawOrder:
+            return "drawOrder";
+        case TimelineKind::Event:
+            return "event";
     }
     return "?";
 }
@@ -76,27 +87,39 @@ int keyAt(const std::vector<Key>& keys, float time) {
     return static_cast<int>(it - keys.begin()) - 1;
 }
 
-float wrapDegrees(float d) { return d - 360.0f * std::floor((d + 180.0f) / 360.0f); }
+float wrapDegrees(float d) {
+    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+}
 
 }  // namespace
 
 float Timeline::duration() const {
     switch (kind) {
-        case TimelineKind::Attachment: return attachmentKeys.empty() ? 0 : attachmentKeys.back().time;
-        case TimelineKind::Color: return colorKeys.empty() ? 0 : colorKeys.back().time;
-        case TimelineKind::DrawOrder: return drawOrderKeys.empty() ? 0 : drawOrderKeys.back().time;
-        case TimelineKind::Event: return eventKeys.empty() ? 0 : eventKeys.back().time;
-        default: return boneKeys.empty() ? 0 : boneKeys.back().time;
+        case TimelineKind::Attachment:
+            return attachmentKeys.empty() ? 0 : attachmentKeys.back().time;
+        case TimelineKind::Color:
+            return colorKeys.empty() ? 0 : colorKeys.back().time;
+        case TimelineKind::DrawOrder:
+            return drawOrderKeys.empty() ? 0 : drawOrderKeys.back().time;
+        case TimelineKind::Event:
+            return eventKeys.empty() ? 0 : eventKeys.back().time;
+        default:
+            return boneKeys.empty() ? 0 : boneKeys.back().time;
     }
 }
 
 size_t Timeline::keyCount() const {
     switch (kind) {
-        case TimelineKind::Attachment: return attachmentKeys.size();
-        case TimelineKind::Color: return colorKeys.size();
-        case TimelineKind::DrawOrder: return drawOrderKeys.size();
-        case TimelineKind::Event: return eventKeys.size();
-        default: return boneKeys.size();
+        case TimelineKind::Attachment:
+            return attachmentKeys.size();
+        case TimelineKind::Color:
+            return colorKeys.size();
+        case TimelineKind::DrawOrder:
+            return drawOrderKeys.size();
+        case TimelineKind::Event:
+            return eventKeys.size();
+        default:
+            return boneKeys.size();
     }
 }
 
@@ -123,7 +146,9 @@ void Timeline::sampleBone(float time, float& x, float& y) const {
 
 void Timeline::apply(Skeleton& skeleton, float time, float alpha) const {
     if (isBoneKind(kind)) {
-        if (boneKeys.empty() || target < 0 || static_cast<size_t>(target) >= skeleton.bones().size()) return;
+        if (boneKeys.empty() || target < 0 ||
+            static_cast<size_t>(target) >= skeleton.bones().size())
+            return;
         Bone& bone = skeleton.bones()[static_cast<size_t>(target)];
         const BoneData& setup = bone.data();
         float vx, vy;
@@ -149,7 +174,8 @@ void Timeline::apply(Skeleton& skeleton, float time, float alpha) const {
                 bone.shearX += (setup.shearX + vx - bone.shearX) * alpha;
                 bone.shearY += (setup.shearY + vy - bone.shearY) * alpha;
                 break;
-            default: break;
+            default:
+                break;
         }
         return;
     }
@@ -164,7 +190,8 @@ void Timeline::apply(Skeleton& skeleton, float time, float alpha) const {
             break;
         }
         case TimelineKind::Color: {
-            if (colorKeys.empty() || target < 0 || static_cast<size_t>(target) >= skeleton.slots().size())
+            if (colorKeys.empty() || target < 0 ||
+                static_cast<size_t>(target) >= skeleton.slots().size())
                 return;
             int i = std::max(0, keyAt(colorKeys, time));
             const ColorKey& k = colorKeys[static_cast<size_t>(i)];
@@ -193,11 +220,13 @@ void Timeline::apply(Skeleton& skeleton, float time, float alpha) const {
             if (order.size() != slots.size()) {
                 for (size_t s = 0; s < slots.size(); ++s) drawOrder[s] = &slots[s];
             } else {
-                for (size_t s = 0; s < order.size(); ++s) drawOrder[s] = &slots[static_cast<size_t>(order[s])];
+                for (size_t s = 0; s < order.size(); ++s)
+                    drawOrder[s] = &slots[static_cast<size_t>(order[s])];
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -27,10 +27,22 @@ struct Curve {
     static Curve bezier(float cx1, float cy1, float cx2, float cy2);
     // Maps the linear progress 0..1 between two keys to the curve's.
     float apply(float percent) const;
-    bool operator==(const Curve&) const = default;
+    // The table follows from the control points and is not compared.
+    bool operator==(const Curve& o) const {
+        return type == o.type && cx1 == o.cx1 && cy1 == o.cy1 && cx2 == o.cx2 && cy2 == o.cy2;
+    }
 };
 
-enum class TimelineKind : uint8_t { Rotate, Translate, Scale, Shear, Attachment, Color, DrawOrder, Event };
+enum class TimelineKind : uint8_t {
+    Rotate,
+    Translate,
+    Scale,
+    Shear,
+    Attachment,
+    Color,
+    DrawOrder,
+    Event
+};
 
 const char* timelineKindName(TimelineKind kind);
 

@@ -12,11 +12,16 @@ namespace {
 constexpr double kEps = 1e-6;
 // Passes one update may play before the rest of a huge dt is skipped.
 constexpr int kMaxPassesPerUpdate = 1000;
+// Shorter animations count as having no length: one pass per update.
+constexpr double kMinDuration = 1e-6;
 }  // namespace
 
-AnimationState::AnimationState(Skeleton& skeleton) : skeleton_(skeleton), alive_(std::make_shared<bool>(true)) {}
+AnimationState::AnimationState(Skeleton& skeleton)
+    : skeleton_(skeleton), alive_(std::make_shared<bool>(true)) {}
 
-AnimationState::~AnimationState() { *alive_ = false; }
+AnimationState::~AnimationState() {
+    *alive_ = false;
+}
 
 bool AnimationState::validTrack(int track) {
     if (track >= 0 && track < kMaxTracks) return true;
@@ -25,15 +30,18 @@ bool AnimationState::validTrack(int track) {
 }
 
 AnimationState::Track& AnimationState::trackAt(int track) {
-    if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
+    if (static_cast<size_t>(track) >= tracks_.size())
+        tracks_.resize(static_cast<size_t>(track) + 1);
     return tracks_[static_cast<size_t>(track)];
 }
 
-std::shared_ptr<TrackEntry> AnimationState::makeEntry(int track, std::string_view name, bool loop, int passes) {
+std::shared_ptr<TrackEntry> AnimationState::makeEntry(int track, std::string_view name, bool loop,
+                                                      int passes) {
     const Animation* anim = skeleton_.data().findAnimation(name);
     if (!anim) {
         if (unknownLogged_.insert(std::string(name)).second)
-            ENG_LOGW("skel", "no animation named \"%.*s\"", static_cast<int>(name.size()), name.data());
+            ENG_LOGW("skel", "no animation named \"%.*s\"", static_cast<int>(name.size()),
+                     name.data());
         return nullptr;
     }
     auto e = std::make_shared<TrackEntry>();
@@ -54,8 +62,8 @@ void AnimationState::setMix(std::string_view from, std::string_view to, float du
     mixes_[{std::string(from), std::string(to)}] = std::max(0.0f, duration);
 }
 
-AnimationState::Call& AnimationState::push(CallKind kind, const std::shared_ptr<TrackEntry>& entry, int track,
-                                           int loopCount) {
+AnimationState::Call& AnimationState::push(CallKind kind, const std::shared_ptr<TrackEntry>& entry,
+                                           int track, int loopCount) {
     Call& c = calls_.emplace_back();
     c.kind = kind;
     c.entry = entry;
@@ -70,12 +78,14 @@ void AnimationState::queueEnd(const std::shared_ptr<TrackEntry>& entry) {
     push(CallKind::End, entry, entry->track_);
 }
 
-void AnimationState::cut(const std::shared_ptr<TrackEntry>& entry, bool interrupted, bool dropPending) {
+void AnimationState::cut(const std::shared_ptr<TrackEntry>& entry, bool interrupted,
+                         bool dropPending) {
     entry->cut_ = true;
     if (dropPending) {
         for (size_t j = delivering_ ? deliverPos_ + 1 : 0; j < calls_.size(); ++j) {
             Call& c = calls_[j];
-            if (c.entry == entry && c.kind != CallKind::End && c.kind != CallKind::Interrupt) c.dropped = true;
+            if (c.entry == entry && c.kind != CallKind::End && c.kind != CallKind::Interrupt)
+                c.dropped = true;
         }
     }
     entry->mixingFrom_.reset();
@@ -83,8 +93,8 @@ void AnimationState::cut(const std::shared_ptr<TrackEntry>& entry, bool interrup
     queueEnd(entry);
 }
 
-std::shared_ptr<TrackEntry> AnimationState::setAnimation(int track, std::string_view name, bool loop, int repeat,
-                                                         bool endless) {
+std::shared_ptr<TrackEntry> AnimationState::setAnimation(int track, std::string_view name,
+                                                         bool loop, int repeat, bool endless) {
     if (!validTrack(track)) return nullptr;
     int passes = endless ? 0 : repeat >= 1 ? repeat : loop ? 0 : 1;
     auto e = makeEntry(track, name, loop, passes);
@@ -103,7 +113,8 @@ std::shared_ptr<TrackEntry> AnimationState::setAnimation(int track, std::string_
     return e;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
+std::shared_ptr<TrackEntry> AnimationState::addAnimation(int track, std::string_view name,
+                                                         bool loop, float delay) {
     if (!validTrack(track)) return nullptr;
     auto e = makeEntry(track, name, loop, loop ? 0 : 1);
     if (!e) return nullptr;
@@ -162,15 +173,16 @@ void AnimationState::promote(Track& t, int track, const std::shared_ptr<TrackEnt
     }
 }
 
-void AnimationState::fireKeys(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double from, double to,
-                              bool inclusive) {
+void AnimationState::fireKeys(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double from,
+                              double to, bool inclusive) {
     for (const auto& tl : e.animation().timelines) {
         if (tl.kind != TimelineKind::Event) continue;
         for (const auto& k : tl.eventKeys) {
             double t = k.time;
             bool after = inclusive ? t >= from - kEps : t > from + kEps;
             if (!after || t > to + kEps) continue;
-            push(CallKind::Event, handle, e.track_).event = {k.name, k.intValue, k.floatValue, k.string, k.time};
+            push(CallKind::Event, handle, e.track_).event = {k.name, k.intValue, k.floatValue,
+                                                             k.string, k.time};
         }
     }
 }
@@ -189,15 +201,15 @@ void AnimationState::addRootMotion(const TrackEntry& e, double from, double to) 
     if (dx != 0 || dy != 0) rootMoved_ = true;
 }
 
-bool AnimationState::advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double target,
-                                  double& leftover) {
+bool AnimationState::advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle,
+                                  double target, double& leftover) {
     leftover = 0;
     double d = e.duration();
-    if (d <= 0) {
+    if (d < kMinDuration) {
         // A pass of no length ends once per update.
         fireKeys(e, handle, 0, 0, true);
         ++e.completed_;
-        push(CallKind::Complete, handle, e.track_, e.completed_);
+        push(CallKind::Complete, handle, e.track_, e.completedPasses());
         e.trackTime_ = target;
         return e.passes_ > 0 && e.completed_ >= e.passes_;
     }
@@ -206,10 +218,16 @@ bool AnimationState::advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntr
         double passStart = e.completed_ * d;
         double passEnd = passStart + d;
         if (guard >= kMaxPassesPerUpdate && target > passEnd) {
+            if (guard > kMaxPassesPerUpdate + 8) {
+                // Beyond any sensible step: stop here rather than spin.
+                e.trackTime_ = from;
+                return false;
+            }
             // Far too long a step: skip whole passes without their calls.
-            int skip = static_cast<int>(std::floor((target - passStart) / d));
-            if (e.passes_ > 0) skip = std::min(skip, e.passes_ - 1 - e.completed_);
-            e.completed_ += std::max(0, skip);
+            double skip = std::min(std::floor((target - passStart) / d), 1e9);
+            if (e.passes_ > 0)
+                skip = std::min(skip, static_cast<double>(e.passes_ - 1 - e.completed_));
+            e.completed_ += static_cast<int64_t>(std::max(0.0, skip));
             passStart = e.completed_ * d;
             passEnd = passStart + d;
             from = passStart;
@@ -221,7 +239,7 @@ bool AnimationState::advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntr
             addRootMotion(e, localFrom, d);
             ++e.completed_;
             e.passStartPending_ = true;
-            push(CallKind::Complete, handle, e.track_, e.completed_);
+            push(CallKind::Complete, handle, e.track_, e.completedPasses());
             if (e.passes_ > 0 && e.completed_ >= e.passes_) {
                 leftover = std::max(0.0, target - passEnd);
                 e.trackTime_ = passEnd;
@@ -258,9 +276,9 @@ void AnimationState::advanceTrack(int index, float dt) {
             push(CallKind::Start, e, index);
         }
         double step = remaining * std::max(0.0f, e->timeScale);
-        if (!(step > 0)) break;
+        if (!(step > 0) || !std::isfinite(step)) break;
         if (e->mixingFrom_) {
-            e->mixTime_ += static_cast<float>(step);
+            e->mixTime_ = static_cast<float>(std::min<double>(e->mixTime_ + step, e->mixDuration));
             if (e->mixTime_ >= e->mixDuration) e->mixingFrom_.reset();
         }
         double target = e->trackTime_ + step;
@@ -271,13 +289,15 @@ void AnimationState::advanceTrack(int index, float dt) {
                 limit = next->delay_;
             } else if (e->passes_ == 0) {
                 double d = e->duration();
-                limit = d > 0 ? (e->completed_ + 1) * d : e->trackTime_;
+                limit = d >= kMinDuration ? (e->completed_ + 1) * d : e->trackTime_;
             }
         }
         bool handOver = next && target >= limit - kEps;
         double to = handOver ? std::max(limit, e->trackTime_) : target;
         double leftover = 0;
-        bool finished = to > e->trackTime_ || e->duration() <= 0 ? advanceEntry(*e, e, to, leftover) : false;
+        bool finished = to > e->trackTime_ || e->duration() < kMinDuration
+                            ? advanceEntry(*e, e, to, leftover)
+                            : false;
         if (finished) {
             remaining = leftover / e->timeScale;
             t.current = nullptr;
@@ -300,7 +320,7 @@ void AnimationState::advanceTrack(int index, float dt) {
 
 double AnimationState::entryPoseTime(const TrackEntry& e) const {
     double d = e.duration();
-    if (d <= 0) return 0;
+    if (d < kMinDuration) return 0;
     if (e.passes_ > 0 && e.completed_ >= e.passes_) return d;
     return std::clamp(e.trackTime_ - e.completed_ * d, 0.0, d);
 }
@@ -309,7 +329,8 @@ void AnimationState::applyPose() {
     for (auto& t : tracks_) {
         if (t.finished) {
             // The last pose of an entry that ended stays in place.
-            t.finished->animation().apply(skeleton_, static_cast<float>(entryPoseTime(*t.finished)), 1);
+            t.finished->animation().apply(skeleton_, static_cast<float>(entryPoseTime(*t.finished)),
+                                          1);
             t.finished.reset();
         }
         TrackEntry* e = t.current.get();
@@ -325,7 +346,7 @@ void AnimationState::applyPose() {
 }
 
 void AnimationState::update(float dt) {
-    if (!(dt > 0)) dt = 0;
+    if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
     float scaled = dt * std::max(0.0f, timeScale);
     updating_ = true;
     for (size_t i = 0; i < tracks_.size(); ++i) advanceTrack(static_cast<int>(i), scaled);

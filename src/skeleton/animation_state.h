@@ -8,6 +8,8 @@
 // delivered, so a callback measuring a bounding box sees this update's pose.
 // Callbacks may set, add or clear entries, change or clear listeners, and
 // even destroy this state.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,7 +54,9 @@ public:
     bool loop() const { return loop_; }
     // Passes this entry plays; 0 for unlimited.
     int passes() const { return passes_; }
-    int completedPasses() const { return completed_; }
+    int completedPasses() const {
+        return static_cast<int>(std::min<int64_t>(completed_, INT32_MAX));
+    }
     // Animation time since the entry started (all passes).
     double trackTime() const { return trackTime_; }
     // Seconds after the previous entry started (queued entries).
@@ -77,7 +81,7 @@ private:
     int track_ = 0;
     bool loop_ = false;
     int passes_ = 1;
-    int completed_ = 0;
+    int64_t completed_ = 0;
     double trackTime_ = 0;
     float delay_ = 0;
     // The next range of keys includes the pass start (time 0).
@@ -117,13 +121,14 @@ public:
     // fires complete after each pass, then end after its last, and leaves the
     // track (the pose stays as last applied). Null, the track unchanged and
     // one log line per unknown name.
-    std::shared_ptr<TrackEntry> setAnimation(int track, std::string_view name, bool loop, int repeat = 0,
-                                             bool endless = false);
+    std::shared_ptr<TrackEntry> setAnimation(int track, std::string_view name, bool loop,
+                                             int repeat = 0, bool endless = false);
     // Queues an entry. On an empty track it starts at the next update. With
     // delay <= 0 it starts when the entry before it ends its last pass (its
     // current pass, for an unlimited one); otherwise delay seconds of
     // animation time after that entry started.
-    std::shared_ptr<TrackEntry> addAnimation(int track, std::string_view name, bool loop, float delay);
+    std::shared_ptr<TrackEntry> addAnimation(int track, std::string_view name, bool loop,
+                                             float delay);
     // End the entries (their end listeners fire at the next delivery).
     void clearTracks();
     void clearTrack(int track);
@@ -186,7 +191,8 @@ private:
     bool validTrack(int track);
     Track& trackAt(int track);
     float mixFor(const TrackEntry* from, const TrackEntry& to) const;
-    Call& push(CallKind kind, const std::shared_ptr<TrackEntry>& entry, int track, int loopCount = 0);
+    Call& push(CallKind kind, const std::shared_ptr<TrackEntry>& entry, int track,
+               int loopCount = 0);
     void queueEnd(const std::shared_ptr<TrackEntry>& entry);
     // Takes an entry off its track. dropPending drops the calls still queued
     // for it (an API call from a callback); a follow-up taking over keeps
@@ -198,8 +204,10 @@ private:
     void advanceTrack(int index, float dt);
     // Plays entry from its time to target (entry time); returns true when the
     // entry played its last pass (leftover then holds the time beyond it).
-    bool advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double target, double& leftover);
-    void fireKeys(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double from, double to, bool inclusive);
+    bool advanceEntry(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double target,
+                      double& leftover);
+    void fireKeys(TrackEntry& e, const std::shared_ptr<TrackEntry>& handle, double from, double to,
+                  bool inclusive);
     void addRootMotion(const TrackEntry& e, double from, double to);
     double entryPoseTime(const TrackEntry& e) const;
     void applyPose();

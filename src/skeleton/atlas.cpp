@@ -46,10 +46,12 @@ void updateRegionUVs(AtlasRegion& region) {
     }
     int packedW = region.rotate ? region.height : region.width;
     int packedH = region.rotate ? region.width : region.height;
-    region.u = static_cast<float>(region.x) / pw;
-    region.v = static_cast<float>(region.y) / ph;
-    region.u2 = static_cast<float>(region.x + packedW) / pw;
-    region.v2 = static_cast<float>(region.y + packedH) / ph;
+    // In double: placements near the int limits must not overflow.
+    double x = region.x, y = region.y;
+    region.u = static_cast<float>(x / pw);
+    region.v = static_cast<float>(y / ph);
+    region.u2 = static_cast<float>((x + packedW) / pw);
+    region.v2 = static_cast<float>((y + packedH) / ph);
 }
 
 namespace {
@@ -61,7 +63,8 @@ bool parseNumbers(std::string_view value, T* out, int n) {
     size_t pos = 0;
     for (;;) {
         size_t comma = value.find(',', pos);
-        std::string_view tok = trim(value.substr(pos, comma == std::string_view::npos ? value.npos : comma - pos));
+        std::string_view tok =
+            trim(value.substr(pos, comma == std::string_view::npos ? value.npos : comma - pos));
         if (got == n || tok.empty()) return false;
         auto res = std::from_chars(tok.data(), tok.data() + tok.size(), out[got]);
         if (res.ec != std::errc() || res.ptr != tok.data() + tok.size()) return false;
@@ -97,8 +100,8 @@ struct AtlasParser {
     explicit AtlasParser(const Atlas::PageLoader& l) : loader(l) {}
 
     bool fail(const char* what, std::string_view line) {
-        ENG_LOGW("skel", "atlas line %d: %s (\"%.*s\")", lineNo, what, static_cast<int>(line.size()),
-                 line.data());
+        ENG_LOGW("skel", "atlas line %d: %s (\"%.*s\")", lineNo, what,
+                 static_cast<int>(line.size()), line.data());
         return false;
     }
 
@@ -129,13 +132,15 @@ struct AtlasParser {
     bool pageKey(std::string_view key, std::string_view value, std::string_view line) {
         if (key == "size") {
             int wh[2];
-            if (!parseNumbers(value, wh, 2) || wh[0] < 0 || wh[1] < 0) return fail("bad page size", line);
+            if (!parseNumbers(value, wh, 2) || wh[0] < 0 || wh[1] < 0)
+                return fail("bad page size", line);
             page->width = wh[0];
             page->height = wh[1];
         } else if (key == "format") {
             page->format = std::string(value);
         } else if (key == "filter") {
-            if (!parseTwoStrings(value, page->minFilter, page->magFilter)) return fail("bad filter", line);
+            if (!parseTwoStrings(value, page->minFilter, page->magFilter))
+                return fail("bad filter", line);
         } else if (key == "repeat") {
             page->repeat = std::string(value);
         } else if (key == "pma") {
@@ -191,7 +196,11 @@ struct AtlasParser {
             region.offsetY = v[1];
         } else if (key == "offsets") {
             float v[4];
-            if (!parseNumbers(value, v, 4) || v[2] < 0 || v[3] < 0) return fail("bad offsets", line);
+            // The original size must be a plausible pixel count ("nan" and
+            // "inf" parse as numbers).
+            if (!parseNumbers(value, v, 4) || !(v[2] >= 0 && v[2] <= 1e9f) ||
+                !(v[3] >= 0 && v[3] <= 1e9f))
+                return fail("bad offsets", line);
             region.offsetX = v[0];
             region.offsetY = v[1];
             region.originalWidth = static_cast<int>(v[2]);
@@ -255,8 +264,8 @@ std::vector<std::string> atlasPageNames(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && names.size() < 256) {
         size_t nl = text.find('\n', pos);
-        std::string_view line =
-            trim(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+        std::string_view line = trim(
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
         pos = nl == std::string_view::npos ? text.size() : nl + 1;
         if (line.find(".png") == std::string_view::npos) continue;
         names.emplace_back(line.substr(0, 255));

@@ -85,6 +85,12 @@ void RegionAttachment::worldVertices(const Bone& bone, float* out) const {
     }
 }
 
+bool RegionAttachment::operator==(const RegionAttachment& o) const {
+    return Attachment::operator==(o) && path == o.path && x == o.x && y == o.y &&
+           rotation == o.rotation && scaleX == o.scaleX && scaleY == o.scaleY && width == o.width &&
+           height == o.height && color == o.color && region == o.region;
+}
+
 bool RegionAttachment::equals(const Attachment& other) const {
     return other.type() == type() && *this == static_cast<const RegionAttachment&>(other);
 }
@@ -108,6 +114,13 @@ void MeshAttachment::updateUVs() {
             uvs[i + 1] = v + rv * h;
         }
     }
+}
+
+bool MeshAttachment::operator==(const MeshAttachment& o) const {
+    return Attachment::operator==(o) && path == o.path && color == o.color &&
+           regionUVs == o.regionUVs && triangles == o.triangles && vertices == o.vertices &&
+           hullLength == o.hullLength && width == o.width && height == o.height &&
+           region == o.region;
 }
 
 bool MeshAttachment::equals(const Attachment& other) const {

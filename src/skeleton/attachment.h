@@ -58,7 +58,8 @@ private:
 
 class RegionAttachment final : public Attachment {
 public:
-    explicit RegionAttachment(std::string name) : Attachment(AttachmentType::Region, std::move(name)) {}
+    explicit RegionAttachment(std::string name)
+        : Attachment(AttachmentType::Region, std::move(name)) {}
 
     std::string path;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 32, height = 32;
@@ -76,7 +77,8 @@ public:
     void worldVertices(const Bone& bone, float* out) const;
 
     bool equals(const Attachment& other) const override;
-    bool operator==(const RegionAttachment&) const = default;
+    // Compares what was read; offsets and uvs follow from it.
+    bool operator==(const RegionAttachment& o) const;
 };
 
 class MeshAttachment final : public Attachment {
@@ -97,12 +99,14 @@ public:
 
     void updateUVs();
     bool equals(const Attachment& other) const override;
-    bool operator==(const MeshAttachment&) const = default;
+    // Compares what was read; uvs follow from it.
+    bool operator==(const MeshAttachment& o) const;
 };
 
 class BoxAttachment final : public Attachment {
 public:
-    explicit BoxAttachment(std::string name) : Attachment(AttachmentType::BoundingBox, std::move(name)) {}
+    explicit BoxAttachment(std::string name)
+        : Attachment(AttachmentType::BoundingBox, std::move(name)) {}
 
     VertexList vertices;
 

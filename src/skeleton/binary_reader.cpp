@@ -17,6 +17,9 @@ public:
         : p_(bytes.data()), size_(bytes.size()), data_(data), scale_(scale) {}
 
     bool failed() const { return failed_; }
+
+    // Scaled, and kept finite.
+    float sc(float v) const { return detail::toFloat(static_cast<double>(v) * scale_); }
     size_t remaining() const { return size_ - pos_; }
 
     bool fail(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
@@ -75,7 +78,8 @@ public:
             return 0;
         }
         uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(p_[pos_ + static_cast<size_t>(i)]) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(p_[pos_ + static_cast<size_t>(i)]) << (8 * i);
         float f;
         std::memcpy(&f, &bits, 4);
         if (!std::isfinite(f)) {
@@ -191,9 +195,9 @@ public:
             if (!unique(data_.bones, b.name, "bone", at)) return false;
             // Parents come first: the parent's index is below the bone's own.
             b.parent = index(i + 1, "parent bone") - 1;
-            b.length = f32() * scale_;
-            b.x = f32() * scale_;
-            b.y = f32() * scale_;
+            b.length = sc(f32());
+            b.x = sc(f32());
+            b.y = sc(f32());
             b.rotation = f32();
             b.scaleX = f32();
             b.scaleY = f32();
@@ -237,9 +241,10 @@ public:
         out.weighted = weighted == 1;
         size_t vc = static_cast<size_t>(count);
         if (!out.weighted) {
-            if (vc * 2 > remaining() / 4) return fail("%d vertices do not fit the %zu bytes left", count, remaining());
+            if (vc * 2 > remaining() / 4)
+                return fail("%d vertices do not fit the %zu bytes left", count, remaining());
             out.values.reserve(vc * 2);
-            for (size_t i = 0; i < vc * 2; ++i) out.values.push_back(f32() * scale_);
+            for (size_t i = 0; i < vc * 2; ++i) out.values.push_back(sc(f32()));
             return !failed_;
         }
         uint32_t boneCount = static_cast<uint32_t>(data_.bones.size());
@@ -248,8 +253,8 @@ public:
             out.bones.push_back(static_cast<int>(n));
             for (uint32_t k = 0; k < n && !failed_; ++k) {
                 out.bones.push_back(index(boneCount, "vertex bone"));
-                out.values.push_back(f32() * scale_);
-                out.values.push_back(f32() * scale_);
+                out.values.push_back(sc(f32()));
+                out.values.push_back(sc(f32()));
                 out.values.push_back(f32());
             }
         }
@@ -263,13 +268,13 @@ public:
         if (type == static_cast<uint8_t>(AttachmentType::Region)) {
             auto r = std::make_unique<RegionAttachment>(name);
             r->path = str();
-            r->x = f32() * scale_;
-            r->y = f32() * scale_;
+            r->x = sc(f32());
+            r->y = sc(f32());
             r->rotation = f32();
             r->scaleX = f32();
             r->scaleY = f32();
-            r->width = f32() * scale_;
-            r->height = f32() * scale_;
+            r->width = sc(f32());
+            r->height = sc(f32());
             r->color = color();
             return r;
         }
@@ -286,11 +291,12 @@ public:
                 return nullptr;
             }
             m->triangles.reserve(tn);
-            for (uint32_t i = 0; i < tn && !failed_; ++i) m->triangles.push_back(index(vc, "triangle vertex"));
+            for (uint32_t i = 0; i < tn && !failed_; ++i)
+                m->triangles.push_back(index(vc, "triangle vertex"));
             if (!vertices(static_cast<int>(vc), m->vertices)) return nullptr;
             m->hullLength = sleb();
-            m->width = f32() * scale_;
-            m->height = f32() * scale_;
+            m->width = sc(f32());
+            m->height = sc(f32());
             if (failed_) return nullptr;
             return m;
         }
@@ -364,13 +370,20 @@ public:
         uint32_t slots = static_cast<uint32_t>(data_.slots.size());
         switch (t.kind) {
             case TimelineKind::Attachment:
-            case TimelineKind::Color: t.target = index(slots + 1, "timeline slot") - 1; break;
+            case TimelineKind::Color:
+                t.target = index(slots + 1, "timeline slot") - 1;
+                break;
             case TimelineKind::DrawOrder:
-            case TimelineKind::Event: t.target = index(1, "timeline target") - 1; break;
-            default: t.target = index(bones + 1, "timeline bone") - 1; break;
+            case TimelineKind::Event:
+                t.target = index(1, "timeline target") - 1;
+                break;
+            default:
+                t.target = index(bones + 1, "timeline bone") - 1;
+                break;
         }
         if (failed_) return false;
-        if (t.target < 0 && kind <= static_cast<uint8_t>(TimelineKind::Color)) return fail("a timeline without its target");
+        if (t.target < 0 && kind <= static_cast<uint8_t>(TimelineKind::Color))
+            return fail("a timeline without its target");
         float last = -INFINITY;
         switch (t.kind) {
             case TimelineKind::Attachment: {
@@ -409,7 +422,8 @@ public:
                     for (uint32_t s = 0; s < m && !failed_; ++s) {
                         int slot = index(slots, "draw order slot");
                         if (failed_) return false;
-                        if (seen[static_cast<size_t>(slot)]) return fail("slot %d drawn twice", slot);
+                        if (seen[static_cast<size_t>(slot)])
+                            return fail("slot %d drawn twice", slot);
                         seen[static_cast<size_t>(slot)] = true;
                         k.order.push_back(slot);
                     }
@@ -435,12 +449,12 @@ public:
             }
             default: {
                 uint32_t n = count(13, "keys");
-                float sc = t.kind == TimelineKind::Translate ? scale_ : 1.0f;
+                double factor = t.kind == TimelineKind::Translate ? scale_ : 1.0;
                 for (uint32_t i = 0; i < n && !failed_; ++i) {
                     BoneKey k;
                     if (!keyTime(last, k.time)) return false;
-                    k.x = f32() * sc;
-                    k.y = f32() * sc;
+                    k.x = detail::toFloat(f32() * factor);
+                    k.y = detail::toFloat(f32() * factor);
                     k.curve = curve();
                     t.boneKeys.push_back(k);
                 }
@@ -489,15 +503,16 @@ private:
 }  // namespace
 
 std::shared_ptr<const SkeletonData> BinaryReader::read(std::span<const uint8_t> bytes,
-                                                       std::shared_ptr<const Atlas> atlas, float scale) {
+                                                       std::shared_ptr<const Atlas> atlas,
+                                                       float scale) {
     auto data = std::make_shared<SkeletonData>();
     data->atlas = std::move(atlas);
     Decoder d(bytes, *data, scale);
     if (!d.all()) return nullptr;
     std::string missing;
     if (!detail::finishData(*data, missing)) {
-        ENG_LOGW("skel", "skeleton binary: region \"%s\" missing from the atlas at byte %zu", missing.c_str(),
-                 bytes.size());
+        ENG_LOGW("skel", "skeleton binary: region \"%s\" missing from the atlas at byte %zu",
+                 missing.c_str(), bytes.size());
         return nullptr;
     }
     return data;

@@ -24,7 +24,8 @@ public:
     // is allocated; a bad file gives null and one log line with the byte
     // offset. Never reads past the buffer.
     static std::shared_ptr<const SkeletonData> read(std::span<const uint8_t> bytes,
-                                                    std::shared_ptr<const Atlas> atlas, float scale = 1.0f);
+                                                    std::shared_ptr<const Atlas> atlas,
+                                                    float scale = 1.0f);
 };
 
 class BinaryWriter {

@@ -28,9 +28,7 @@ public:
         std::memcpy(&bits, &f, 4);
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
     }
-    void color(const Color& c) {
-        f32(c.r), f32(c.g), f32(c.b), f32(c.a);
-    }
+    void color(const Color& c) { f32(c.r), f32(c.g), f32(c.b), f32(c.a); }
 };
 
 // Collects every text first, so the table comes before its users.
@@ -87,7 +85,8 @@ struct Encoder {
             case AttachmentType::Region: {
                 const auto& r = static_cast<const RegionAttachment&>(a);
                 str(r.path);
-                for (float f : {r.x, r.y, r.rotation, r.scaleX, r.scaleY, r.width, r.height}) w.f32(f);
+                for (float f : {r.x, r.y, r.rotation, r.scaleX, r.scaleY, r.width, r.height})
+                    w.f32(f);
                 w.color(r.color);
                 break;
             }
@@ -141,7 +140,8 @@ struct Encoder {
                 }
                 break;
             default:
-                for (const auto& k : t.boneKeys) w.f32(k.time), w.f32(k.x), w.f32(k.y), curve(k.curve);
+                for (const auto& k : t.boneKeys)
+                    w.f32(k.time), w.f32(k.x), w.f32(k.y), curve(k.curve);
                 break;
         }
     }
@@ -151,7 +151,8 @@ struct Encoder {
         for (const auto& b : data.bones) {
             str(b.name);
             w.uleb(static_cast<uint64_t>(b.parent + 1));
-            for (float f : {b.length, b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY}) w.f32(f);
+            for (float f : {b.length, b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY})
+                w.f32(f);
         }
         w.uleb(data.slots.size());
         for (const auto& s : data.slots) {

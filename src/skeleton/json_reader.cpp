@@ -14,14 +14,17 @@
 namespace skel {
 namespace {
 
-using rapidjson::Value;
 using detail::toFloat;
+using rapidjson::Value;
 
 class JsonParse {
 public:
     JsonParse(SkeletonData& data, float scale) : data_(data), scale_(scale) {}
 
     bool failed() const { return failed_; }
+
+    // Scaled, and kept finite.
+    float sc(float v) const { return toFloat(static_cast<double>(v) * scale_); }
 
     // The first failure is the one logged: later ones follow from it.
     bool fail(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
@@ -38,7 +41,8 @@ public:
     }
 
     void ignored(const std::string& what) {
-        if (ignored_.insert(what).second) ENG_LOGI("skel", "skeleton JSON: %s ignored", what.c_str());
+        if (ignored_.insert(what).second)
+            ENG_LOGI("skel", "skeleton JSON: %s ignored", what.c_str());
     }
 
     float num(const Value& o, const char* key, float def) {
@@ -95,7 +99,8 @@ public:
         return std::string(it->value.GetString(), it->value.GetStringLength());
     }
 
-    const Value* member(const Value& o, const char* key, bool (Value::*isKind)() const, const char* kind) {
+    const Value* member(const Value& o, const char* key, bool (Value::*isKind)() const,
+                        const char* kind) {
         auto it = o.FindMember(key);
         if (it == o.MemberEnd()) return nullptr;
         if (!(it->value.*isKind)()) {
@@ -119,7 +124,7 @@ public:
             int v = 0;
             for (int k = 0; k < 2; ++k) {
                 char h = hex[2 * i + static_cast<size_t>(k)];
-                int d = h >= '0' && h <= '9' ? h - '0'
+                int d = h >= '0' && h <= '9'   ? h - '0'
                         : h >= 'a' && h <= 'f' ? h - 'a' + 10
                         : h >= 'A' && h <= 'F' ? h - 'A' + 10
                                                : -1;
@@ -179,11 +184,13 @@ public:
             std::string parent = str(b, "parent", "", &has);
             if (has) {
                 bd.parent = data_.findBoneIndex(parent);
-                if (bd.parent < 0) return fail("bone \"%s\": missing parent bone \"%s\"", bd.name.c_str(), parent.c_str());
+                if (bd.parent < 0)
+                    return fail("bone \"%s\": missing parent bone \"%s\"", bd.name.c_str(),
+                                parent.c_str());
             }
-            bd.length = num(b, "length", 0) * scale_;
-            bd.x = num(b, "x", 0) * scale_;
-            bd.y = num(b, "y", 0) * scale_;
+            bd.length = sc(num(b, "length", 0));
+            bd.x = sc(num(b, "x", 0));
+            bd.y = sc(num(b, "y", 0));
             bd.rotation = num(b, "rotation", 0);
             bd.scaleX = num(b, "scaleX", 1);
             bd.scaleY = num(b, "scaleY", 1);
@@ -214,15 +221,21 @@ public:
             sd.index = static_cast<int>(data_.slots.size());
             std::string bone = str(s, "bone", "", &has);
             sd.bone = data_.findBoneIndex(bone);
-            if (sd.bone < 0) return fail("slot \"%s\": unknown bone \"%s\"", sd.name.c_str(), bone.c_str());
+            if (sd.bone < 0)
+                return fail("slot \"%s\": unknown bone \"%s\"", sd.name.c_str(), bone.c_str());
             sd.color = color(s, "color");
             sd.attachment = str(s, "attachment", "");
             std::string blend = str(s, "blend", "normal");
-            if (blend == "normal") sd.blend = BlendMode::Normal;
-            else if (blend == "additive") sd.blend = BlendMode::Additive;
-            else if (blend == "multiply") sd.blend = BlendMode::Multiply;
-            else if (blend == "screen") sd.blend = BlendMode::Screen;
-            else return fail("slot \"%s\": unknown blend \"%s\"", sd.name.c_str(), blend.c_str());
+            if (blend == "normal")
+                sd.blend = BlendMode::Normal;
+            else if (blend == "additive")
+                sd.blend = BlendMode::Additive;
+            else if (blend == "multiply")
+                sd.blend = BlendMode::Multiply;
+            else if (blend == "screen")
+                sd.blend = BlendMode::Screen;
+            else
+                return fail("slot \"%s\": unknown blend \"%s\"", sd.name.c_str(), blend.c_str());
             if (s.HasMember("dark")) ignored("slot dark colours");
             if (failed_) return false;
             data_.slots.push_back(std::move(sd));
@@ -239,7 +252,7 @@ public:
             out.values.reserve(n);
             for (const Value& v : arr.GetArray()) {
                 if (!v.IsNumber()) return fail("a vertex is not a number");
-                out.values.push_back(toFloat(v.GetDouble()) * scale_);
+                out.values.push_back(sc(toFloat(v.GetDouble())));
             }
             return true;
         }
@@ -255,14 +268,16 @@ public:
                 return fail("vertex %d: %d bones do not fit the list", v, bones);
             out.bones.push_back(bones);
             for (int k = 0; k < bones; ++k) {
-                out.bones.push_back(index(arr[static_cast<rapidjson::SizeType>(i)], boneCount, "vertex bone"));
+                out.bones.push_back(
+                    index(arr[static_cast<rapidjson::SizeType>(i)], boneCount, "vertex bone"));
                 const Value& x = arr[static_cast<rapidjson::SizeType>(i + 1)];
                 const Value& y = arr[static_cast<rapidjson::SizeType>(i + 2)];
                 const Value& w = arr[static_cast<rapidjson::SizeType>(i + 3)];
                 if (failed_) return false;
-                if (!x.IsNumber() || !y.IsNumber() || !w.IsNumber()) return fail("a vertex is not a number");
-                out.values.push_back(toFloat(x.GetDouble()) * scale_);
-                out.values.push_back(toFloat(y.GetDouble()) * scale_);
+                if (!x.IsNumber() || !y.IsNumber() || !w.IsNumber())
+                    return fail("a vertex is not a number");
+                out.values.push_back(sc(toFloat(x.GetDouble())));
+                out.values.push_back(sc(toFloat(y.GetDouble())));
                 out.values.push_back(toFloat(w.GetDouble()));
                 i += 4;
             }
@@ -271,7 +286,8 @@ public:
         return true;
     }
 
-    std::unique_ptr<Attachment> attachment(const std::string& key, const Value& a, const std::string& slotName) {
+    std::unique_ptr<Attachment> attachment(const std::string& key, const Value& a,
+                                           const std::string& slotName) {
         if (!a.IsObject()) {
             fail("attachment \"%s\" is not an object", key.c_str());
             return nullptr;
@@ -281,13 +297,13 @@ public:
         if (type == "region") {
             auto r = std::make_unique<RegionAttachment>(name);
             r->path = str(a, "path", name);
-            r->x = num(a, "x", 0) * scale_;
-            r->y = num(a, "y", 0) * scale_;
+            r->x = sc(num(a, "x", 0));
+            r->y = sc(num(a, "y", 0));
             r->rotation = num(a, "rotation", 0);
             r->scaleX = num(a, "scaleX", 1);
             r->scaleY = num(a, "scaleY", 1);
-            r->width = num(a, "width", 32) * scale_;
-            r->height = num(a, "height", 32) * scale_;
+            r->width = sc(num(a, "width", 32));
+            r->height = sc(num(a, "height", 32));
             r->color = color(a, "color");
             return r;
         }
@@ -299,7 +315,8 @@ public:
             const Value* tris = member(a, "triangles", &Value::IsArray, "a list");
             const Value* verts = member(a, "vertices", &Value::IsArray, "a list");
             if (!uvs || !tris || !verts) {
-                fail("mesh \"%s\" in slot \"%s\" lacks uvs, triangles or vertices", key.c_str(), slotName.c_str());
+                fail("mesh \"%s\" in slot \"%s\" lacks uvs, triangles or vertices", key.c_str(),
+                     slotName.c_str());
                 return nullptr;
             }
             if (uvs->Size() % 2 != 0) {
@@ -318,11 +335,12 @@ public:
                 fail("mesh \"%s\": triangles are not in threes", key.c_str());
                 return nullptr;
             }
-            for (const Value& t : tris->GetArray()) m->triangles.push_back(index(t, count, "triangle vertex"));
+            for (const Value& t : tris->GetArray())
+                m->triangles.push_back(index(t, count, "triangle vertex"));
             if (!vertices(*verts, count, m->vertices)) return nullptr;
             m->hullLength = integer(a, "hull", 0);
-            m->width = num(a, "width", 0) * scale_;
-            m->height = num(a, "height", 0) * scale_;
+            m->width = sc(num(a, "width", 0));
+            m->height = sc(num(a, "height", 0));
             if (failed_) return nullptr;
             return m;
         }
@@ -355,8 +373,12 @@ public:
         for (auto& s : slots.GetObject()) {
             std::string slotName(s.name.GetString(), s.name.GetStringLength());
             int slot = data_.findSlotIndex(slotName);
-            if (slot < 0) return fail("skin \"%s\": unknown slot \"%s\"", skin.name.c_str(), slotName.c_str());
-            if (!s.value.IsObject()) return fail("skin \"%s\": slot \"%s\" is not an object", skin.name.c_str(), slotName.c_str());
+            if (slot < 0)
+                return fail("skin \"%s\": unknown slot \"%s\"", skin.name.c_str(),
+                            slotName.c_str());
+            if (!s.value.IsObject())
+                return fail("skin \"%s\": slot \"%s\" is not an object", skin.name.c_str(),
+                            slotName.c_str());
             for (auto& a : s.value.GetObject()) {
                 std::string key(a.name.GetString(), a.name.GetStringLength());
                 std::unique_ptr<Attachment> att = attachment(key, a.value, slotName);
@@ -375,7 +397,8 @@ public:
             for (auto& s : skins.GetObject()) {
                 Skin skin;
                 skin.name.assign(s.name.GetString(), s.name.GetStringLength());
-                if (data_.findSkin(skin.name)) return fail("skin \"%s\" appears twice", skin.name.c_str());
+                if (data_.findSkin(skin.name))
+                    return fail("skin \"%s\" appears twice", skin.name.c_str());
                 if (!skinAttachments(skin, s.value)) return false;
                 data_.skins.push_back(std::move(skin));
             }
@@ -388,7 +411,8 @@ public:
             bool has;
             skin.name = str(s, "name", "", &has);
             if (!has) return fail("a skin has no name");
-            if (data_.findSkin(skin.name)) return fail("skin \"%s\" appears twice", skin.name.c_str());
+            if (data_.findSkin(skin.name))
+                return fail("skin \"%s\" appears twice", skin.name.c_str());
             auto at = s.FindMember("attachments");
             if (at != s.MemberEnd() && !skinAttachments(skin, at->value)) return false;
             for (const char* k : {"bones", "ik", "transform", "path"})
@@ -406,7 +430,8 @@ public:
             if (!e.value.IsObject()) return fail("an event is not an object");
             EventData ed;
             ed.name.assign(e.name.GetString(), e.name.GetStringLength());
-            if (data_.findEvent(ed.name)) return fail("event \"%s\" appears twice", ed.name.c_str());
+            if (data_.findEvent(ed.name))
+                return fail("event \"%s\" appears twice", ed.name.c_str());
             ed.intValue = integer(e.value, "int", 0);
             ed.floatValue = num(e.value, "float", 0);
             bool has;
@@ -431,26 +456,36 @@ public:
     }
 
     bool boneTimelines(Animation& anim, const Value& bones) {
-        if (!bones.IsObject()) return fail("animation \"%s\": \"bones\" is not an object", anim.name.c_str());
+        if (!bones.IsObject())
+            return fail("animation \"%s\": \"bones\" is not an object", anim.name.c_str());
         for (auto& b : bones.GetObject()) {
             std::string boneName(b.name.GetString(), b.name.GetStringLength());
             int bone = data_.findBoneIndex(boneName);
-            if (bone < 0) return fail("animation \"%s\": unknown bone \"%s\"", anim.name.c_str(), boneName.c_str());
-            if (!b.value.IsObject()) return fail("animation \"%s\": bone \"%s\" is not an object", anim.name.c_str(), boneName.c_str());
+            if (bone < 0)
+                return fail("animation \"%s\": unknown bone \"%s\"", anim.name.c_str(),
+                            boneName.c_str());
+            if (!b.value.IsObject())
+                return fail("animation \"%s\": bone \"%s\" is not an object", anim.name.c_str(),
+                            boneName.c_str());
             for (auto& t : b.value.GetObject()) {
                 std::string_view kind(t.name.GetString(), t.name.GetStringLength());
                 Timeline tl;
                 tl.target = bone;
-                float def = 0, sc = 1;
-                if (kind == "rotate") tl.kind = TimelineKind::Rotate;
-                else if (kind == "translate") tl.kind = TimelineKind::Translate, sc = scale_;
-                else if (kind == "scale") tl.kind = TimelineKind::Scale, def = 1;
-                else if (kind == "shear") tl.kind = TimelineKind::Shear;
+                float def = 0, factor = 1;
+                if (kind == "rotate")
+                    tl.kind = TimelineKind::Rotate;
+                else if (kind == "translate")
+                    tl.kind = TimelineKind::Translate, factor = scale_;
+                else if (kind == "scale")
+                    tl.kind = TimelineKind::Scale, def = 1;
+                else if (kind == "shear")
+                    tl.kind = TimelineKind::Shear;
                 else {
                     ignored("bone timeline \"" + std::string(kind) + "\"");
                     continue;
                 }
-                if (!t.value.IsArray()) return fail("animation \"%s\": a timeline is not a list", anim.name.c_str());
+                if (!t.value.IsArray())
+                    return fail("animation \"%s\": a timeline is not a list", anim.name.c_str());
                 float last = -INFINITY;
                 for (const Value& k : t.value.GetArray()) {
                     BoneKey key;
@@ -458,8 +493,8 @@ public:
                     if (tl.kind == TimelineKind::Rotate) {
                         key.x = k.HasMember("angle") ? num(k, "angle", 0) : num(k, "value", 0);
                     } else {
-                        key.x = num(k, "x", def) * sc;
-                        key.y = num(k, "y", def) * sc;
+                        key.x = detail::toFloat(static_cast<double>(num(k, "x", def)) * factor);
+                        key.y = detail::toFloat(static_cast<double>(num(k, "y", def)) * factor);
                     }
                     if (!curve(k, key.curve) || failed_) return false;
                     tl.boneKeys.push_back(key);
@@ -471,23 +506,31 @@ public:
     }
 
     bool slotTimelines(Animation& anim, const Value& slots) {
-        if (!slots.IsObject()) return fail("animation \"%s\": \"slots\" is not an object", anim.name.c_str());
+        if (!slots.IsObject())
+            return fail("animation \"%s\": \"slots\" is not an object", anim.name.c_str());
         for (auto& s : slots.GetObject()) {
             std::string slotName(s.name.GetString(), s.name.GetStringLength());
             int slot = data_.findSlotIndex(slotName);
-            if (slot < 0) return fail("animation \"%s\": unknown slot \"%s\"", anim.name.c_str(), slotName.c_str());
-            if (!s.value.IsObject()) return fail("animation \"%s\": slot \"%s\" is not an object", anim.name.c_str(), slotName.c_str());
+            if (slot < 0)
+                return fail("animation \"%s\": unknown slot \"%s\"", anim.name.c_str(),
+                            slotName.c_str());
+            if (!s.value.IsObject())
+                return fail("animation \"%s\": slot \"%s\" is not an object", anim.name.c_str(),
+                            slotName.c_str());
             for (auto& t : s.value.GetObject()) {
                 std::string_view kind(t.name.GetString(), t.name.GetStringLength());
                 Timeline tl;
                 tl.target = slot;
-                if (kind == "attachment") tl.kind = TimelineKind::Attachment;
-                else if (kind == "color") tl.kind = TimelineKind::Color;
+                if (kind == "attachment")
+                    tl.kind = TimelineKind::Attachment;
+                else if (kind == "color")
+                    tl.kind = TimelineKind::Color;
                 else {
                     ignored("slot timeline \"" + std::string(kind) + "\"");
                     continue;
                 }
-                if (!t.value.IsArray()) return fail("animation \"%s\": a timeline is not a list", anim.name.c_str());
+                if (!t.value.IsArray())
+                    return fail("animation \"%s\": a timeline is not a list", anim.name.c_str());
                 float last = -INFINITY;
                 for (const Value& k : t.value.GetArray()) {
                     float time;
@@ -510,7 +553,8 @@ public:
     }
 
     bool eventTimeline(Animation& anim, const Value& events) {
-        if (!events.IsArray()) return fail("animation \"%s\": \"events\" is not a list", anim.name.c_str());
+        if (!events.IsArray())
+            return fail("animation \"%s\": \"events\" is not a list", anim.name.c_str());
         Timeline tl;
         tl.kind = TimelineKind::Event;
         float last = -INFINITY;
@@ -520,7 +564,9 @@ public:
             bool has;
             key.name = str(k, "name", "", &has);
             key.event = data_.findEventIndex(key.name);
-            if (key.event < 0) return fail("animation \"%s\": unknown event \"%s\"", anim.name.c_str(), key.name.c_str());
+            if (key.event < 0)
+                return fail("animation \"%s\": unknown event \"%s\"", anim.name.c_str(),
+                            key.name.c_str());
             const EventData& ed = data_.events[static_cast<size_t>(key.event)];
             key.intValue = integer(k, "int", ed.intValue);
             key.floatValue = num(k, "float", ed.floatValue);
@@ -534,7 +580,8 @@ public:
     }
 
     bool drawOrderTimeline(Animation& anim, const Value& keys) {
-        if (!keys.IsArray()) return fail("animation \"%s\": \"drawOrder\" is not a list", anim.name.c_str());
+        if (!keys.IsArray())
+            return fail("animation \"%s\": \"drawOrder\" is not a list", anim.name.c_str());
         Timeline tl;
         tl.kind = TimelineKind::DrawOrder;
         float last = -INFINITY;
@@ -555,7 +602,8 @@ public:
                 }
                 if (failed_) return false;
                 if (!detail::drawOrderFromOffsets(slotCount, offsets, key.order))
-                    return fail("animation \"%s\": inconsistent draw order offsets", anim.name.c_str());
+                    return fail("animation \"%s\": inconsistent draw order offsets",
+                                anim.name.c_str());
             }
             tl.drawOrderKeys.push_back(std::move(key));
         }
@@ -570,16 +618,23 @@ public:
         for (auto& a : it->value.GetObject()) {
             Animation anim;
             anim.name.assign(a.name.GetString(), a.name.GetStringLength());
-            if (data_.findAnimation(anim.name)) return fail("animation \"%s\" appears twice", anim.name.c_str());
-            if (!a.value.IsObject()) return fail("animation \"%s\" is not an object", anim.name.c_str());
+            if (data_.findAnimation(anim.name))
+                return fail("animation \"%s\" appears twice", anim.name.c_str());
+            if (!a.value.IsObject())
+                return fail("animation \"%s\" is not an object", anim.name.c_str());
             for (auto& part : a.value.GetObject()) {
                 std::string_view k(part.name.GetString(), part.name.GetStringLength());
                 bool ok = true;
-                if (k == "bones") ok = boneTimelines(anim, part.value);
-                else if (k == "slots") ok = slotTimelines(anim, part.value);
-                else if (k == "events") ok = eventTimeline(anim, part.value);
-                else if (k == "drawOrder" || k == "draworder") ok = drawOrderTimeline(anim, part.value);
-                else ignored("animation key \"" + std::string(k) + "\"");
+                if (k == "bones")
+                    ok = boneTimelines(anim, part.value);
+                else if (k == "slots")
+                    ok = slotTimelines(anim, part.value);
+                else if (k == "events")
+                    ok = eventTimeline(anim, part.value);
+                else if (k == "drawOrder" || k == "draworder")
+                    ok = drawOrderTimeline(anim, part.value);
+                else
+                    ignored("animation key \"" + std::string(k) + "\"");
                 if (!ok) return false;
             }
             data_.animations.push_back(std::move(anim));
@@ -604,14 +659,15 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> JsonReader::read(std::string_view text, std::shared_ptr<const Atlas> atlas,
+std::shared_ptr<const SkeletonData> JsonReader::read(std::string_view text,
+                                                     std::shared_ptr<const Atlas> atlas,
                                                      float scale) {
     rapidjson::Document doc;
     // Iterative parsing: nesting depth cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
-        ENG_LOGW("skel", "skeleton JSON: %s at byte %zu", rapidjson::GetParseError_En(doc.GetParseError()),
-                 doc.GetErrorOffset());
+        ENG_LOGW("skel", "skeleton JSON: %s at byte %zu",
+                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();

@@ -16,7 +16,8 @@ public:
     // read. With a null atlas they stay unresolved (what the converter
     // needs). Null and one log line on malformed or inconsistent input.
     static std::shared_ptr<const SkeletonData> read(std::string_view text,
-                                                    std::shared_ptr<const Atlas> atlas, float scale = 1.0f);
+                                                    std::shared_ptr<const Atlas> atlas,
+                                                    float scale = 1.0f);
 };
 
 }  // namespace skel

@@ -7,7 +7,8 @@ namespace skel::detail {
 
 float toFloat(double d) {
     if (!(d == d)) return 0;
-    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    return static_cast<float>(
+        std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 bool finishData(SkeletonData& data, std::string& missingRegion) {
@@ -57,7 +58,8 @@ bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>&
         if (slot < original || slot >= slotCount) return false;
         while (original != slot) unchanged[static_cast<size_t>(unchangedCount++)] = original++;
         long target = static_cast<long>(original) + offset;
-        if (target < 0 || target >= slotCount || order[static_cast<size_t>(target)] != -1) return false;
+        if (target < 0 || target >= slotCount || order[static_cast<size_t>(target)] != -1)
+            return false;
         order[static_cast<size_t>(target)] = original++;
     }
     while (original < slotCount) unchanged[static_cast<size_t>(unchangedCount++)] = original++;

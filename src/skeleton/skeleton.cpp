@@ -13,7 +13,9 @@ constexpr float kDegRad = static_cast<float>(M_PI / 180.0);
 constexpr float kRadDeg = static_cast<float>(180.0 / M_PI);
 }  // namespace
 
-Bone::Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) { setToSetupPose(); }
+Bone::Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) {
+    setToSetupPose();
+}
 
 void Bone::setToSetupPose() {
     x = data_->x, y = data_->y, rotation = data_->rotation;
@@ -40,9 +42,15 @@ void Bone::updateWorldTransform() {
     d = p.c * lb + p.d * ld;
 }
 
-float Bone::worldRotation() const { return std::atan2(c, a) * kRadDeg; }
-float Bone::worldScaleX() const { return std::sqrt(a * a + c * c); }
-float Bone::worldScaleY() const { return std::sqrt(b * b + d * d); }
+float Bone::worldRotation() const {
+    return std::atan2(c, a) * kRadDeg;
+}
+float Bone::worldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
+float Bone::worldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
 
 void Bone::localToWorld(float lx, float ly, float& wx, float& wy) const {
     wx = a * lx + b * ly + worldX;
@@ -54,7 +62,9 @@ Slot::Slot(const SlotData& data, Bone& bone, Skeleton& skeleton)
 
 void Slot::setToSetupPose() {
     color = data_->color;
-    attachment = data_->attachment.empty() ? nullptr : skeleton_->getAttachment(data_->index, data_->attachment);
+    attachment = data_->attachment.empty()
+                     ? nullptr
+                     : skeleton_->getAttachment(data_->index, data_->attachment);
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -64,7 +74,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         bones_.emplace_back(bd, parent);
     }
     slots_.reserve(data_->slots.size());
-    for (const auto& sd : data_->slots) slots_.emplace_back(sd, bones_[static_cast<size_t>(sd.bone)], *this);
+    for (const auto& sd : data_->slots)
+        slots_.emplace_back(sd, bones_[static_cast<size_t>(sd.bone)], *this);
     drawOrder_.reserve(slots_.size());
     for (auto& s : slots_) drawOrder_.push_back(&s);
     setSlotsToSetupPose();

@@ -44,7 +44,9 @@ int indexByName(const std::vector<T>& v, std::string_view name) {
 }
 }  // namespace
 
-const Skin* SkeletonData::defaultSkin() const { return findSkin("default"); }
+const Skin* SkeletonData::defaultSkin() const {
+    return findSkin("default");
+}
 
 const Skin* SkeletonData::findSkin(std::string_view name) const {
     int i = indexByName(skins, name);
@@ -56,21 +58,27 @@ const BoneData* SkeletonData::findBone(std::string_view name) const {
     return i < 0 ? nullptr : &bones[static_cast<size_t>(i)];
 }
 
-int SkeletonData::findBoneIndex(std::string_view name) const { return indexByName(bones, name); }
+int SkeletonData::findBoneIndex(std::string_view name) const {
+    return indexByName(bones, name);
+}
 
 const SlotData* SkeletonData::findSlot(std::string_view name) const {
     int i = indexByName(slots, name);
     return i < 0 ? nullptr : &slots[static_cast<size_t>(i)];
 }
 
-int SkeletonData::findSlotIndex(std::string_view name) const { return indexByName(slots, name); }
+int SkeletonData::findSlotIndex(std::string_view name) const {
+    return indexByName(slots, name);
+}
 
 const EventData* SkeletonData::findEvent(std::string_view name) const {
     int i = indexByName(events, name);
     return i < 0 ? nullptr : &events[static_cast<size_t>(i)];
 }
 
-int SkeletonData::findEventIndex(std::string_view name) const { return indexByName(events, name); }
+int SkeletonData::findEventIndex(std::string_view name) const {
+    return indexByName(events, name);
+}
 
 const Animation* SkeletonData::findAnimation(std::string_view name) const {
     int i = indexByName(animations, name);

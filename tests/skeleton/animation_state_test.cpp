@@ -68,11 +68,10 @@ TEST(AnimationState, RepeatedEntryCompletesEachPassThenEndsOnceAndLeaves) {
     rig.step(200);
     // "short" lasts 0.5 s, 30 frames; its "sound" key sits at the very end.
     std::vector<std::string> want = {
-        "f1 start 0",
-        "f30 event 0 sound 0 0 swing", "f30 complete 0 1",
-        "f60 event 0 sound 0 0 swing", "f60 complete 0 2",
-        "f90 event 0 sound 0 0 swing", "f90 complete 0 3",
-        "f90 end 0",
+        "f1 start 0",       "f30 event 0 sound 0 0 swing",
+        "f30 complete 0 1", "f60 event 0 sound 0 0 swing",
+        "f60 complete 0 2", "f90 event 0 sound 0 0 swing",
+        "f90 complete 0 3", "f90 end 0",
     };
     EXPECT_EQ(rig.calls, want);
     EXPECT_EQ(rig.state.current(0), nullptr);
@@ -415,4 +414,20 @@ TEST(Animation, CurvesSteppedBezierAndLinear) {
     EXPECT_EQ(sk.drawOrder()[0]->data().name, "bd");
     b.apply(sk, 0.7f, 1);
     EXPECT_EQ(sk.drawOrder()[0]->data().name, "body");
+}
+
+TEST(AnimationState, AbsurdStepsNeitherHangNorOverflow) {
+    Rig rig;
+    auto entry = rig.state.setAnimation(0, "short", true);
+    rig.state.update(1e9f);  // two billion passes of half a second
+    EXPECT_GT(entry->completedPasses(), 1000);
+    EXPECT_LE(rig.count("complete"), 2000u) << "skipped passes make no calls";
+    rig.calls.clear();
+    rig.state.update(INFINITY);
+    rig.state.update(NAN);
+    EXPECT_EQ(rig.count("complete"), 0u) << "a step that is no number plays nothing";
+    auto finite = rig.state.setAnimation(0, "short", false, 5);
+    rig.state.update(1e9f);
+    EXPECT_EQ(finite->completedPasses(), 5);
+    EXPECT_TRUE(finite->hasEnded());
 }

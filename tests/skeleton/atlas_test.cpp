@@ -74,7 +74,8 @@ TEST(Atlas, ReadsTheClassicLayout) {
 TEST(Atlas, ReadsTheNewerLayoutWithBoundsAndOffsets) {
     eng_testing::HeadlessApp app;
     {
-        auto atlas = Atlas::parse(readText(fixturePath("companion.atlas")), skel_test::textureLoader());
+        auto atlas =
+            Atlas::parse(readText(fixturePath("companion.atlas")), skel_test::textureLoader());
         ASSERT_NE(atlas, nullptr);
         const AtlasPage& page = *atlas->pages()[0];
         EXPECT_EQ(page.width, 128);
@@ -83,7 +84,8 @@ TEST(Atlas, ReadsTheNewerLayoutWithBoundsAndOffsets) {
         const RegionRow rows[] = {
             {"body", 64, 0, 20, 40, 2, 2, 24, 44, false, -1, 0.5f, 0, 84 / 128.f, 40 / 64.f},
             // Without offsets the original size is the region's own.
-            {"arm", 90, 10, 30, 10, 0, 0, 30, 10, true, -1, 90 / 128.f, 10 / 64.f, 100 / 128.f, 40 / 64.f},
+            {"arm", 90, 10, 30, 10, 0, 0, 30, 10, true, -1, 90 / 128.f, 10 / 64.f, 100 / 128.f,
+             40 / 64.f},
         };
         for (const auto& row : rows) expectRegion(*atlas, row);
         EXPECT_EQ(atlas->findRegion("arm")->degrees, 90);
@@ -113,15 +115,15 @@ TEST(Atlas, PagesWithoutPicturesOrSizes) {
 
 TEST(Atlas, MalformedTextFailsWithOneLogLine) {
     const char* cases[] = {
-        "size: 64,64\n",                                   // no page name
-        "p.png\nsize: 64\n",                               // one number for two
-        "p.png\nsize: 64,64\nr\n  xy: a, 2\n",             // not a number
-        "p.png\nsize: 64,64\nr\n  size: -1, 4\n",          // negative size
-        "p.png\nsize: 64,64\nr\n  bounds: 1, 2, 3\n",      // three numbers for four
-        "p.png\nsize: 64,64\nr\n  offsets: 1,2,3,4,5\n",   // five numbers for four
-        "p.png\nsize: 64,64\nr\n  index: first\n",         // not a number
-        "p.png\nsize: 64,64\nr\n  rotate: sideways\n",     // neither a flag nor degrees
-        "p.png\nsize: 64,64\nr\n  xy: 1, 2x\n",            // trailing text
+        "size: 64,64\n",                                  // no page name
+        "p.png\nsize: 64\n",                              // one number for two
+        "p.png\nsize: 64,64\nr\n  xy: a, 2\n",            // not a number
+        "p.png\nsize: 64,64\nr\n  size: -1, 4\n",         // negative size
+        "p.png\nsize: 64,64\nr\n  bounds: 1, 2, 3\n",     // three numbers for four
+        "p.png\nsize: 64,64\nr\n  offsets: 1,2,3,4,5\n",  // five numbers for four
+        "p.png\nsize: 64,64\nr\n  index: first\n",        // not a number
+        "p.png\nsize: 64,64\nr\n  rotate: sideways\n",    // neither a flag nor degrees
+        "p.png\nsize: 64,64\nr\n  xy: 1, 2x\n",           // trailing text
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -144,7 +146,8 @@ TEST(AtlasPageNames, ListsTrimmedPngLinesUpTo256Names) {
     EXPECT_EQ(names[1], "page1.png");
     EXPECT_EQ(names[255], "page255.png");
 
-    EXPECT_EQ(atlasPageNames(readText(fixturePath("companion.atlas"))), std::vector<std::string>{"companion.png"});
+    EXPECT_EQ(atlasPageNames(readText(fixturePath("companion.atlas"))),
+              std::vector<std::string>{"companion.png"});
 }
 
 TEST(Atlas, RegionCopiedFromACompanionKeepsItsPage) {
@@ -153,7 +156,8 @@ TEST(Atlas, RegionCopiedFromACompanionKeepsItsPage) {
         // The skinned-skeleton path: an atlas without pictures of its own
         // takes every region it can from a companion atlas.
         auto own = Atlas::parse(readText(fixturePath("fixture.atlas")), {});
-        auto companion = Atlas::parse(readText(fixturePath("companion.atlas")), skel_test::textureLoader());
+        auto companion =
+            Atlas::parse(readText(fixturePath("companion.atlas")), skel_test::textureLoader());
         ASSERT_TRUE(own && companion);
         app.step();  // drains the autorelease pool: only the page holds the texture
         eng::Texture* companionTexture = companion->pages()[0]->texture();
@@ -161,7 +165,8 @@ TEST(Atlas, RegionCopiedFromACompanionKeepsItsPage) {
             if (const AtlasRegion* c = companion->findRegion(r.name)) r = *c;
         int64_t live = eng::Ref::liveCount();
         companion.reset();
-        EXPECT_EQ(eng::Ref::liveCount(), live) << "the copied regions hold the page and its texture";
+        EXPECT_EQ(eng::Ref::liveCount(), live)
+            << "the copied regions hold the page and its texture";
         const AtlasRegion* body = own->findRegion("body");
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->page->name(), "companion.png");

@@ -169,11 +169,13 @@ TEST(SkeletonJson, InconsistentFilesFailWithOneLogLine) {
         {"truncated", readText(fixturePath("fixture.json")).substr(0, 700)},
         {"deep nesting", std::string(100000, '[')},
         {"no bones", "{}"},
-        {"missing parent bone", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "nobody"}]})"},
+        {"missing parent bone",
+         R"({"bones": [{"name": "root"}, {"name": "b", "parent": "nobody"}]})"},
         {"parent after child", R"({"bones": [{"name": "b", "parent": "root"}, {"name": "root"}]})"},
         {"bone twice", R"({"bones": [{"name": "root"}, {"name": "root"}]})"},
         {"slot of no bone", "{" + bones + R"(, "slots": [{"name": "s", "bone": "x"}]})"},
-        {"bad colour", "{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "color": "ff00zz00"}]})"},
+        {"bad colour",
+         "{" + bones + R"(, "slots": [{"name": "s", "bone": "b", "color": "ff00zz00"}]})"},
         {"number as text", "{" + bones + R"(, "slots": [{"name": 3, "bone": "b"}]})"},
         {"skin of no slot", "{" + bones + R"(, "skins": {"default": {"s": {"a": {}}}}})"},
         {"weighted counts", "{" + bones + R"(, "slots": [{"name": "s", "bone": "b"}],
@@ -192,9 +194,12 @@ TEST(SkeletonJson, InconsistentFilesFailWithOneLogLine) {
             "skins": {"default": {"s": {"a": {"type": "sprite"}}}}})"},
         {"keys out of order", "{" + bones + R"(, "animations": {"x": {"bones": {"b": {"rotate":
             [{"time": 0.5, "angle": 1}, {"time": 0.2, "angle": 2}]}}}}})"},
-        {"unknown bone in animation", "{" + bones + R"(, "animations": {"x": {"bones": {"c": {}}}}})"},
-        {"unknown event key", "{" + bones + R"(, "animations": {"x": {"events": [{"time": 0, "name": "e"}]}}})"},
-        {"draw order clash", "{" + bones + R"(, "slots": [{"name": "s", "bone": "b"}, {"name": "t", "bone": "b"}],
+        {"unknown bone in animation",
+         "{" + bones + R"(, "animations": {"x": {"bones": {"c": {}}}}})"},
+        {"unknown event key",
+         "{" + bones + R"(, "animations": {"x": {"events": [{"time": 0, "name": "e"}]}}})"},
+        {"draw order clash",
+         "{" + bones + R"(, "slots": [{"name": "s", "bone": "b"}, {"name": "t", "bone": "b"}],
             "animations": {"x": {"drawOrder": [{"time": 0, "offsets": [{"slot": "s", "offset": 1},
             {"slot": "t", "offset": 0}]}]}}})"},
         {"bad curve", "{" + bones + R"(, "animations": {"x": {"bones": {"b": {"rotate":
@@ -289,8 +294,8 @@ TEST(SkeletonBinary, InconsistentFilesFailWithOneLogLine) {
          }},
         {"parent after child", [](SkeletonData& d) { d.bones[0].parent = 0; }, nullptr},
         {"slot of no bone", [](SkeletonData& d) { d.slots[0].bone = 4; }, nullptr},
-        {"unknown event key", [](SkeletonData& d) { d.animations[0].timelines[0].eventKeys[0].event = 3; },
-         nullptr},
+        {"unknown event key",
+         [](SkeletonData& d) { d.animations[0].timelines[0].eventKeys[0].event = 3; }, nullptr},
         {"a number that is not finite", [](SkeletonData& d) { d.bones[0].x = NAN; }, nullptr},
         {"bone twice", [](SkeletonData& d) { d.bones.push_back(d.bones[0]); }, nullptr},
         {"keys out of order",
@@ -318,4 +323,17 @@ TEST(SkeletonBinary, InconsistentFilesFailWithOneLogLine) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].text.find("at byte"), std::string::npos) << lines[0].text;
     }
+}
+
+TEST(SkeletonReaders, ScaledValuesStayFiniteSoTheBinaryFormRoundTrips) {
+    const char* text = R"({"bones": [{"name": "root", "x": 3e38, "y": -1e300}],
+        "animations": {"m": {"bones": {"root": {"translate": [{"time": 0, "x": 3e38}]}}}}})";
+    auto data = JsonReader::read(text, nullptr, 10);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(std::isfinite(data->bones[0].x));
+    EXPECT_TRUE(std::isfinite(data->bones[0].y));
+    EXPECT_TRUE(std::isfinite(data->animations[0].timelines[0].boneKeys[0].x));
+    auto again = BinaryReader::read(BinaryWriter::write(*data), nullptr, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(*again == *data);
 }

@@ -17,7 +17,8 @@ TEST(SkeletonReadersThreaded, FourThreadsParseAtOnceOverOneAtlas) {
         ASSERT_NE(atlas, nullptr);
         std::shared_ptr<const Atlas> shared = atlas;
         const std::string text = skel_test::readText(skel_test::fixturePath("fixture.json"));
-        const std::vector<uint8_t> bytes = skel_test::readBytes(skel_test::fixturePath("fixture.skel"));
+        const std::vector<uint8_t> bytes =
+            skel_test::readBytes(skel_test::fixturePath("fixture.skel"));
         auto reference = JsonReader::read(text, shared, 1);
         ASSERT_NE(reference, nullptr);
 
@@ -27,7 +28,8 @@ TEST(SkeletonReadersThreaded, FourThreadsParseAtOnceOverOneAtlas) {
             threads.emplace_back([&, t] {
                 for (int i = 0; i < 10; ++i)
                     results[static_cast<size_t>(t * 10 + i)] =
-                        (i + t) % 2 ? JsonReader::read(text, shared, 1) : BinaryReader::read(bytes, shared, 1);
+                        (i + t) % 2 ? JsonReader::read(text, shared, 1)
+                                    : BinaryReader::read(bytes, shared, 1);
             });
         }
         for (auto& th : threads) th.join();

@@ -44,8 +44,16 @@ TEST(Skeleton, BoundingBoxesFollowRotatedAndScaledBones) {
         std::vector<float> bd, ba;
     } rows[] = {
         {"setup", 0, 1, {-10, 50, 10, 50, 15, 70, -10, 70}, {20, 45, 50, 45, 50, 55, 20, 55}},
-        {"body turned 90", 90, 1, {0, 40, 0, 60, -20, 65, -20, 40}, {5, 70, 5, 100, -5, 100, -5, 70}},
-        {"body stretched x2", 0, 2, {-20, 50, 20, 50, 30, 70, -20, 70}, {40, 45, 100, 45, 100, 55, 40, 55}},
+        {"body turned 90",
+         90,
+         1,
+         {0, 40, 0, 60, -20, 65, -20, 40},
+         {5, 70, 5, 100, -5, 100, -5, 70}},
+        {"body stretched x2",
+         0,
+         2,
+         {-20, 50, 20, 50, 30, 70, -20, 70},
+         {40, 45, 100, 45, 100, 55, 40, 55}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pose);
@@ -60,7 +68,8 @@ TEST(Skeleton, BoundingBoxesFollowRotatedAndScaledBones) {
             Slot* slot = sk.findSlot(slotName);
             ASSERT_NE(slot->attachment, nullptr);
             ASSERT_EQ(slot->attachment->type(), AttachmentType::BoundingBox);
-            expectVertices(static_cast<const BoxAttachment*>(slot->attachment)->worldVertices(*slot), *want);
+            expectVertices(
+                static_cast<const BoxAttachment*>(slot->attachment)->worldVertices(*slot), *want);
         }
     }
 }

@@ -11,7 +11,9 @@ std::atomic<uint32_t> g_nextTextureId{1};
 
 Texture::Texture() : id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
 
-Texture* Texture::create(int width, int height) { return createAuto<Texture>(width, height); }
+Texture* Texture::create(int width, int height) {
+    return createAuto<Texture>(width, height);
+}
 
 bool Texture::init(int width, int height) {
     if (width <= 0 || height <= 0) {

@@ -9,7 +9,9 @@
 
 namespace skel_test {
 
-std::string fixturePath(const std::string& name) { return std::string(ZIB_FIXTURES_DIR) + "/skeleton/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(ZIB_FIXTURES_DIR) + "/skeleton/" + name;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,12 +33,15 @@ std::shared_ptr<skel::Atlas> fixtureAtlas() {
     return skel::Atlas::parse(readText(fixturePath("fixture.atlas")), textureLoader());
 }
 
-std::shared_ptr<const skel::SkeletonData> fixtureJson(std::shared_ptr<const skel::Atlas> atlas, float scale) {
+std::shared_ptr<const skel::SkeletonData> fixtureJson(std::shared_ptr<const skel::Atlas> atlas,
+                                                      float scale) {
     return skel::JsonReader::read(readText(fixturePath("fixture.json")), std::move(atlas), scale);
 }
 
-std::shared_ptr<const skel::SkeletonData> fixtureBinary(std::shared_ptr<const skel::Atlas> atlas, float scale) {
-    return skel::BinaryReader::read(readBytes(fixturePath("fixture.skel")), std::move(atlas), scale);
+std::shared_ptr<const skel::SkeletonData> fixtureBinary(std::shared_ptr<const skel::Atlas> atlas,
+                                                        float scale) {
+    return skel::BinaryReader::read(readBytes(fixturePath("fixture.skel")), std::move(atlas),
+                                    scale);
 }
 
 }  // namespace skel_test

@@ -19,7 +19,9 @@ std::vector<uint8_t> readBytes(const std::string& path);
 // said otherwise), made on the calling (main) thread.
 skel::Atlas::PageLoader textureLoader();
 std::shared_ptr<skel::Atlas> fixtureAtlas();
-std::shared_ptr<const skel::SkeletonData> fixtureJson(std::shared_ptr<const skel::Atlas> atlas, float scale = 1);
-std::shared_ptr<const skel::SkeletonData> fixtureBinary(std::shared_ptr<const skel::Atlas> atlas, float scale = 1);
+std::shared_ptr<const skel::SkeletonData> fixtureJson(std::shared_ptr<const skel::Atlas> atlas,
+                                                      float scale = 1);
+std::shared_ptr<const skel::SkeletonData> fixtureBinary(std::shared_ptr<const skel::Atlas> atlas,
+                                                        float scale = 1);
 
 }  // namespace skel_test
