@@ -1,15 +1,61 @@
 // zibfight: the program a user runs. It plays the part of the phone's app
 // host: creates the engine over a headless view, runs frames with a fixed
-// step and prints a one-line summary at the end.
+// step (or replays a session script) and prints a one-line summary at the
+// end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/testing/headless_app.h"
 #include "host/options.h"
+#include "host/script/script_runner.h"
+
+namespace {
+
+// Script mode: the harness's headless app over the given data folder, so
+// checks can look at the scene tree and the log.
+int runScriptMode(const zibhost::Options& opts) {
+    std::FILE* f = std::fopen(opts.script.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "zibfight: cannot read script %s\n", opts.script.c_str());
+        return 2;
+    }
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    std::vector<zibhost::ScriptStep> steps;
+    std::string error;
+    if (!zibhost::parseScript(text, steps, error)) {
+        std::fprintf(stderr, "zibfight: %s: %s\n", opts.script.c_str(), error.c_str());
+        return 2;
+    }
+
+    eng_testing::HeadlessOptions ho;
+    ho.width = opts.frameWidth;
+    ho.height = opts.frameHeight;
+    ho.content = opts.content;
+    ho.seed = opts.seed ? *opts.seed : 1;
+    ho.echoLog = true;
+    ho.backend = eng_testing::Backend::Null;
+    ho.writable = opts.writable;
+    eng_testing::HeadlessApp app(ho);
+    // not built yet: the game's Application is launched here (app.launch).
+    int failed = zibhost::runScript(app, steps, stdout);
+    app.engine().preferences().flush();
+    std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
+                static_cast<unsigned long long>(app.engine().frameCount()),
+                app.engine().totalTime(), opts.frameWidth, opts.frameHeight, opts.script.c_str());
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     zibhost::Options opts;
@@ -22,6 +68,8 @@ int main(int argc, char** argv) {
         std::fputs(zibhost::usage(), stdout);
         return 0;
     }
+
+    if (!opts.script.empty()) return runScriptMode(opts);
 
     std::shared_ptr<eng::Clock> clock;
     std::shared_ptr<eng::FakeClock> fake;
@@ -50,7 +98,8 @@ int main(int argc, char** argv) {
     engine.preferences().flush();
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",
-                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(), opts.frameWidth,
-                opts.frameHeight, opts.content.empty() ? "(none)" : opts.content.c_str());
+                static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(),
+                opts.frameWidth, opts.frameHeight,
+                opts.content.empty() ? "(none)" : opts.content.c_str());
     return 0;
 }

@@ -18,7 +18,8 @@ bool parseNumber(std::string_view text, T& out) {
 bool endsWithFiles(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p.size() >= 6 && p.compare(p.size() - 6, 6, "/files") == 0 && p.find("/files") == p.size() - 6;
+    return p.size() >= 6 && p.compare(p.size() - 6, 6, "/files") == 0 &&
+           p.find("/files") == p.size() - 6;
 }
 
 }  // namespace
@@ -31,7 +32,9 @@ const char* usage() {
            "  --data DIR          data folder; the writable folder is DIR/files\n"
            "  --writable DIR      the writable folder itself; must end in /files\n"
            "  --seed N            seed of the engine's random source\n"
-           "  --realtime          pace frames to the wall clock and read the system clock\n";
+           "  --realtime          pace frames to the wall clock and read the system clock\n"
+           "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
+           "                      exits 1 when a check fails\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
@@ -59,7 +62,8 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
             if (!value(v)) return false;
             size_t x = v.find('x');
             if (x == std::string_view::npos || !parseNumber(v.substr(0, x), opts.frameWidth) ||
-                !parseNumber(v.substr(x + 1), opts.frameHeight) || opts.frameWidth <= 0 || opts.frameHeight <= 0) {
+                !parseNumber(v.substr(x + 1), opts.frameHeight) || opts.frameWidth <= 0 ||
+                opts.frameHeight <= 0) {
                 error = "--frame-size wants WxH, got '" + std::string(v) + "'";
                 return false;
             }
@@ -80,6 +84,9 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
                 return false;
             }
             opts.seed = s;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            opts.script = v;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {
@@ -100,6 +107,8 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
     return true;
 }
 
-void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+void sleepSeconds(double s) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
 
 }  // namespace zibhost

@@ -15,6 +15,8 @@ struct Options {
     std::string content;
     std::optional<uint32_t> seed;
     bool realtime = false;
+    // A session script to replay (see host/script/script_runner.cpp).
+    std::string script;
     bool help = false;
 };
 

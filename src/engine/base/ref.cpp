@@ -9,6 +9,7 @@ namespace eng {
 namespace {
 
 std::atomic<int64_t> g_live{0};
+std::atomic<uint64_t> g_nextTargetId{1};
 
 std::vector<AutoreleasePool*>& poolStack() {
     static std::vector<AutoreleasePool*> stack;
@@ -37,6 +38,15 @@ void Ref::release() {
 Ref* Ref::autorelease() {
     AutoreleasePool::current().add(this);
     return this;
+}
+
+uint64_t Ref::targetId() const {
+    uint64_t id = targetId_.load(std::memory_order_acquire);
+    if (id != 0) return id;
+    uint64_t fresh = g_nextTargetId.fetch_add(1, std::memory_order_relaxed);
+    // Two threads asking at once agree on whichever id was stored first.
+    if (targetId_.compare_exchange_strong(id, fresh, std::memory_order_acq_rel)) return fresh;
+    return id;
 }
 
 int64_t Ref::liveCount() { return g_live.load(std::memory_order_relaxed); }

@@ -23,6 +23,11 @@ public:
     Ref* autorelease();
     int refCount() const { return count_.load(std::memory_order_relaxed); }
 
+    // A process-unique id that is never reused, given on first request. The
+    // schedulers name their targets by it, so a set of ids kept across frames
+    // can never name a newer object at a recycled address.
+    uint64_t targetId() const;
+
     // Number of Ref objects alive in the process; tests compare it before and
     // after to catch leaks.
     static int64_t liveCount();
@@ -32,6 +37,8 @@ protected:
 
 private:
     std::atomic<int> count_{1};
+    // 0 until targetId() is first asked.
+    mutable std::atomic<uint64_t> targetId_{0};
 };
 
 // The create() pattern: allocate, init(args...), autorelease on success;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/base/ref.h"
+#include "engine/net/fake_transport.h"
 
 namespace eng_testing {
 
@@ -31,15 +32,24 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
         std::lock_guard<std::mutex> lock(cap->mutex);
         cap->lines.push_back({level, std::string(tag), std::string(text)});
         if (cap->echo) {
-            std::fprintf(stderr, "[%s] %.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
-                         tag.data(), static_cast<int>(text.size()), text.data());
+            std::fprintf(stderr, "[%s] %.*s: %.*s\n", eng::logLevelName(level),
+                         static_cast<int>(tag.size()), tag.data(), static_cast<int>(text.size()),
+                         text.data());
         }
     });
 
-    char tmpl[] = "/tmp/zibtest-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    dataDir_ = dir ? dir : "/tmp/zibtest-fallback";
-    writable_ = dataDir_ + "/files/";
+    if (!options_.writable.empty()) {
+        ownsDataDir_ = false;
+        writable_ = options_.writable;
+        if (writable_.back() != '/') writable_ += '/';
+        std::string w = writable_.substr(0, writable_.size() - 1);
+        dataDir_ = w.substr(0, w.rfind('/'));
+    } else {
+        char tmpl[] = "/tmp/zibtest-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        dataDir_ = dir ? dir : "/tmp/zibtest-fallback";
+        writable_ = dataDir_ + "/files/";
+    }
 
     liveAtStart_ = eng::Ref::liveCount();
     clock_ = std::make_shared<eng::FakeClock>();
@@ -50,14 +60,23 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
     config.writablePath = writable_;
     config.clock = clock_;
     config.seed = options_.seed;
+    // Tests never reach a network by accident: a test that wants real HTTP
+    // sets its own transport.
+    config.httpTransport = std::make_shared<eng::net::FakeTransport>();
+    if (options_.backend == Backend::Recording) {
+        recording_ = std::make_shared<eng::RecordingBackend>();
+        config.backend = recording_;
+    }
     engine_ = std::make_unique<eng::Engine>(std::move(config));
 }
 
 HeadlessApp::~HeadlessApp() {
     teardown();
     eng::setLogSink({});
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
 }
 
 void HeadlessApp::step(int n, double dt) {
@@ -82,17 +101,22 @@ bool HeadlessApp::runUntil(const std::function<bool()>& pred, int maxFrames) {
         step();
     }
     if (pred()) return true;
-    eng::log(eng::LogLevel::Error, "harness", "runUntil: condition not met after %d frames", maxFrames);
+    eng::log(eng::LogLevel::Error, "harness", "runUntil: condition not met after %d frames",
+             maxFrames);
     return false;
 }
 
-void HeadlessApp::onTeardown(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
+void HeadlessApp::onTeardown(std::function<void()> hook) {
+    hooks_.push_back(std::move(hook));
+}
 
 int64_t HeadlessApp::teardown() {
     if (!engine_) return 0;
     for (auto it = hooks_.rbegin(); it != hooks_.rend(); ++it) (*it)();
     hooks_.clear();
+    app_.reset();
     engine_.reset();
+    recording_.reset();
     return eng::Ref::liveCount() - liveAtStart_;
 }
 
@@ -112,6 +136,89 @@ size_t HeadlessApp::countLog(const std::string& text) const {
 void HeadlessApp::clearLog() {
     std::lock_guard<std::mutex> lock(capture_->mutex);
     capture_->lines.clear();
+}
+
+}  // namespace eng_testing
+
+namespace eng_testing {
+
+bool HeadlessApp::launch(std::unique_ptr<eng::Application> app) {
+    if (!engine_ || !app) return false;
+    app_ = std::move(app);
+    app_->initGLContextAttrs();
+    return app_->launch();
+}
+
+void HeadlessApp::background() {
+    if (app_) app_->enterBackground();
+}
+
+void HeadlessApp::foreground() {
+    if (app_) app_->enterForeground();
+}
+
+void HeadlessApp::tap(float x, float y, int id) {
+    touchBegin(id, x, y);
+    touchEnd(id, x, y);
+}
+
+void HeadlessApp::touchBegin(int id, float x, float y) {
+    if (engine_) engine_->inputQueue().touch(eng::InputEvent::Kind::TouchBegan, id, {x, y});
+}
+
+void HeadlessApp::touchMove(int id, float x, float y) {
+    if (engine_) engine_->inputQueue().touch(eng::InputEvent::Kind::TouchMoved, id, {x, y});
+}
+
+void HeadlessApp::touchEnd(int id, float x, float y) {
+    if (engine_) engine_->inputQueue().touch(eng::InputEvent::Kind::TouchEnded, id, {x, y});
+}
+
+void HeadlessApp::touchCancel(int id, float x, float y) {
+    if (engine_) engine_->inputQueue().touch(eng::InputEvent::Kind::TouchCancelled, id, {x, y});
+}
+
+void HeadlessApp::touchPixel(eng::InputEvent::Kind kind, int id, float px, float py) {
+    if (engine_) engine_->inputQueue().touch(kind, id, {px, py}, true);
+}
+
+void HeadlessApp::keyPress(eng::Key key) {
+    if (engine_) engine_->inputQueue().key(key, true);
+}
+
+void HeadlessApp::keyRelease(eng::Key key) {
+    if (engine_) engine_->inputQueue().key(key, false);
+}
+
+eng::Scene* HeadlessApp::runningScene() const {
+    return engine_ ? engine_->runningScene() : nullptr;
+}
+
+eng::Node* HeadlessApp::findByName(eng::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (eng::Node* child : root->children()) {
+        if (child->name() == name) return child;
+        if (eng::Node* hit = findByName(child, name)) return hit;
+    }
+    return nullptr;
+}
+
+eng::Node* HeadlessApp::findNode(const std::string& path) const {
+    eng::Node* at = runningScene();
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string step =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!step.empty()) at = findByName(at, step);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at;
+}
+
+std::vector<eng::RenderCommand> HeadlessApp::drawList() const {
+    return recording_ ? recording_->lastFrame() : std::vector<eng::RenderCommand>{};
 }
 
 }  // namespace eng_testing

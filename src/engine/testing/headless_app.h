@@ -10,11 +10,19 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/input/key.h"
+#include "engine/render/backend.h"
 
 namespace eng_testing {
 
+enum class Backend { Null, Recording };
+
 struct HeadlessOptions {
+    // The frame size in pixels.
     int width = 800;
     int height = 480;
     // A resource root; empty for none.
@@ -22,6 +30,10 @@ struct HeadlessOptions {
     uint32_t seed = 1;
     // Also print captured log lines to stderr.
     bool echoLog = false;
+    Backend backend = Backend::Recording;
+    // An existing writable folder (ending in "/files") to use instead of a
+    // temporary one; it is kept at teardown. The host's script mode sets it.
+    std::string writable;
 };
 
 struct LogLine {
@@ -53,9 +65,47 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames = 600);
 
     void onTeardown(std::function<void()> hook);
-    // Runs the hooks, destroys the engine and returns how many Ref objects
-    // made since construction are still alive (0 when nothing leaked).
+    // Runs the hooks, destroys the application and the engine, and returns
+    // how many Ref objects made since construction are still alive (0 when
+    // nothing leaked).
     int64_t teardown();
+
+    // Calls the application's initGLContextAttrs, then launch; keeps it
+    // until teardown. Returns what launch returned.
+    bool launch(std::unique_ptr<eng::Application> app);
+    eng::Application* application() const { return app_.get(); }
+    // Only the application's callbacks: the application stops and starts
+    // the animation itself, as the game does.
+    void background();
+    void foreground();
+
+    // Input, dispatched at the input step of the next frame. Design
+    // coordinates (y up) unless said otherwise.
+    void tap(float x, float y, int id = 0);
+    void touchBegin(int id, float x, float y);
+    void touchMove(int id, float x, float y);
+    void touchEnd(int id, float x, float y);
+    void touchCancel(int id, float x, float y);
+    // A touch at a window pixel (y down), converted through the view.
+    void touchPixel(eng::InputEvent::Kind kind, int id, float px, float py);
+    void keyPress(eng::Key key);
+    void keyRelease(eng::Key key);
+
+    eng::Scene* runningScene() const;
+    // A path of node names from the running scene ("Root/GrpCenter/BtnOk"):
+    // each step is the first node of that name below the previous one
+    // (depth-first, in child order). Null when a step is missing or the
+    // node is not a T.
+    template <typename T = eng::Node>
+    T* find(const std::string& path) const {
+        return dynamic_cast<T*>(findNode(path));
+    }
+    eng::Node* findNode(const std::string& path) const;
+    // The first node of that name below root (depth-first, child order).
+    static eng::Node* findByName(eng::Node* root, const std::string& name);
+
+    // The last frame's sorted commands (empty with the null back end).
+    std::vector<eng::RenderCommand> drawList() const;
 
     std::vector<LogLine> logLines() const;
     // Captured lines containing text (in tag or message).
@@ -66,6 +116,9 @@ private:
     HeadlessOptions options_;
     std::shared_ptr<eng::FakeClock> clock_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::Application> app_;
+    std::shared_ptr<eng::RecordingBackend> recording_;
+    bool ownsDataDir_ = true;
     std::string dataDir_;
     std::string writable_;
     std::vector<std::function<void()>> hooks_;

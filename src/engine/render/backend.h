@@ -1,0 +1,37 @@
+#pragma once
+// Render back ends: they receive each frame's sorted command list. The null
+// one draws nothing; the recording one keeps the last list for tests.
+#include <vector>
+
+#include "engine/render/commands.h"
+
+namespace eng {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Called once per frame with the commands in drawing order.
+    virtual void execute(const std::vector<RenderCommand>& commands) = 0;
+};
+
+class NullBackend final : public RenderBackend {
+public:
+    void execute(const std::vector<RenderCommand>&) override {}
+};
+
+class RecordingBackend final : public RenderBackend {
+public:
+    void execute(const std::vector<RenderCommand>& commands) override {
+        last_ = commands;
+        ++frames_;
+    }
+    // The commands of the last frame drawn, in drawing order.
+    const std::vector<RenderCommand>& lastFrame() const { return last_; }
+    size_t framesDrawn() const { return frames_; }
+
+private:
+    std::vector<RenderCommand> last_;
+    size_t frames_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,481 @@
+#include "engine/sched/scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/core/node.h"
+#include "engine/sched/action.h"
+#include "engine/sched/timing.h"
+
+namespace eng {
+namespace {
+
+// Ticks are counted over all schedulers: one per outermost update(), so a
+// scheduler stepped by another shares its parent's tick.
+uint64_t g_tick = 0;
+// Schedulers inside update() right now (nested ones included).
+int g_depth = 0;
+
+std::vector<Scheduler*>& liveSchedulers() {
+    static std::vector<Scheduler*> list;
+    return list;
+}
+
+// Updates and timers made during a pass wait for the next tick; made outside
+// one (before the root's update in the same frame), they wait one more.
+uint64_t entryStamp() {
+    return g_depth > 0 ? g_tick : g_tick + 1;
+}
+
+double sanitize(double seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+}
+
+// Nodes off the stage stay paused through a resume by set; entering resumes them.
+bool mayResumeBySet(Ref* target) {
+    auto* node = dynamic_cast<Node*>(target);
+    return !node || node->isRunning();
+}
+
+}  // namespace
+
+uint64_t Scheduler::actionStamp() {
+    return g_tick;
+}
+
+Scheduler* Scheduler::create() {
+    auto* s = new (std::nothrow) Scheduler();
+    if (s) s->autorelease();
+    return s;
+}
+
+Scheduler::Scheduler() : actions_(*this) {
+    liveSchedulers().push_back(this);
+}
+
+Scheduler::~Scheduler() {
+    auto& live = liveSchedulers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // Empty the containers before anything they hold is destroyed: a target's
+    // destructor may call back into this scheduler (to unschedule itself).
+    auto records = std::move(records_);
+    auto updates = std::move(updates_);
+    records_.clear();
+    updates_.clear();
+    byId_.clear();
+    dirty_.clear();
+    removedUpdates_.clear();
+    for (auto& rec : records)
+        for (auto& slot : rec.actions) slot.action->managed_ = false;
+}
+
+Scheduler::TargetRec* Scheduler::find(const Ref* target) const {
+    if (!target) return nullptr;
+    auto it = byId_.find(target->targetId());
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+Scheduler::TargetRec* Scheduler::findOrCreate(Ref* target, bool paused) {
+    if (TargetRec* rec = find(target)) return rec;
+    TargetRec* raw = &records_.emplace_back();
+    raw->target = target;
+    raw->id = target->targetId();
+    raw->paused = paused;
+    raw->pos = std::prev(records_.end());
+    byId_.emplace(raw->id, raw);
+    return raw;
+}
+
+void Scheduler::markDirty(TargetRec* rec) {
+    if (rec->dirty) return;
+    rec->dirty = true;
+    dirty_.push_back(rec);
+}
+
+void Scheduler::purgeIfIdle() {
+    if (passDepth_ == 0) purge();
+}
+
+void Scheduler::purge() {
+    // What leaves is collected first and destroyed last, when the containers
+    // are consistent again: destroying a callback or releasing a target may
+    // call back into this scheduler.
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<ActionSlot> deadActions;
+    std::list<TargetRec> deadRecs;
+
+    std::vector<UpdateKey> keys;
+    keys.swap(removedUpdates_);
+    for (const UpdateKey& key : keys) {
+        auto it = updates_.find(key);
+        if (it == updates_.end()) continue;
+        deadUpdates.push_back(std::move(it->second));
+        updates_.erase(it);
+    }
+
+    std::vector<TargetRec*> dirty;
+    dirty.swap(dirty_);
+    for (TargetRec* rec : dirty) {
+        rec->dirty = false;
+        auto& timers = rec->timers;
+        for (auto& t : timers)
+            if (t->removed) deadTimers.push_back(std::move(t));
+        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
+        auto& actions = rec->actions;
+        auto keep = std::stable_partition(actions.begin(), actions.end(),
+                                          [](const ActionSlot& s) { return !s.removed; });
+        std::move(keep, actions.end(), std::back_inserter(deadActions));
+        actions.erase(keep, actions.end());
+        if (rec->empty()) {
+            byId_.erase(rec->id);
+            deadRecs.splice(deadRecs.end(), records_, rec->pos);
+        }
+    }
+}
+
+// ---- Stepping ------------------------------------------------------------
+
+void Scheduler::setTimeScale(double scale) {
+    timeScale_ = std::isfinite(scale) && scale > 0 ? scale : 0.0;
+}
+
+void Scheduler::update(double dt) {
+    RefPtr<Scheduler> self(this);
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    if (g_depth == 0) ++g_tick;
+    ++g_depth;
+    ++passDepth_;
+    const uint64_t tick = g_tick;
+    const double scaled = dt * timeScale_;
+    runActions(scaled, tick);
+    runUpdates(scaled, tick);
+    runTimers(scaled, tick);
+    --passDepth_;
+    --g_depth;
+    purgeIfIdle();
+}
+
+void Scheduler::runActions(double dt, uint64_t tick) {
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+        TargetRec* rec = &*it;
+        if (rec->liveActions == 0) continue;
+        // Actions added during the pass are appended; erasing waits for purge,
+        // so indices stay valid while the slots vector grows.
+        for (size_t i = 0; i < rec->actions.size(); ++i) {
+            if (rec->paused) break;
+            ActionSlot& slot = rec->actions[i];
+            if (slot.removed || slot.stamp >= tick || slot.lastTick == tick) continue;
+            slot.lastTick = tick;
+            RefPtr<Action> action = slot.action;
+            RefPtr<Ref> keep = rec->target;
+            action->step(dt);
+            // Stopped or moved to another scheduler during its own step.
+            if (rec->actions[i].removed) continue;
+            if (action->isDone()) removeActionAt(rec, i, true);
+        }
+    }
+}
+
+void Scheduler::runUpdates(double dt, uint64_t tick) {
+    // std::map iterators survive insertions; erasing waits for purge.
+    for (auto it = updates_.begin(); it != updates_.end(); ++it) {
+        UpdateEntry* e = it->second.get();
+        if (e->removed || e->stamp >= tick || e->lastTick == tick || e->rec->paused) continue;
+        e->lastTick = tick;
+        RefPtr<Ref> keep = e->rec->target;
+        if (e->child)
+            e->child->update(dt);
+        else
+            e->fn(static_cast<float>(dt));
+    }
+}
+
+void Scheduler::runTimers(double dt, uint64_t tick) {
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+        TargetRec* rec = &*it;
+        if (rec->liveTimers == 0) continue;
+        for (size_t i = 0; i < rec->timers.size(); ++i) {
+            if (rec->paused) break;
+            Timer* t = rec->timers[i].get();
+            if (t->removed || t->stamp >= tick || t->lastTick == tick) continue;
+            t->lastTick = tick;
+            t->elapsed += dt;
+            t->sinceLast += dt;
+            const double period = (t->calls == 0 && t->delay > 0) ? t->delay : t->interval;
+            if (t->elapsed < period - kTimeEpsilon) continue;
+            // One call per tick; the time beyond the period is kept, less the
+            // whole intervals a long frame covered.
+            double rest = std::max(0.0, t->elapsed - period);
+            if (t->interval <= kTimeEpsilon) {
+                rest = 0;
+            } else if (rest >= t->interval - kTimeEpsilon) {
+                rest = std::fmod(rest, t->interval);
+                if (rest >= t->interval - kTimeEpsilon) rest = 0;
+            }
+            t->elapsed = rest;
+            const double handed = t->sinceLast;
+            t->sinceLast = 0;
+            ++t->calls;
+            // A finished timer is unscheduled before its last call, so the
+            // callback can schedule a fresh one under the same key.
+            if (t->repeat != kRepeatForever && t->calls > t->repeat) removeTimer(rec, t);
+            RefPtr<Ref> keep = rec->target;
+            t->fn(static_cast<float>(handed));
+        }
+    }
+}
+
+// ---- Update entries --------------------------------------------------------
+
+void Scheduler::addUpdate(TargetRec* rec, int priority, UpdateFn fn, Scheduler* child,
+                          uint64_t stamp, uint64_t lastTick) {
+    auto e = std::make_unique<UpdateEntry>();
+    e->rec = rec;
+    e->priority = priority;
+    e->seq = nextSeq_++;
+    e->fn = std::move(fn);
+    e->child = child;
+    e->stamp = stamp;
+    e->lastTick = lastTick;
+    rec->update = e.get();
+    updates_.emplace(UpdateKey{priority, e->seq}, std::move(e));
+}
+
+void Scheduler::removeUpdate(TargetRec* rec) {
+    UpdateEntry* e = rec->update;
+    if (!e) return;
+    e->removed = true;
+    rec->update = nullptr;
+    removedUpdates_.push_back({e->priority, e->seq});
+    markDirty(rec);
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, UpdateFn fn) {
+    if (!target || !fn) {
+        ENG_LOGW("scheduler", "scheduleUpdate without a target or callback ignored");
+        return;
+    }
+    TargetRec* rec = findOrCreate(target, paused);
+    if (UpdateEntry* old = rec->update) {
+        if (old->priority == priority) return;
+        // Moving to another priority keeps its eligibility for this tick.
+        uint64_t stamp = old->stamp, last = old->lastTick;
+        removeUpdate(rec);
+        addUpdate(rec, priority, std::move(fn), nullptr, stamp, last);
+        purgeIfIdle();
+        return;
+    }
+    addUpdate(rec, priority, std::move(fn), nullptr, entryStamp(), 0);
+}
+
+void Scheduler::scheduleUpdate(Scheduler* child, int priority, bool paused) {
+    if (!child || child == this) {
+        ENG_LOGW("scheduler", "a scheduler cannot step itself or nothing");
+        return;
+    }
+    TargetRec* rec = findOrCreate(child, paused);
+    if (UpdateEntry* old = rec->update) {
+        if (old->priority == priority) return;
+        uint64_t stamp = old->stamp, last = old->lastTick;
+        removeUpdate(rec);
+        addUpdate(rec, priority, {}, child, stamp, last);
+        purgeIfIdle();
+        return;
+    }
+    addUpdate(rec, priority, {}, child, entryStamp(), 0);
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    TargetRec* rec = find(target);
+    if (!rec || !rec->update) return;
+    removeUpdate(rec);
+    purgeIfIdle();
+}
+
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    TargetRec* rec = find(target);
+    return rec && rec->update;
+}
+
+// ---- Timers ----------------------------------------------------------------
+
+void Scheduler::schedule(TimerFn fn, Ref* target, double interval, unsigned repeat, double delay,
+                         bool paused, const std::string& key) {
+    if (!target || !fn) {
+        ENG_LOGW("scheduler", "schedule \"%s\" without a target or callback ignored", key.c_str());
+        return;
+    }
+    interval = sanitize(interval);
+    delay = sanitize(delay);
+    TargetRec* rec = findOrCreate(target, paused);
+    for (auto& t : rec->timers) {
+        if (!t->removed && t->key == key) {
+            // Re-arming a running key must neither restart nor double it.
+            t->interval = interval;
+            return;
+        }
+    }
+    auto t = std::make_unique<Timer>();
+    t->fn = std::move(fn);
+    t->key = key;
+    t->interval = interval;
+    t->delay = delay;
+    t->repeat = repeat;
+    t->stamp = entryStamp();
+    rec->timers.push_back(std::move(t));
+    ++rec->liveTimers;
+    ++liveTimers_;
+}
+
+void Scheduler::removeTimer(TargetRec* rec, Timer* t) {
+    if (t->removed) return;
+    t->removed = true;
+    --rec->liveTimers;
+    --liveTimers_;
+    markDirty(rec);
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    TargetRec* rec = find(target);
+    if (!rec) return;
+    for (auto& t : rec->timers) {
+        if (!t->removed && t->key == key) {
+            removeTimer(rec, t.get());
+            break;
+        }
+    }
+    purgeIfIdle();
+}
+
+void Scheduler::unscheduleAll(Ref* target) {
+    TargetRec* rec = find(target);
+    if (!rec) return;
+    removeUpdate(rec);
+    for (auto& t : rec->timers) removeTimer(rec, t.get());
+    purgeIfIdle();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+    TargetRec* rec = find(target);
+    if (!rec) return false;
+    for (const auto& t : rec->timers)
+        if (!t->removed && t->key == key) return true;
+    return false;
+}
+
+size_t Scheduler::timerCount() const {
+    return liveTimers_;
+}
+
+bool Scheduler::hasTarget(const Ref* target) const {
+    TargetRec* rec = find(target);
+    return rec && !rec->empty();
+}
+
+void Scheduler::clear() {
+    for (auto& rec : records_) {
+        removeUpdate(&rec);
+        for (auto& t : rec.timers) removeTimer(&rec, t.get());
+        for (size_t i = 0; i < rec.actions.size(); ++i)
+            if (!rec.actions[i].removed) removeActionAt(&rec, i, false);
+    }
+    purgeIfIdle();
+}
+
+void Scheduler::clearAllSchedulers() {
+    // Clearing one scheduler may destroy others (nodes release theirs), so
+    // walk the live list again until every idle one is empty.
+    auto& live = liveSchedulers();
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < live.size(); ++i) {
+            Scheduler* s = live[i];
+            if (s->records_.empty() || s->passDepth_ > 0) continue;
+            RefPtr<Scheduler> keep(s);
+            s->clear();
+            again = true;
+        }
+    }
+}
+
+// ---- Pausing ---------------------------------------------------------------
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (TargetRec* rec = find(target)) rec->paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (TargetRec* rec = find(target)) rec->paused = false;
+}
+
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    TargetRec* rec = find(target);
+    return rec && rec->paused;
+}
+
+std::vector<TargetId> Scheduler::pauseAllTargets(int minPriority) {
+    std::vector<TargetId> ids;
+    for (auto& rec : records_) {
+        if (rec.empty()) continue;
+        if (rec.update && rec.update->priority < minPriority) continue;
+        rec.paused = true;
+        ids.push_back(rec.id);
+    }
+    return ids;
+}
+
+void Scheduler::resumeTargets(const std::vector<TargetId>& ids) {
+    for (TargetId id : ids) {
+        auto it = byId_.find(id);
+        if (it == byId_.end() || it->second->empty()) continue;
+        if (!mayResumeBySet(it->second->target.get())) continue;
+        it->second->paused = false;
+    }
+}
+
+// ---- Moving ----------------------------------------------------------------
+
+void Scheduler::moveTarget(Ref* target, Scheduler& to) {
+    if (&to == this || target == &to) return;
+    TargetRec* rec = find(target);
+    if (!rec || rec->empty()) return;
+    RefPtr<Ref> keep(target);
+    TargetRec* dst = to.findOrCreate(target, rec->paused);
+    dst->paused = rec->paused;
+
+    if (UpdateEntry* e = rec->update) {
+        if (dst->update) to.removeUpdate(dst);
+        // The callback is copied, not moved: it may be running right now.
+        to.addUpdate(dst, e->priority, e->fn, e->child, e->stamp, e->lastTick);
+        removeUpdate(rec);
+    }
+    for (auto& t : rec->timers) {
+        if (t->removed) continue;
+        for (auto& other : dst->timers)
+            if (!other->removed && other->key == t->key) to.removeTimer(dst, other.get());
+        auto copy = std::make_unique<Timer>(*t);
+        dst->timers.push_back(std::move(copy));
+        ++dst->liveTimers;
+        ++to.liveTimers_;
+        removeTimer(rec, t.get());
+    }
+    for (size_t i = 0; i < rec->actions.size(); ++i) {
+        ActionSlot& slot = rec->actions[i];
+        if (slot.removed) continue;
+        dst->actions.push_back(ActionSlot{slot.action, slot.stamp, slot.lastTick, false});
+        ++dst->liveActions;
+        ++to.liveActions_;
+        // Still managed (now by `to`): no stop, no release of its state.
+        slot.removed = true;
+        --rec->liveActions;
+        --liveActions_;
+        markDirty(rec);
+    }
+    to.purgeIfIdle();
+    purgeIfIdle();
+}
+
+}  // namespace eng

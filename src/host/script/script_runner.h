@@ -1,0 +1,51 @@
+#pragma once
+// Replays a session script (zibfight --script FILE) over a HeadlessApp: the
+// format is described at the top of script_runner.cpp.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/input/key.h"
+
+namespace eng_testing {
+class HeadlessApp;
+}
+
+namespace zibhost {
+
+struct ScriptStep {
+    enum class Kind {
+        WaitFrames,
+        WaitSeconds,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Key,
+        Press,
+        Release,
+        Check
+    };
+    enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
+    Kind kind = Kind::WaitFrames;
+    int line = 0;
+    long frames = 0;
+    double seconds = 0;
+    float x = 0, y = 0;
+    int id = 0;
+    eng::Key key = eng::Key::None;
+    Check check = Check::Node;
+    std::string text;    // path, log text or scene name
+    std::string op;      // frames comparison: == != >= <= > <
+    std::string source;  // the line as written, for the report
+};
+
+// Parses the whole script; false with "line N: why" on the first bad line.
+bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+// Runs the steps, printing one line per check to out; returns the number of
+// failed checks. Input still queued at the end gets one more frame.
+int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out);
+
+}  // namespace zibhost
