@@ -533,7 +533,7 @@ public:
                     return fail("animation \"%s\": a timeline is not a list", anim.name.c_str());
                 float last = -INFINITY;
                 for (const Value& k : t.value.GetArray()) {
-                    float time;
+                    float time = 0;
                     if (!keyTime(k, last, time, "slot")) return false;
                     if (tl.kind == TimelineKind::Attachment) {
                         tl.attachmentKeys.push_back({time, str(k, "name", "")});
