@@ -7,7 +7,11 @@
 // world transforms are updated, and only then are the queued listener calls
 // delivered, so a callback measuring a bounding box sees this update's pose.
 // Callbacks may set, add or clear entries, change or clear listeners, and
-// even destroy this state.
+// even destroy this state. Entries taken off a track by setAnimation,
+// clearTrack or clearTracks get their interrupt/end calls before that call
+// returns, or, when it is made from a callback, after the calls already
+// queued; the calls still queued for such an entry are dropped, its end is
+// not.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -129,7 +133,7 @@ public:
     // animation time after that entry started.
     std::shared_ptr<TrackEntry> addAnimation(int track, std::string_view name, bool loop,
                                              float delay);
-    // End the entries (their end listeners fire at the next delivery).
+    // End the entries, current and queued (queued ones never started).
     void clearTracks();
     void clearTrack(int track);
     // The track's current entry, or null.
