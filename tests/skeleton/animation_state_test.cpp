@@ -376,6 +376,13 @@ TEST(AnimationState, MixingFadesInOverTheMixTimeAndDefaultsToAHardSwitch) {
         EXPECT_NEAR(rig.skeleton.findBone("body")->rotation, want, 1e-3);
         rig.step(1, 0.25f);
         EXPECT_NEAR(rig.skeleton.findBone("body")->rotation, 45, 1e-3) << "the mix is over";
+        // Events across the switch: the incoming entry's fire once each at
+        // their times, the outgoing one's no more.
+        rig.step(1, 0.5f);
+        EXPECT_EQ(rig.count("attack_begin"), 2u);
+        EXPECT_EQ(rig.count("hit 3"), 1u);
+        EXPECT_EQ(rig.count("hit 7"), 1u);
+        EXPECT_EQ(rig.count("sound"), 0u) << "short never reached its end key";
     }
 }
 
