@@ -27,6 +27,8 @@ public:
     // removed first, so events are never heard twice.
     void init();
     bool isListening() const { return listener_ && listener_->isRegistered(); }
+    // Null before init.
+    const EventListenerUI* listener() const { return listener_.get(); }
 
     // Synchronous: builds the event (the flow type for a flow event, the
     // data type for a data event), has the running engine's hub dispatch it,

@@ -111,7 +111,11 @@ TEST_F(UIObserverTest, ListensOnceAtFixedPriorityOneAndLeavesOtherListenersAlone
 
     UIObserver::getInstance()->init();  // a second init replaces the first
     EXPECT_EQ(hub().listenerCount(), before);
-    EXPECT_TRUE(UIObserver::getInstance()->isListening());
+    const UIObserver* observer = UIObserver::getInstance();
+    EXPECT_TRUE(observer->isListening());
+    ASSERT_NE(observer->listener(), nullptr);
+    EXPECT_EQ(observer->listener()->fixedPriority(), 1);
+    EXPECT_EQ(observer->listener()->owner(), observer);
 
     app.clearLog();
     UIObserver::dispatchEventUI(EventUI::FLOW, -1, 6);
