@@ -3,6 +3,7 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "skeleton/skeleton_node.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -187,6 +188,11 @@ SkeletonDataPtr ResourceManager::getSkeletonData(const std::string& name, int sk
     loader(name, skin, count);
     std::lock_guard<std::mutex> lock(skelMutex_);
     return skeletons_.get(key);
+}
+
+skel::SkeletonNode* ResourceManager::makeSkeletonAnimation(const std::string& name, int count) {
+    SkeletonDataPtr data = getSkeletonData(name, -1, count);
+    return data ? skel::SkeletonNode::create(std::move(data)) : nullptr;
 }
 
 AtlasPtr ResourceManager::getAtlasData(const std::string& name) const {
