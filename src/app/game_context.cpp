@@ -7,6 +7,15 @@ namespace zib {
 eng::Scheduler* GameContext::rootScheduler = nullptr;
 eng::Scheduler* GameContext::gameScheduler = nullptr;
 
+int GameContext::curSave_ = 0;
+std::string GameContext::accountId;
+int GameContext::multyAccount = 0;
+bool GameContext::isWaitingFlush_ = false;
+
+DataCenter* GameContext::dataCenter = nullptr;
+BagMgr* GameContext::bagMgr = nullptr;
+PetMgr* GameContext::petMgr = nullptr;
+
 void GameContext::initSchedulers() {
     rootScheduler = &eng::Engine::get().scheduler();
     if (!gameScheduler) {

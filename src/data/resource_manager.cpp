@@ -1,10 +1,9 @@
 #include "data/resource_manager.h"
 
-#include <algorithm>
-
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "skeleton/skeleton_node.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -102,61 +101,38 @@ const std::map<int, InfinityData*>& ResourceManager::getInfinityMap() const {
 
 bool ResourceManager::addLevelDescData(int id, int chapter, int type,
                                        RecordPtr<LevelDescData>&& desc) {
-    if (chapter > 0 && id <= 9999) {
-        std::vector<int>& list = chapterLevels_[chapter];
-        list.insert(std::upper_bound(list.begin(), list.end(), id), id);
-    }
-    if (!levelDescs_.insert(id, std::move(desc))) return false;
-    levelKeys_[id] = LevelKeys{chapter, type};
-    return true;
+    if (!desc) return false;
+    chapters_.add(id, chapter, type);
+    return levelDescs_.insert(id, std::move(desc));
 }
 
 int ResourceManager::getLevelType(int levelId) const {
-    auto it = levelKeys_.find(levelId);
-    return it == levelKeys_.end() ? 0 : it->second.type;
+    return chapters_.levelType(levelId);
 }
 
 int ResourceManager::getChapterByLevel(int levelId) const {
-    auto it = levelKeys_.find(levelId);
-    return it == levelKeys_.end() ? 0 : it->second.chapter;
+    return chapters_.chapterOf(levelId);
 }
 
 const std::vector<int>* ResourceManager::getChapterLevelIds(int chapter) const {
-    auto it = chapterLevels_.find(chapter);
-    return it == chapterLevels_.end() ? nullptr : &it->second;
+    return chapters_.levelIds(chapter);
 }
 
 int ResourceManager::getNextChapterLevel(int chapter, int levelId) const {
-    const std::vector<int>* list = getChapterLevelIds(chapter);
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), levelId % 10000);
-    if (it == list->end() || it + 1 == list->end()) return 0;
-    return levelId / 10000 * 10000 + *(it + 1);
+    return chapters_.nextChapterLevel(chapter, levelId);
 }
 
 int ResourceManager::getLevelIdByChapterIndex(int chapter, int index) const {
-    const std::vector<int>* list = getChapterLevelIds(chapter);
-    if (!list || index < 1 || index > static_cast<int>(list->size())) return 0;
-    return (*list)[index - 1];
+    return chapters_.levelIdByChapterIndex(chapter, index);
 }
 
 LevelDescData* ResourceManager::getNextLevelDescData(int levelId) const {
-    if (levelId <= 0) return getLevelDescData(1001);
-    if (!getLevelDescData(levelId)) return nullptr;
-    const int chapter = getChapterByLevel(levelId);
-    int next = getNextChapterLevel(chapter, levelId);
-    if (next == 0) next = getLevelIdByChapterIndex(chapter + 1, 1);
-    if (next == 0) {
-        const int difficulty = levelId / 10000;
-        next = difficulty > 1 ? levelId : difficulty * 10000 + 11001;
-    }
-    return getLevelDescData(next);
+    const int next = chapters_.nextLevelId(levelId);
+    return next == 0 ? nullptr : getLevelDescData(next);
 }
 
 int ResourceManager::getLastBaseLevelId(int chapter) const {
-    const std::vector<int>* list = getChapterLevelIds(chapter);
-    if (!list || list->empty()) return -1;
-    return *std::max_element(list->begin(), list->end());
+    return chapters_.lastBaseLevelId(chapter);
 }
 
 bool ResourceManager::insertLevelData(int id, RecordPtr<LevelData>&& level) {
@@ -212,6 +188,11 @@ SkeletonDataPtr ResourceManager::getSkeletonData(const std::string& name, int sk
     loader(name, skin, count);
     std::lock_guard<std::mutex> lock(skelMutex_);
     return skeletons_.get(key);
+}
+
+skel::SkeletonNode* ResourceManager::makeSkeletonAnimation(const std::string& name, int count) {
+    SkeletonDataPtr data = getSkeletonData(name, -1, count);
+    return data ? skel::SkeletonNode::create(std::move(data)) : nullptr;
 }
 
 AtlasPtr ResourceManager::getAtlasData(const std::string& name) const {

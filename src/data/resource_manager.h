@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/chapter_index.h"
 #include "data/record_table.h"
 #include "data/retention_cache.h"
 #include "engine/base/value.h"
@@ -300,8 +301,8 @@ public:
     // read (loadLevelDescData goes through this, never through the table
     // itself). The description is stored under id unless the id is present;
     // in either case, a chapter above 0 with an id of 9999 or below lists the
-    // id in that chapter (kept ascending). True when the description was
-    // stored.
+    // id in that chapter (kept ascending). A null description files nothing.
+    // True when the description was stored.
     bool addLevelDescData(int id, int chapter, int type, RecordPtr<LevelDescData>&& desc);
 
 private:
@@ -329,11 +330,6 @@ private:
     std::vector<RecordPtr<GuideTriggerData>> guideTriggers_;  // ascending by id once loaded
     RecordTable<int, KeyExchangeData> keyExchanges_;
 
-    struct LevelKeys {
-        int chapter = 0;
-        int type = 0;
-    };
-
     // Guarded by cacheMutex_.
     mutable std::mutex cacheMutex_;
     std::unordered_map<std::string, eng::ValueMap> tempData_;
@@ -347,8 +343,7 @@ private:
     SkeletonLoader skeletonLoader_;
 
     RecordTable<int, LevelDescData> levelDescs_;
-    std::map<int, LevelKeys> levelKeys_;             // level id -> its description's columns
-    std::map<int, std::vector<int>> chapterLevels_;  // chapter -> ascending base level ids
+    ChapterIndex chapters_;  // the columns of levelDescs_ that the chapter queries read
 };
 
 }  // namespace zib

@@ -1,6 +1,9 @@
 #include "platform/talking_data_ga_proxy.h"
 
+#include "app/game_context.h"
 #include "host/analytics/tdga.h"
+#include "save/data_center.h"
+#include "save/user_key.h"
 
 namespace zib {
 
@@ -18,10 +21,12 @@ void TalkingDataGAProxy::onLogEvent(const std::string& name, const Params* param
     onTDEvent(name, params);
 }
 
-int TalkingDataGAProxy::getTDEventRecord(const std::string& /*name*/) {
-    // not built yet: the save database's simple record of table "tdRecords" under the
-    // account's wrapped key; until it exists no record is stored, which reads as 0.
-    return 0;
+int TalkingDataGAProxy::getTDEventRecord(const std::string& name) {
+    // Kept per account, not per archive. Nothing in the game writes these
+    // records, so without an archive holding one the answer is 0.
+    DataCenter* dc = GameContext::dataCenter;
+    if (!dc || !dc->isArchiveOpen()) return 0;
+    return dc->getSimpleRecord("tdRecords", wrapUserkey(name, false, true));
 }
 
 }  // namespace zib
