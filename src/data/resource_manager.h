@@ -266,7 +266,9 @@ public:
     // --- Record loaders -------------------------------------------------------
     // Each reads its whole table once, on the start-up loader thread, in the
     // order of the start-up loading scene. They are defined beside the
-    // records they fill and write the tables below directly.
+    // records they fill and write the tables below directly. They read
+    // through TemplateReader(*this), so that a store of its own (a test's)
+    // reads its own tables.
 
     void loadOptionData();
     void loadPhysicsData();
