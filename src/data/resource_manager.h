@@ -266,7 +266,9 @@ public:
     // --- Record loaders -------------------------------------------------------
     // Each reads its whole table once, on the start-up loader thread, in the
     // order of the start-up loading scene. They are defined beside the
-    // records they fill and write the tables below directly.
+    // records they fill and write the tables below directly. They read
+    // through TemplateReader(*this), so that a store of its own (a test's)
+    // reads its own tables.
 
     void loadOptionData();
     void loadPhysicsData();
@@ -298,11 +300,11 @@ public:
     void loadProfData() {}
 
     // Level descriptions are filed with the two columns the chapter queries
-    // read (loadLevelDescData goes through this, never through the table
-    // itself). The description is stored under id unless the id is present;
-    // in either case, a chapter above 0 with an id of 9999 or below lists the
-    // id in that chapter (kept ascending). A null description files nothing.
-    // True when the description was stored.
+    // read: "chapter" and "type" (not "levelType"). loadLevelDescData goes
+    // through this, never through the table itself. The description is stored under id unless the
+    // id is present; in either case, a chapter above 0 with an id of 9999 or below lists the id in
+    // that chapter (kept ascending). A null description files nothing. True when the description
+    // was stored.
     bool addLevelDescData(int id, int chapter, int type, RecordPtr<LevelDescData>&& desc);
 
 private:

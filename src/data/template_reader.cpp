@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
@@ -12,6 +13,13 @@ namespace zib {
 namespace {
 constexpr const char* kTag = "TemplateReader";
 
+// The loader thread's record loaders and main-thread code both ask for the
+// instance, so making and forgetting it is locked.
+std::mutex& readerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::unique_ptr<TemplateReader>& sharedReader() {
     static std::unique_ptr<TemplateReader> reader;
     return reader;
@@ -19,12 +27,14 @@ std::unique_ptr<TemplateReader>& sharedReader() {
 }  // namespace
 
 TemplateReader* TemplateReader::getInstance() {
+    std::lock_guard<std::mutex> lock(readerMutex());
     std::unique_ptr<TemplateReader>& reader = sharedReader();
     if (!reader) reader = std::make_unique<TemplateReader>(ResourceManager::instance());
     return reader.get();
 }
 
 void TemplateReader::destroyInstance() {
+    std::lock_guard<std::mutex> lock(readerMutex());
     sharedReader().reset();
 }
 
