@@ -102,7 +102,6 @@ ServerConfig ServerConfig::load(const eng::Files& files) {
         }
         config.apply(*text, path);
     }
-    if (config.host.empty()) ENG_LOGI(kTag, "no game server configured");
     return config;
 }
 
