@@ -296,6 +296,8 @@ TEST_F(NetCallTest, FailuresReachTheCallbackAsFailures) {
         // Changes the settings after the peer was started.
         std::function<void(zib::ServerConfig&)> adjust;
         const char* func = "versionCheck";
+        // A time limit for the whole request, in milliseconds.
+        long timeoutMs = 0;
     };
     const int deadPort = platform_test::unusedLoopbackPort();
     ASSERT_GT(deadPort, 0);
@@ -311,11 +313,13 @@ TEST_F(NetCallTest, FailuresReachTheCallbackAsFailures) {
         {"no signing key", "", 0, [](zib::ServerConfig& c) { c.key.clear(); }},
         {"no server", "", 0, [](zib::ServerConfig& c) { c.host.clear(); }},
         {"an unknown function", "", 0, nullptr, "noSuchThing"},
+        {"a time-out", "\"delayMs\": 1500", 0, nullptr, "versionCheck", 200},
     };
     for (const Case& c : cases) {
         auto peer = startPeer(c.members, c.fail);
         ASSERT_TRUE(peer->ok()) << c.name;
         if (c.adjust) c.adjust(zib::ServerConfig::current());
+        if (c.timeoutMs) useCurl(c.timeoutMs);
         Answer a;
         NetCall::call("Gift", c.func, "ch|1.0", a.callback());
         EXPECT_EQ(a.calls, 0) << c.name;
@@ -325,6 +329,7 @@ TEST_F(NetCallTest, FailuresReachTheCallbackAsFailures) {
         EXPECT_FALSE(NetCall::isPending("Gift", c.func)) << c.name;
         settle();
         EXPECT_EQ(a.calls, 1) << c.name;
+        if (c.timeoutMs) useCurl();
     }
 }
 

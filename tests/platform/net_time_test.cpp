@@ -193,6 +193,8 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
         std::string members;
         int fail = 0;
         bool deadHost = false;
+        // A time limit for the whole request, in milliseconds.
+        long timeoutMs = 0;
     };
     const Case cases[] = {
         {"connection refused", "", 0, true},
@@ -202,6 +204,7 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
         {"a negative time", "\"timeBody\": \"-1767225600\""},
         {"a number with more after it", "\"timeBody\": \"1767225600;\""},
         {"an empty body", "\"timeBody\": \"\""},
+        {"a time-out", "\"delayMs\": 1500", 0, false, 200},
     };
     for (bool known : {false, true}) {
         for (const Case& c : cases) {
@@ -219,6 +222,7 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
             ASSERT_TRUE(peer->ok()) << c.name;
             if (c.deadHost)
                 zib::ServerConfig::current().host = "http://127.0.0.1:" + std::to_string(deadPort);
+            if (c.timeoutMs) useCurl(c.timeoutMs);
             app().clearLog();
             int failures = heard.failures, successes = heard.successes, called = 0;
             clock->requestNetTime([&] { ++called; }, "time request failed");
@@ -230,6 +234,7 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
             EXPECT_EQ(NetTime::serverTime, expected) << c.name;
             EXPECT_TRUE(logged("response failed")) << c.name;
             EXPECT_TRUE(logged("tip: time request failed")) << c.name;
+            if (c.timeoutMs) useCurl();
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 namespace devserver {
 namespace {
@@ -204,6 +205,11 @@ bool GamePeer::loadScenario(const std::string& text, std::string& err) {
         if (!it->value.IsInt()) return fail(err, "\"giftFlag\" is not an integer");
         giftFlag_ = it->value.GetInt();
     }
+    if (auto it = doc.FindMember("delayMs"); it != doc.MemberEnd()) {
+        if (!it->value.IsInt64() || it->value.GetInt64() < 0)
+            return fail(err, "\"delayMs\" is not a count of milliseconds");
+        delayMs_ = it->value.GetInt64();
+    }
     if (auto it = doc.FindMember("timeBody"); it != doc.MemberEnd()) {
         if (!it->value.IsString()) return fail(err, "\"timeBody\" is not a text");
         timeBody_ = it->value.GetString();
@@ -288,7 +294,17 @@ void GamePeer::writeLog(const LogEntry& e) {
     std::fflush(log_);
 }
 
+void GamePeer::delay() {
+    int64_t ms = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ms = delayMs_;
+    }
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 Reply GamePeer::serverTime() {
+    delay();
     std::lock_guard<std::mutex> lock(mutex_);
     LogEntry entry{"GET", "/tarnoque/utils/timeUtil2.php"};
     Reply reply;
@@ -306,6 +322,7 @@ Reply GamePeer::serverTime() {
 }
 
 Reply GamePeer::rpc(const std::string& body) {
+    delay();
     std::lock_guard<std::mutex> lock(mutex_);
     LogEntry entry{"POST", "/tarnoque/rpc/rpc_apienter.php"};
     auto finish = [&](Reply reply, const char* why = "") {

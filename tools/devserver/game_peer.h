@@ -39,6 +39,8 @@ public:
     // false with the reason in error.
     bool loadScenario(const std::string& json, std::string& error);
 
+    // Both wait the scenario's "delayMs" before answering, without holding
+    // the peer's state.
     Reply serverTime();
     // body: the form the client posted.
     Reply rpc(const std::string& body);
@@ -63,6 +65,7 @@ private:
     struct LogEntry;
 
     bool takeFailure();
+    void delay();
     Reply answer(const std::string& model, const std::string& func, const std::string& args);
     Reply versionCheck(const std::string& args);
     Reply getSyncState(const std::string& args);
@@ -83,6 +86,8 @@ private:
     int refusedState_ = -1;
     std::set<std::string> synced_;
     int giftFlag_ = 0;
+    // Every answer waits this long first (for clients' time-outs).
+    int64_t delayMs_ = 0;
     std::optional<std::string> timeBody_;
     std::map<std::string, std::string> raw_;
     // Store.

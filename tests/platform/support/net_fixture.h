@@ -43,9 +43,11 @@ protected:
 
     // Requests go over real sockets (the harness's default transport only
     // scripts replies); the transport refuses any address off loopback.
-    void useCurl() {
+    // totalTimeoutMs 0: the transport's default limit.
+    void useCurl(long totalTimeoutMs = 0) {
         eng::net::CurlTransport::Settings s;
         s.loopbackOnly = true;
+        if (totalTimeoutMs > 0) s.totalTimeoutMs = totalTimeoutMs;
         ASSERT_TRUE(http().setTransport(std::make_shared<eng::net::CurlTransport>(s)));
     }
 
