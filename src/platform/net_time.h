@@ -49,7 +49,7 @@ public:
     // and announced, and calls nothing.
     void stop();
     // On return to the foreground: forgets the server time, asks again and
-    // posts "NetTimeReset".
+    // dispatches "NetTimeReset".
     void resetNetTime();
     bool isRequesting() const { return requesting_; }
 
