@@ -38,8 +38,8 @@ std::optional<PixelSize> jpegSize(std::string_view b) {
         size_t len = (byteAt(b, i + 2) << 8) | byteAt(b, i + 3);
         if (len < 2) return std::nullopt;
         // Start-of-frame markers (baseline, progressive, ...), not DHT/JPG/DAC.
-        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                   marker != 0xCC;
+        bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             if (i + 9 > b.size() || len < 7) return std::nullopt;
             int h = static_cast<int>((byteAt(b, i + 5) << 8) | byteAt(b, i + 6));

@@ -36,8 +36,8 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
         ENG_LOGW("sprite", "sprite made without a texture is empty");
         return create();
     }
-    return createWithTexture(texture, {0, 0, texture->contentSize().width,
-                                       texture->contentSize().height});
+    return createWithTexture(texture,
+                             {0, 0, texture->contentSize().width, texture->contentSize().height});
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
@@ -46,7 +46,8 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotat
         return create();
     }
     auto* s = new (std::nothrow) Sprite();
-    if (s && s->initWithTexture(texture, rect, rotated)) return static_cast<Sprite*>(s->autorelease());
+    if (s && s->initWithTexture(texture, rect, rotated))
+        return static_cast<Sprite*>(s->autorelease());
     delete s;
     return nullptr;
 }

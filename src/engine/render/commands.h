@@ -145,7 +145,10 @@ struct RenderCommand {
     // Drawn into the stencil mask of the enclosing stencil group, not shown.
     bool stencilMask = false;
 
-    // Clear and TargetBegin with clear: the colour.
+    // TargetBegin: the target is cleared first (to clearColor). Clear: the
+    // colour. A clear made at the begin is part of it, so commands drawn
+    // into the target cannot sort before it.
+    bool clearTarget = false;
     Color4F clearColor{0, 0, 0, 0};
 
     // Custom commands: run by a drawing back end when it reaches the command.

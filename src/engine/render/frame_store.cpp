@@ -147,7 +147,7 @@ bool FrameStore::addSheet(const ValueMap& sheet, Texture* texture, const std::st
             rotated = f.at("textureRotated").asBool();
             offset = parseVec2(f.at("spriteOffset").str());
             original = f.contains("spriteSourceSize") ? parseSize(f.at("spriteSourceSize").str())
-                                                       : rect.size;
+                                                      : rect.size;
             for (const Value& a : f.at("aliases").asValueVector())
                 if (!a.str().empty()) aliases.push_back(a.str());
         }
@@ -155,7 +155,8 @@ bool FrameStore::addSheet(const ValueMap& sheet, Texture* texture, const std::st
             ++skipped;
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, offset, absRounded(original));
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, rect, rotated, offset, absRounded(original));
         if (!frame) {
             ++skipped;
             continue;
@@ -168,7 +169,8 @@ bool FrameStore::addSheet(const ValueMap& sheet, Texture* texture, const std::st
             names.push_back(alias);
         }
     }
-    if (skipped) ENG_LOGW("frames", "sheet %s: %zu unusable frame entries skipped", key.c_str(), skipped);
+    if (skipped)
+        ENG_LOGW("frames", "sheet %s: %zu unusable frame entries skipped", key.c_str(), skipped);
     return true;
 }
 

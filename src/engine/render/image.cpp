@@ -37,7 +37,8 @@ bool Image::initWithBytes(std::string_view bytes, std::string_view nameForLog) {
 bool Image::initWithRgba(int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        ENG_LOGW("image", "refused a picture of %d x %d with %zu bytes", width, height, rgba.size());
+        ENG_LOGW("image", "refused a picture of %d x %d with %zu bytes", width, height,
+                 rgba.size());
         return false;
     }
     width_ = width;

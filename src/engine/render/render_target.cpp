@@ -35,6 +35,10 @@ Renderer& RenderTarget::renderer() const {
 }
 
 void RenderTarget::begin() {
+    beginImpl(false, {});
+}
+
+void RenderTarget::beginImpl(bool clear, const Color4F& color) {
     if (drawing_) {
         ENG_LOGW("render", "render target %u: begin while already drawing", targetId());
         return;
@@ -44,14 +48,15 @@ void RenderTarget::begin() {
     fillCommand(c, CommandKind::TargetBegin, nodeToWorldTransform());
     c.target = targetId();
     c.textureId = targetId();
+    c.clearTarget = clear;
+    c.clearColor = color;
     Renderer& r = renderer();
     r.emit(std::move(c));
     r.pushTarget(targetId());
 }
 
 void RenderTarget::beginWithClear(const Color4F& color) {
-    begin();
-    clear(color);
+    beginImpl(true, color);
 }
 
 void RenderTarget::clear(const Color4F& color) {

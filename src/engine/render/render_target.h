@@ -62,6 +62,7 @@ public:
 
 private:
     Renderer& renderer() const;
+    void beginImpl(bool clear, const Color4F& color);
 
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;

@@ -34,7 +34,9 @@ Texture::~Texture() {
     r.live.erase(id_);
 }
 
-Texture* Texture::create(int width, int height) { return createAuto<Texture>(width, height); }
+Texture* Texture::create(int width, int height) {
+    return createAuto<Texture>(width, height);
+}
 
 Texture* Texture::createWithImage(const Image& image) {
     if (!image.isValid()) {
