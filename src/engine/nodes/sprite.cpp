@@ -13,6 +13,34 @@ Vec2 quadTexCoordAt(const Quad& q, float fx, float fy) {
     return Vec2::lerp(bottom, top, fy);
 }
 
+Quad quadForTextureRect(const Texture& texture, const Rect& rect, bool rotated) {
+    Quad q{};
+    float W = static_cast<float>(texture.width()), H = static_cast<float>(texture.height());
+    Vec2 bl, br, tl, tr;
+    if (!rotated) {
+        float l = rect.minX() / W, r = (rect.minX() + rect.size.width) / W;
+        float t = rect.minY() / H, b = (rect.minY() + rect.size.height) / H;
+        bl = {l, b};
+        br = {r, b};
+        tl = {l, t};
+        tr = {r, t};
+    } else {
+        // Stored turned 90 degrees clockwise: the picture's top-left corner
+        // sits at the region's top-right.
+        float l = rect.minX() / W, r = (rect.minX() + rect.size.height) / W;
+        float t = rect.minY() / H, b = (rect.minY() + rect.size.width) / H;
+        bl = {l, t};
+        br = {l, b};
+        tl = {r, t};
+        tr = {r, b};
+    }
+    q[0] = {{0, 0}, bl, {}};
+    q[1] = {{rect.size.width, 0}, br, {}};
+    q[2] = {{0, rect.size.height}, tl, {}};
+    q[3] = {{rect.size.width, rect.size.height}, tr, {}};
+    return q;
+}
+
 Sprite* Sprite::create() {
     return createAuto<Sprite>();
 }
@@ -203,25 +231,9 @@ void Sprite::updateQuad() {
         for (auto& v : quad_) v.texCoord = {};
         return;
     }
-    float W = static_cast<float>(texture_->width()), H = static_cast<float>(texture_->height());
-    Vec2 bl, br, tl, tr;
-    if (!rotated_) {
-        float l = rect_.minX() / W, r = (rect_.minX() + rect_.size.width) / W;
-        float t = rect_.minY() / H, b = (rect_.minY() + rect_.size.height) / H;
-        bl = {l, b};
-        br = {r, b};
-        tl = {l, t};
-        tr = {r, t};
-    } else {
-        // Stored turned 90 degrees clockwise: the picture's top-left corner
-        // sits at the region's top-right.
-        float l = rect_.minX() / W, r = (rect_.minX() + rect_.size.height) / W;
-        float t = rect_.minY() / H, b = (rect_.minY() + rect_.size.width) / H;
-        bl = {l, t};
-        br = {l, b};
-        tl = {r, t};
-        tr = {r, b};
-    }
+    Quad base = quadForTextureRect(*texture_, rect_, rotated_);
+    Vec2 bl = base[0].texCoord, br = base[1].texCoord, tl = base[2].texCoord,
+         tr = base[3].texCoord;
     if (flipX_) {
         std::swap(bl, br);
         std::swap(tl, tr);

@@ -20,6 +20,10 @@ using Quad = std::array<Vertex, 4>;
 // carry their own coordinates, so rotated and flipped quads map right.
 Vec2 quadTexCoordAt(const Quad& quad, float fx, float fy);
 
+// The quad showing a texture rect upright at (0, 0)-(rect size), with the
+// corners' texture coordinates (a rotated rect is stored turned clockwise).
+Quad quadForTextureRect(const Texture& texture, const Rect& rect, bool rotated);
+
 class Sprite : public Node {
 public:
     // An empty sprite.
