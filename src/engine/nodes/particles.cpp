@@ -109,7 +109,8 @@ bool ParticleSystem::init() {
 
 void ParticleSystem::setTotalParticles(int n) {
     total_ = std::max(0, n);
-    if (particles_.size() > static_cast<size_t>(total_)) particles_.resize(static_cast<size_t>(total_));
+    if (particles_.size() > static_cast<size_t>(total_))
+        particles_.resize(static_cast<size_t>(total_));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory,

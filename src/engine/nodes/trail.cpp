@@ -85,8 +85,8 @@ void Trail::draw(Renderer& renderer, const Affine& transform) {
         Color4B col = c.color;
         col.a = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * c.color.a);
         float u = static_cast<float>(i) / static_cast<float>(n - 1);
-        return Vertex{points_[i].position + normal * (half * side), {u, side > 0 ? 0.0f : 1.0f},
-                      col};
+        return Vertex{
+            points_[i].position + normal * (half * side), {u, side > 0 ? 0.0f : 1.0f}, col};
     };
     for (size_t i = 0; i + 1 < n; ++i) {
         Vertex a0 = edge(i, -1), a1 = edge(i, 1), b0 = edge(i + 1, -1), b1 = edge(i + 1, 1);
