@@ -197,10 +197,6 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     return true;
 }
 
-void ParticleSystem::onEnter() {
-    Node::onEnter();
-}
-
 void ParticleSystem::resetSystem() {
     active_ = total_ > 0;
     elapsed_ = 0;

@@ -103,7 +103,6 @@ public:
     // The seed of this system's own stream.
     uint32_t streamSeed() const { return seed_; }
 
-    void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& transform) override;
 
