@@ -26,12 +26,10 @@
 #include "data/chapter_index.h"
 #include "data/record_table.h"
 #include "data/retention_cache.h"
+#include "engine/base/ref_containers.h"
 #include "engine/base/value.h"
-
-namespace eng {
-class ShaderProgram;
-struct TtfConfig;
-}  // namespace eng
+#include "engine/nodes/label.h"
+#include "engine/render/shader.h"
 
 namespace skel {
 class SkeletonData;
@@ -135,10 +133,13 @@ public:
 
     // --- Fonts and shaders (main thread) -----------------------------------
 
+    // The UI font: the engine's defaults until loadFontData sets the game's.
     void loadFontData();
-    eng::TtfConfig getFontConfig() const;
-    // Builds the shader table from the shader files found through the search
-    // paths; a program whose files are missing or fail to build is left out.
+    eng::TtfConfig getFontConfig() const { return font_; }
+    // Builds the numbered shader programs from the engine's sources and the
+    // shader files found through the search paths; a program whose files
+    // are missing or fail to build is left out (with a log line). The store
+    // holds a reference to each program for its own life.
     void loadShaders();
     // Null when the index holds no program.
     eng::ShaderProgram* getShader(int index) const;
@@ -343,6 +344,10 @@ private:
     RetentionCache<SkeletonDataPtr> skeletons_;
     RetentionCache<AtlasPtr> atlases_;
     SkeletonLoader skeletonLoader_;
+
+    // Main thread only.
+    eng::TtfConfig font_;
+    std::map<int, eng::RefPtr<eng::ShaderProgram>> shaders_;
 
     RecordTable<int, LevelDescData> levelDescs_;
     ChapterIndex chapters_;  // the columns of levelDescs_ that the chapter queries read
