@@ -271,6 +271,8 @@ public:
     // through TemplateReader(*this), so that a store of its own (a test's)
     // reads its own tables.
 
+    // not built yet: the definitions of these loaders and of
+    // getHeroInputData, which come with the records they fill.
     void loadOptionData();
     void loadPhysicsData();
     void loadPreLoadConfig();
