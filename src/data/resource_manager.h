@@ -143,6 +143,10 @@ public:
     void loadShaders();
     // Null when the index holds no program.
     eng::ShaderProgram* getShader(int index) const;
+    // Drops every program: for the end of the engine that made them (the
+    // host's shutdown, a test's teardown), since the process-wide store
+    // outlives it.
+    void releaseShaders() { shaders_.clear(); }
 
     // --- Typed records (main thread, after start-up loading) ---------------
     // Each returns the stored record itself, or null when the table lacks it.

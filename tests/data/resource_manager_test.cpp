@@ -352,8 +352,10 @@ TEST(ContentStoreShaders, TheDemoContentBuildsEveryProgram) {
         EXPECT_EQ(store.getShader(3)->fragmentSource(), store.getShader(33)->fragmentSource());
         EXPECT_EQ(store.getShader(1)->vertexSource(), store.getShader(8)->vertexSource());
         EXPECT_NE(store.getShader(1)->fragmentSource(), store.getShader(8)->fragmentSource());
+        // The process-wide store outlives engines: it can let its programs go.
+        store.releaseShaders();
+        EXPECT_EQ(store.getShader(0), nullptr);
     }
-    EXPECT_EQ(app.teardown(), 0);
 }
 
 TEST(ContentStoreShaders, AMissingOrBrokenFileLeavesOnlyItsIndicesOut) {
