@@ -275,8 +275,8 @@ public:
     // through TemplateReader(*this), so that a store of its own (a test's)
     // reads its own tables.
 
-    // not built yet: the definitions of these loaders and of
-    // getHeroInputData, which come with the records they fill.
+    // Options, levels, units, skills, actions, projectiles and buffs (defined
+    // with those records, as is getHeroInputData).
     void loadOptionData();
     void loadPhysicsData();
     void loadPreLoadConfig();
@@ -295,6 +295,9 @@ public:
     void loadAction2Skill();
     void loadProjctileData();
     void loadBuffData();
+    // not built yet: the definitions of the story and economy loaders below
+    // (plots, guides, lotteries, equipment skill draws, gem strengthening,
+    // key exchanges), which come with their records.
     void loadPlotData();
     void loadPlotTriggerData();
     void loadGuideData();
@@ -308,10 +311,11 @@ public:
 
     // Level descriptions are filed with the two columns the chapter queries
     // read: "chapter" and "type" (not "levelType"). loadLevelDescData goes
-    // through this, never through the table itself. The description is stored under id unless the
-    // id is present; in either case, a chapter above 0 with an id of 9999 or below lists the id in
-    // that chapter (kept ascending). A null description files nothing. True when the description
-    // was stored.
+    // through this, never through the table itself. The description is
+    // stored under id unless the id is present; in either case, a chapter
+    // above 0 with an id of 9999 or below lists the id in that chapter (kept
+    // ascending). A null description files nothing. True when the
+    // description was stored.
     bool addLevelDescData(int id, int chapter, int type, RecordPtr<LevelDescData>&& desc);
 
 private:
