@@ -1,5 +1,7 @@
 #include "data/resource_manager.h"
 
+#include <optional>
+
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
@@ -10,6 +12,35 @@ namespace zib {
 
 namespace {
 constexpr const char* kTag = "ResourceManager";
+
+// Where a program's vertex source comes from.
+enum class Vertex { File, EngineMvp, EngineNoMvp };
+
+struct ShaderPair {
+    int index;
+    Vertex vertexKind;
+    const char* vertexFile;
+    const char* fragmentFile;
+};
+
+// Made in this order; a later program under a held index replaces it. There
+// is no program 4.
+constexpr ShaderPair kShaderPairs[] = {
+    {0, Vertex::EngineNoMvp, nullptr, "blur.fsh"},
+    {1, Vertex::File, "flash.vsh", "flash.fsh"},
+    {20, Vertex::File, "flash_none.vsh", "flash_none.fsh"},
+    {2, Vertex::File, "flash_none.vsh", "outline.fsh"},
+    {3, Vertex::EngineMvp, nullptr, "gray.fsh"},
+    {33, Vertex::EngineNoMvp, nullptr, "gray.fsh"},
+    {5, Vertex::File, "PoisonShader.vsh", "PoisonShader.fsh"},
+    {6, Vertex::File, "FireShader.vsh", "FireShader.fsh"},
+    {7, Vertex::File, "BanishShader.vsh", "BanishShader.fsh"},
+    {8, Vertex::File, "flash.vsh", "flash2.fsh"},
+    {9, Vertex::File, "waveShader.vsh", "waveShader.fsh"},
+    {30, Vertex::File, "ripple.vsh", "ripple.fsh"},
+    {99, Vertex::File, "blit.vsh", "blit.fsh"},
+    {31, Vertex::File, "water_ripple.vsh", "water_ripple.fsh"},
+};
 }  // namespace
 
 ResourceManager& ResourceManager::instance() {
@@ -83,6 +114,57 @@ std::string ResourceManager::getPreLoadConfig(int id) const {
 
 std::string ResourceManager::getLangData(int id) {
     return TemplateReader(*this).getLanguageById(to_string(id));
+}
+
+// --- Fonts and shaders -------------------------------------------------------
+
+void ResourceManager::loadFontData() {
+    font_.fontFilePath = "STXINGKA.TTF";
+    font_.fontSize = 28;
+    font_.glyphs = eng::GlyphCollection::Dynamic;
+    font_.customGlyphs.clear();
+    font_.distanceFieldEnabled = true;
+    font_.outlineSize = 0;
+}
+
+void ResourceManager::loadShaders() {
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) {
+        ENG_LOGW(kTag, "no engine to read shaders from");
+        return;
+    }
+    const eng::Files& files = engine->files();
+    for (const ShaderPair& pair : kShaderPairs) {
+        std::optional<std::string> vertex;
+        switch (pair.vertexKind) {
+            case Vertex::EngineMvp:
+                vertex = eng::shaders::positionTextureColor;
+                break;
+            case Vertex::EngineNoMvp:
+                vertex = eng::shaders::positionTextureColorNoMvp;
+                break;
+            case Vertex::File:
+                vertex = files.readText(pair.vertexFile);
+                break;
+        }
+        const std::optional<std::string> fragment = files.readText(pair.fragmentFile);
+        if (!vertex || !fragment) {
+            ENG_LOGW(kTag, "shader %d left out: %s missing", pair.index,
+                     !vertex ? pair.vertexFile : pair.fragmentFile);
+            continue;
+        }
+        eng::ShaderProgram* program = eng::ShaderProgram::create(*vertex, *fragment);
+        if (!program) {
+            ENG_LOGW(kTag, "shader %d left out: its sources do not build", pair.index);
+            continue;
+        }
+        shaders_[pair.index] = program;
+    }
+}
+
+eng::ShaderProgram* ResourceManager::getShader(int index) const {
+    auto it = shaders_.find(index);
+    return it == shaders_.end() ? nullptr : it->second.get();
 }
 
 // --- Typed records -----------------------------------------------------------
@@ -181,6 +263,8 @@ SkeletonDataPtr ResourceManager::getSkeletonData(const std::string& name, int sk
         loader = skeletonLoader_;
     }
     if (!loader) {
+        // not built yet: the package loader, which installs its skeleton
+        // loading here when it starts; until then a miss stays a miss.
         ENG_LOGW(kTag, "skeleton %s is not loaded and no loader is set", key.c_str());
         return nullptr;
     }

@@ -26,12 +26,10 @@
 #include "data/chapter_index.h"
 #include "data/record_table.h"
 #include "data/retention_cache.h"
+#include "engine/base/ref_containers.h"
 #include "engine/base/value.h"
-
-namespace eng {
-class ShaderProgram;
-struct TtfConfig;
-}  // namespace eng
+#include "engine/nodes/label.h"
+#include "engine/render/shader.h"
 
 namespace skel {
 class SkeletonData;
@@ -135,13 +133,20 @@ public:
 
     // --- Fonts and shaders (main thread) -----------------------------------
 
+    // The UI font: the engine's defaults until loadFontData sets the game's.
     void loadFontData();
-    eng::TtfConfig getFontConfig() const;
-    // Builds the shader table from the shader files found through the search
-    // paths; a program whose files are missing or fail to build is left out.
+    eng::TtfConfig getFontConfig() const { return font_; }
+    // Builds the numbered shader programs from the engine's sources and the
+    // shader files found through the search paths; a program whose files
+    // are missing or fail to build is left out (with a log line). The store
+    // holds a reference to each program for its own life.
     void loadShaders();
     // Null when the index holds no program.
     eng::ShaderProgram* getShader(int index) const;
+    // Drops every program: for the end of the engine that made them (the
+    // host's shutdown, a test's teardown), since the process-wide store
+    // outlives it.
+    void releaseShaders() { shaders_.clear(); }
 
     // --- Typed records (main thread, after start-up loading) ---------------
     // Each returns the stored record itself, or null when the table lacks it.
@@ -270,6 +275,8 @@ public:
     // through TemplateReader(*this), so that a store of its own (a test's)
     // reads its own tables.
 
+    // Options, levels, units, skills, actions, projectiles and buffs (defined
+    // with those records, as is getHeroInputData).
     void loadOptionData();
     void loadPhysicsData();
     void loadPreLoadConfig();
@@ -288,6 +295,9 @@ public:
     void loadAction2Skill();
     void loadProjctileData();
     void loadBuffData();
+    // not built yet: the definitions of the story and economy loaders below
+    // (plots, guides, lotteries, equipment skill draws, gem strengthening,
+    // key exchanges), which come with their records.
     void loadPlotData();
     void loadPlotTriggerData();
     void loadGuideData();
@@ -301,10 +311,11 @@ public:
 
     // Level descriptions are filed with the two columns the chapter queries
     // read: "chapter" and "type" (not "levelType"). loadLevelDescData goes
-    // through this, never through the table itself. The description is stored under id unless the
-    // id is present; in either case, a chapter above 0 with an id of 9999 or below lists the id in
-    // that chapter (kept ascending). A null description files nothing. True when the description
-    // was stored.
+    // through this, never through the table itself. The description is
+    // stored under id unless the id is present; in either case, a chapter
+    // above 0 with an id of 9999 or below lists the id in that chapter (kept
+    // ascending). A null description files nothing. True when the
+    // description was stored.
     bool addLevelDescData(int id, int chapter, int type, RecordPtr<LevelDescData>&& desc);
 
 private:
@@ -343,6 +354,10 @@ private:
     RetentionCache<SkeletonDataPtr> skeletons_;
     RetentionCache<AtlasPtr> atlases_;
     SkeletonLoader skeletonLoader_;
+
+    // Main thread only.
+    eng::TtfConfig font_;
+    std::map<int, eng::RefPtr<eng::ShaderProgram>> shaders_;
 
     RecordTable<int, LevelDescData> levelDescs_;
     ChapterIndex chapters_;  // the columns of levelDescs_ that the chapter queries read

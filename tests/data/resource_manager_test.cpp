@@ -1,8 +1,11 @@
 // The content store: skeleton and atlas retention, skeleton look-up by name
 // and skin through the skeleton loader, layout and preload caches, the
-// never-filled tables, and the chapter queries over a small description set.
+// never-filled tables, the chapter queries over a small description set, the
+// shader table and the UI font.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -325,4 +328,74 @@ TEST(ChapterIndex, SpacedChapterKeepsDifficulty) {
     for (int id : {1005, 1002, 1003}) index.add(id, 2, 0);
     EXPECT_EQ(index.nextChapterLevel(2, 1003 + 10000), 1005 + 10000);
     EXPECT_EQ(index.lastBaseLevelId(2), 1005);
+}
+
+namespace {
+
+const int kShaderIndices[] = {0, 1, 20, 2, 3, 33, 5, 6, 7, 8, 9, 30, 99, 31};
+
+}  // namespace
+
+TEST(ContentStoreShaders, TheDemoContentBuildsEveryProgram) {
+    eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.engine().files().setSearchPaths({"shader"});
+    {
+        ResourceManager store;
+        store.loadShaders();
+        for (int index : kShaderIndices) EXPECT_NE(store.getShader(index), nullptr) << index;
+        EXPECT_EQ(store.getShader(4), nullptr);
+        EXPECT_EQ(store.getShader(10), nullptr);
+        // The grey pair differs only in the engine's vertex source.
+        EXPECT_EQ(store.getShader(3)->vertexSource(), eng::shaders::positionTextureColor);
+        EXPECT_EQ(store.getShader(33)->vertexSource(), eng::shaders::positionTextureColorNoMvp);
+        EXPECT_EQ(store.getShader(0)->vertexSource(), eng::shaders::positionTextureColorNoMvp);
+        EXPECT_EQ(store.getShader(3)->fragmentSource(), store.getShader(33)->fragmentSource());
+        EXPECT_EQ(store.getShader(1)->vertexSource(), store.getShader(8)->vertexSource());
+        EXPECT_NE(store.getShader(1)->fragmentSource(), store.getShader(8)->fragmentSource());
+        // The process-wide store outlives engines: it can let its programs go.
+        store.releaseShaders();
+        EXPECT_EQ(store.getShader(0), nullptr);
+    }
+}
+
+TEST(ContentStoreShaders, AMissingOrBrokenFileLeavesOnlyItsIndicesOut) {
+    namespace fs = std::filesystem;
+    eng_testing::HeadlessApp app;
+    const fs::path root = fs::path(app.dataDir()) / "res";
+    fs::create_directories(root / "shader");
+    for (const auto& file :
+         fs::directory_iterator(fs::path(ZIB_SOURCE_DIR) / "content/files/shader")) {
+        fs::copy_file(file.path(), root / "shader" / file.path().filename());
+    }
+    fs::remove(root / "shader" / "FireShader.fsh");                       // program 6
+    std::ofstream(root / "shader" / "flash.vsh") << "// no main here\n";  // programs 1 and 8
+    app.engine().files().setResourceRoots({root.string()});
+    app.engine().files().setSearchPaths({"shader"});
+    {
+        ResourceManager store;
+        store.loadShaders();
+        for (int index : kShaderIndices) {
+            const bool out = index == 6 || index == 1 || index == 8;
+            EXPECT_EQ(store.getShader(index) == nullptr, out) << index;
+        }
+    }
+    EXPECT_EQ(app.countLog("left out"), 3u);
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+TEST(ContentStoreFont, EngineDefaultsUntilTheGameFontIsLoaded) {
+    ResourceManager store;
+    const eng::TtfConfig before = store.getFontConfig();
+    EXPECT_EQ(before.fontFilePath, "");
+    EXPECT_EQ(before.fontSize, 12);
+    EXPECT_EQ(before.glyphs, eng::GlyphCollection::Dynamic);
+    EXPECT_FALSE(before.distanceFieldEnabled);
+    store.loadFontData();
+    const eng::TtfConfig after = store.getFontConfig();
+    EXPECT_EQ(after.fontFilePath, "STXINGKA.TTF");
+    EXPECT_EQ(after.fontSize, 28);
+    EXPECT_EQ(after.glyphs, eng::GlyphCollection::Dynamic);
+    EXPECT_EQ(after.customGlyphs, "");
+    EXPECT_TRUE(after.distanceFieldEnabled);
+    EXPECT_EQ(after.outlineSize, 0);
 }
