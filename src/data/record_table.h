@@ -48,6 +48,18 @@ public:
         return true;
     }
 
+    // Stores the record under key, destroying the one it replaces (tables
+    // where the later row of a key wins). A null record stores nothing.
+    void replace(const Key& key, RecordPtr<T>&& record) {
+        if (!record) return;
+        auto it = map_.find(key);
+        if (it == map_.end()) {
+            map_.emplace(key, std::move(record));
+        } else {
+            it->second = std::move(record);
+        }
+    }
+
     // The record of key, made by make() and stored when absent (a loader that
     // groups rows under one record, such as the scenes of a level).
     template <class Make>
