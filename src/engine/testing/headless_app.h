@@ -17,6 +17,10 @@
 #include "engine/input/key.h"
 #include "engine/render/backend.h"
 
+namespace eng::ui {
+class TextInput;
+}
+
 namespace eng_testing {
 
 enum class Backend { Null, Recording };
@@ -90,6 +94,10 @@ public:
     void touchPixel(eng::InputEvent::Kind kind, int id, float px, float py);
     void keyPress(eng::Key key);
     void keyRelease(eng::Key key);
+    // Types into a text input at the next frame (through the main queue, as
+    // a keyboard's input arrives): attaches it, then inserts the text; a
+    // "\b" deletes the character before the cursor and a "\n" detaches.
+    void typeText(eng::ui::TextInput* field, const std::string& text);
 
     eng::Scene* runningScene() const;
     // A path of node names from the running scene ("Root/GrpCenter/BtnOk"):

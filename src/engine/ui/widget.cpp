@@ -22,7 +22,8 @@ bool Widget::init() {
 }
 
 Widget::~Widget() {
-    if (listener_) {
+    // An engine being taken down has unregistered every listener already.
+    if (listener_ && listener_->isRegistered()) {
         if (Engine* e = Engine::current()) e->eventHub().remove(listener_.get());
     }
 }
