@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/testing/headless_app.h"
+#include "host/analytics/analytics_recorder.h"
 #include "host/options.h"
 #include "host/script/script_runner.h"
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     if (opts.seed) config.seed = *opts.seed;
 
     eng::Engine engine(config);
+    // What the game reports to analytics, one JSON line per call.
+    tdga::Recorder::instance().setLogPath(engine.files().writableFile("analytics.log"));
     const double dt = engine.animationInterval();
     for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
         if (fake) fake->advance(dt);

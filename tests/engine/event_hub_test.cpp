@@ -397,3 +397,54 @@ TEST_F(EventHubTest, RegistrationRefusesBadRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+class TouchAllTest : public EventHubTest {};
+
+TEST_F(TouchAllTest, HearsTouchesNoOneByOneListenerSwallowed) {
+    Node* button = child(scene, "button", 1);
+    Node* pad = child(scene, "pad", 0);
+    std::string log;
+    auto* one = TouchListener::create();
+    one->onBegan = [&](Touch* t, Event*) {
+        log += "one-began ";
+        return t->location().x < 100;  // claims only the left side
+    };
+    one->onMoved = [&](Touch*, Event*) { log += "one-moved "; };
+    one->onEnded = [&](Touch*, Event*) { log += "one-ended "; };
+    one->setSwallowTouches(true);
+    hub().addWithNodePriority(one, button);
+    auto* all = eng::TouchAllListener::create();
+    all->onTouchesBegan = [&](const std::vector<Touch*>& ts, Event*) {
+        log += "all-began(" + std::to_string(ts.size()) + ") ";
+    };
+    all->onTouchesMoved = [&](const std::vector<Touch*>&, Event*) { log += "all-moved "; };
+    all->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { log += "all-ended "; };
+    all->onTouchesCancelled = [&](const std::vector<Touch*>&, Event*) { log += "all-cancelled "; };
+    hub().addWithNodePriority(all, pad);
+
+    // Claimed by a swallowing one-by-one listener: the all-at-once one hears nothing.
+    hub().touchBegan(1, {50, 50});
+    hub().touchMoved(1, {60, 50});
+    hub().touchEnded(1, {60, 50});
+    EXPECT_EQ(log, "one-began one-moved one-ended ");
+
+    // Not claimed: it passes to the all-at-once listener for its whole life.
+    log.clear();
+    hub().touchBegan(2, {300, 50});
+    hub().touchMoved(2, {310, 50});
+    hub().touchEnded(2, {310, 50});
+    EXPECT_EQ(log, "one-began all-began(1) all-moved all-ended ");
+
+    // Claimed without swallowing: both hear it, one-by-one first.
+    log.clear();
+    one->setSwallowTouches(false);
+    hub().touchBegan(3, {50, 50});
+    hub().touchMoved(3, {55, 50});
+    hub().cancelAllTouches();
+    EXPECT_EQ(log, "one-began all-began(1) one-moved all-moved all-cancelled ");
+    EXPECT_EQ(hub().activeTouchCount(), 0u);
+}
+
+}  // namespace

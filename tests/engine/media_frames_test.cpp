@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/format/plist.h"
+#include "engine/format/png.h"
+#include "engine/format/sheet_pack.h"
 #include "engine/nodes/sprite.h"
 #include "engine/platform/files.h"
 #include "engine/render/frame_store.h"
@@ -233,6 +235,69 @@ TEST(Sprite, DrawsItsFrameWithBlendProgramAndColour) {
     app.step();
     EXPECT_EQ(app.drawList()[0].programId, -1);
     EXPECT_EQ(app.teardown(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+eng::png::Picture solid(int w, int h, uint8_t r) {
+    return {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, r)};
+}
+
+TEST(SheetPack, PackedPicturesReadBackAsFramesShowingTheirOwnPixels) {
+    eng_testing::HeadlessApp app(fixtureApp());
+    auto pic4 = eng::png::decode(*eng::Files::readFile(kFixtures + "/pic4.png"));
+    ASSERT_TRUE(pic4);
+    std::vector<eng::sheet::Input> inputs = {
+        {"wide.png", solid(9, 2, 10)}, {"pic4.png", *pic4}, {"tall.png", solid(3, 7, 20)}};
+    auto packed = eng::sheet::pack(inputs);
+    ASSERT_TRUE(packed);
+    // Written and read back as any sheet would be.
+    std::string dir = app.writablePath();
+    ASSERT_TRUE(eng::Files::writeFileAtomic(dir + "packed.png", *eng::png::encode(packed->sheet)));
+    ASSERT_TRUE(eng::Files::writeFileAtomic(
+        dir + "packed.plist",
+        eng::plist::write(eng::Value(eng::sheet::describe(*packed, "packed.png")))));
+    auto& frames = app.engine().frames();
+    ASSERT_TRUE(frames.addSheetFile(dir + "packed.plist"));
+    eng::Texture* sheet = frames.find("wide.png")->texture();
+    ASSERT_TRUE(sheet->hasPixels());
+    for (const auto& in : inputs) {
+        eng::SpriteFrame* f = frames.find(in.name);
+        ASSERT_NE(f, nullptr) << in.name;
+        EXPECT_EQ(f->originalSize(), (eng::Size(in.picture.width, in.picture.height)));
+        EXPECT_FALSE(f->isRotated());
+        // Every pixel of the frame's rect is the input's (opaque ones compare
+        // directly; the stored texture is premultiplied).
+        for (int y = 0; y < in.picture.height; ++y) {
+            for (int x = 0; x < in.picture.width; ++x) {
+                size_t src = (static_cast<size_t>(y) * in.picture.width + x) * 4;
+                if (in.picture.rgba[src + 3] != 255) continue;
+                size_t dst = ((static_cast<size_t>(f->rect().minY()) + y) * sheet->width() +
+                              static_cast<size_t>(f->rect().minX()) + x) *
+                             4;
+                ASSERT_EQ(sheet->pixels()[dst], in.picture.rgba[src]) << in.name << x << "," << y;
+            }
+        }
+    }
+    // Frames do not overlap.
+    for (size_t i = 0; i < packed->frames.size(); ++i)
+        for (size_t j = i + 1; j < packed->frames.size(); ++j) {
+            const auto &a = packed->frames[i], &b = packed->frames[j];
+            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << a.name << " " << b.name;
+        }
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+TEST(SheetPack, RefusesEmptyDuplicateMalformedAndOversizedInput) {
+    std::string err;
+    EXPECT_FALSE(eng::sheet::pack({}, 1, 4096, &err));
+    EXPECT_FALSE(eng::sheet::pack({{"a.png", solid(2, 2, 1)}, {"a.png", solid(2, 2, 1)}}));
+    EXPECT_FALSE(eng::sheet::pack({{"a.png", {2, 2, std::vector<uint8_t>(3)}}}));
+    EXPECT_FALSE(eng::sheet::pack({{"a.png", solid(40, 2, 1)}}, 1, 32));
 }
 
 }  // namespace

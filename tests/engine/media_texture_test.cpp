@@ -1,7 +1,9 @@
 // Pictures and the texture store: decoding, keys, asynchronous loads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/call_log.h"
@@ -174,7 +176,14 @@ TEST(TextureStore, AsyncLoadsCompleteOnALaterFrameAndShareOneDecode) {
     EXPECT_TRUE(order.empty());  // never inside the call
     EXPECT_EQ(store.pendingCount(), 4u);
     uint64_t asked = eng::currentFrame();
-    ASSERT_TRUE(app.runUntil([&] { return order.size() == 4; }));
+    // Frames run as fast as the machine goes; the worker may need real time.
+    ASSERT_TRUE(app.runUntil(
+        [&] {
+            if (order.size() == 4) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        },
+        10000));
     for (uint64_t f : frames) EXPECT_GT(f, asked);
 
     // Callbacks of one path run in request order.

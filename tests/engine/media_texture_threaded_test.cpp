@@ -2,7 +2,9 @@
 // thread, decodes on the worker, completions through the main queue.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/render/texture_store.h"
@@ -31,7 +33,13 @@ TEST(TextureLoaderThread, ManyRequestsAcrossFramesAllCompleteOnTheMainThread) {
             store.removeUnused();  // drops pic4 between rounds: decoded again later
         }
     }
-    ASSERT_TRUE(app.runUntil([&] { return done == 60; }, 2000));
+    ASSERT_TRUE(app.runUntil(
+        [&] {
+            if (done == 60) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        },
+        10000));
     EXPECT_EQ(offThread, 0);
     EXPECT_EQ(nulls, 40);
     EXPECT_EQ(app.teardown(), 0);

@@ -2,11 +2,16 @@
 
 #include <cstdlib>
 
+#include "engine/audio/null_audio.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/base/autorelease.h"
 #include "engine/base/call_log.h"
 #include "engine/base/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transition.h"
+#include "engine/java/bridge.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/http_client.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture_store.h"
@@ -45,17 +50,32 @@ Engine::Engine(EngineConfig config)
     scheduler_->release();  // the RefPtr holds the only reference
     events_ = std::make_unique<EventHub>();
     previous_ = g_engine;
+    if (config_.audio == AudioBackend::Null) {
+        audio_ = std::make_unique<NullAudio>();
+    } else {
+        audio_ = std::make_unique<RecordingAudio>(*files_);
+    }
+    http_ = std::make_unique<net::HttpClient>(queue_, config_.httpTransport
+                                                          ? config_.httpTransport
+                                                          : std::make_shared<net::CurlTransport>());
+    java_ = std::make_unique<java::Bridge>(queue_);
     g_engine = this;
     // Made once the engine is current: the built-in programs are created
     // through the usual create() path.
     programs_ = std::make_unique<ProgramCache>();
     setCurrentFrame(0);
+    // Connected last: the side counts its frames from here.
+    if (config_.javaSide) java_->setJavaSide(config_.javaSide);
 }
 
 Engine::~Engine() {
     // The texture loader is joined first, and unfinished requests are
     // dropped with their callbacks while everything they may hold is whole.
     textures_->shutdown();
+    // The HTTP worker is joined and owners of requests in flight hear a null
+    // response before anything else goes. The services themselves go with
+    // the members, after everything declared later (which may still use them).
+    http_->destroyInstance();
     // The scene in place leaves the stage as at a replacement; scenes never
     // put in place go without lifecycle calls.
     if (transition_) {

@@ -23,8 +23,19 @@
 
 namespace eng {
 
+class AudioPlayer;
 class FrameStore;
 class ProgramCache;
+namespace net {
+class HttpClient;
+class Transport;
+}  // namespace net
+namespace java {
+class Bridge;
+class JavaSide;
+}  // namespace java
+
+enum class AudioBackend { Recording, Null };
 class Scene;
 class TextureStore;
 class TransitionScene;
@@ -39,6 +50,12 @@ struct EngineConfig {
     std::shared_ptr<Clock> clock;
     // Empty: the clock's current second.
     std::optional<uint32_t> seed;
+    // Recording: every call logged (RecordingAudio); Null: nothing.
+    AudioBackend audio = AudioBackend::Recording;
+    // Null: a CurlTransport with its default settings.
+    std::shared_ptr<net::Transport> httpTransport;
+    // Null: no Java side, so every method lookup fails.
+    std::shared_ptr<java::JavaSide> javaSide;
     // Null: a NullBackend.
     std::shared_ptr<RenderBackend> backend;
 };
@@ -76,6 +93,10 @@ public:
     // 0, 1, 2, ...: how many particle systems this engine made before; each
     // seeds its own random stream from it and the seed.
     uint64_t takeParticleSystemIndex() { return particleSystems_++; }
+
+    AudioPlayer& audio() { return *audio_; }
+    net::HttpClient& http() { return *http_; }
+    java::Bridge& java() { return *java_; }
 
     // One frame, in order: (1) a pending scene replacement takes effect, or
     // a running transition advances by dt; (2) queued input is dispatched
@@ -133,6 +154,10 @@ private:
     std::unique_ptr<Preferences> prefs_;
     Random random_;
     MainQueue queue_;
+    // Declared after the queue they post to, so they go first.
+    std::unique_ptr<AudioPlayer> audio_;
+    std::unique_ptr<net::HttpClient> http_;
+    std::unique_ptr<java::Bridge> java_;
     View view_;
     RefPtr<Scheduler> scheduler_;
     std::unique_ptr<EventHub> events_;

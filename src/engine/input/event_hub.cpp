@@ -261,6 +261,7 @@ void EventHub::touchBegan(int id, Vec2 location) {
     RefVector<EventListener> snapshot;
     for (EventListener* l : ordered())
         if (l->kind() == EventListener::Kind::Touch) snapshot.pushBack(l);
+    bool swallowed = false;
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
         auto* tl = static_cast<TouchListener*>(l);
@@ -270,10 +271,42 @@ void EventHub::touchBegan(int id, Vec2 location) {
         const bool claimed = tl->onBegan(touch.get(), &event);
         if (claimed && tl->registered_) claimers.emplace_back(tl);
         // Swallowing is read now, after the handler had its say.
-        if (event.isStopped() || (claimed && tl->isSwallowTouches())) break;
+        if (event.isStopped() || (claimed && tl->isSwallowTouches())) {
+            swallowed = true;
+            break;
+        }
     }
-    if (!claimers.empty()) touches_[id] = ActiveTouch{touch, std::move(claimers)};
+    bool heardByAll = false;
+    if (!swallowed) {
+        for (EventListener* l : ordered()) heardByAll = heardByAll || l->kind() == EventListener::Kind::TouchAll;
+        if (heardByAll) dispatchTouchAll(EventTouch::Phase::Began, touch.get());
+    }
+    if (!claimers.empty() || heardByAll) touches_[id] = ActiveTouch{touch, std::move(claimers), swallowed};
     endDispatch();
+}
+
+void EventHub::dispatchTouchAll(EventTouch::Phase phase, Touch* touch) {
+    EventTouch event(phase, touch);
+    RefVector<EventListener> snapshot;
+    for (EventListener* l : ordered())
+        if (l->kind() == EventListener::Kind::TouchAll) snapshot.pushBack(l);
+    const std::vector<Touch*> touches{touch};
+    for (EventListener* l : snapshot) {
+        if (!isActive(l)) continue;
+        auto* al = static_cast<TouchAllListener*>(l);
+        const TouchAllListener::Callback* fn = nullptr;
+        switch (phase) {
+            case EventTouch::Phase::Began: fn = &al->onTouchesBegan; break;
+            case EventTouch::Phase::Moved: fn = &al->onTouchesMoved; break;
+            case EventTouch::Phase::Ended: fn = &al->onTouchesEnded; break;
+            case EventTouch::Phase::Cancelled: fn = &al->onTouchesCancelled; break;
+        }
+        if (!fn || !*fn) continue;
+        CallGuard guard(l->node_);
+        event.currentTarget_ = l->node_;
+        (*fn)(touches, &event);
+        if (event.isStopped()) break;
+    }
 }
 
 void EventHub::touchMoved(int id, Vec2 location) {
@@ -282,6 +315,7 @@ void EventHub::touchMoved(int id, Vec2 location) {
     ++depth_;
     RefPtr<Touch> touch = it->second.touch;
     std::vector<RefPtr<TouchListener>> claimers = it->second.claimers;
+    bool swallowed = it->second.swallowed;
     touch->moveTo(location);
     EventTouch event(EventTouch::Phase::Moved, touch.get());
     for (auto& tl : claimers) {
@@ -289,8 +323,12 @@ void EventHub::touchMoved(int id, Vec2 location) {
         CallGuard guard(tl->node_);
         event.currentTarget_ = tl->node_;
         if (tl->onMoved) tl->onMoved(touch.get(), &event);
-        if (event.isStopped() || tl->isSwallowTouches()) break;
+        if (event.isStopped() || tl->isSwallowTouches()) {
+            swallowed = true;
+            break;
+        }
     }
+    if (!swallowed) dispatchTouchAll(EventTouch::Phase::Moved, touch.get());
     endDispatch();
 }
 
@@ -309,16 +347,21 @@ void EventHub::touchFinished(int id, Vec2 location, bool cancelled) {
     touches_.erase(it);
     ++depth_;
     if (!cancelled) active.touch->moveTo(location);
-    EventTouch event(cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended,
-                     active.touch.get());
+    const auto phase = cancelled ? EventTouch::Phase::Cancelled : EventTouch::Phase::Ended;
+    EventTouch event(phase, active.touch.get());
+    bool swallowed = active.swallowed;
     for (auto& tl : active.claimers) {
         if (!isActive(tl.get())) continue;
         CallGuard guard(tl->node_);
         event.currentTarget_ = tl->node_;
         const auto& fn = cancelled ? tl->onCancelled : tl->onEnded;
         if (fn) fn(active.touch.get(), &event);
-        if (event.isStopped() || tl->isSwallowTouches()) break;
+        if (event.isStopped() || tl->isSwallowTouches()) {
+            swallowed = true;
+            break;
+        }
     }
+    if (!swallowed) dispatchTouchAll(phase, active.touch.get());
     endDispatch();
 }
 

@@ -62,6 +62,8 @@ public:
     // Touches in design space. Began goes to every listener in order until
     // one that claimed it swallows, or propagation stops; moved, ended and
     // cancelled only to the claimers. Ended and cancelled release the claim.
+    // All-at-once listeners then hear the event unless it was swallowed or
+    // stopped.
     void touchBegan(int id, Vec2 location);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
@@ -80,6 +82,9 @@ private:
     struct ActiveTouch {
         RefPtr<Touch> touch;
         std::vector<RefPtr<TouchListener>> claimers;  // in claim order
+        // A one-by-one listener swallowed it at began: all-at-once
+        // listeners never hear this touch.
+        bool swallowed = false;
     };
 
     bool addListener(EventListener* listener, Node* node, int priority, const void* owner);
@@ -90,6 +95,8 @@ private:
     void walk(Node* node, std::vector<EventListener*>& out) const;
     void endDispatch();
     void touchFinished(int id, Vec2 location, bool cancelled);
+    // The all-at-once listeners' turn for one touch event.
+    void dispatchTouchAll(EventTouch::Phase phase, Touch* touch);
 
     RefVector<EventListener> listeners_;  // registered and committed
     std::vector<EventListener*> fixed_;   // among listeners_: fixed priority

@@ -18,6 +18,21 @@ TouchListener* TouchListener::clone() const {
     return copy;
 }
 
+TouchAllListener* TouchAllListener::create() {
+    return createAuto<TouchAllListener>();
+}
+
+TouchAllListener* TouchAllListener::clone() const {
+    TouchAllListener* copy = create();
+    if (!copy) return nullptr;
+    copy->onTouchesBegan = onTouchesBegan;
+    copy->onTouchesMoved = onTouchesMoved;
+    copy->onTouchesEnded = onTouchesEnded;
+    copy->onTouchesCancelled = onTouchesCancelled;
+    copy->setEnabled(isEnabled());
+    return copy;
+}
+
 KeyListener* KeyListener::create() {
     return createAuto<KeyListener>();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/input/custom_event.h"
@@ -18,7 +19,7 @@ class Touch;
 
 class EventListener : public Ref {
 public:
-    enum class Kind { Touch, Key, Custom };
+    enum class Kind { Touch, TouchAll, Key, Custom };
 
     Kind kind() const { return kind_; }
     // A disabled listener is skipped.
@@ -76,6 +77,30 @@ public:
 
 private:
     bool swallow_ = false;
+};
+
+// All touches at once: each call carries the touches of one input event
+// (one touch per event here, as the input queue delivers them). It hears a
+// touch after the one-by-one listeners, unless one of them swallowed it or
+// stopped propagation; it claims nothing and swallows nothing.
+class TouchAllListener : public EventListener {
+public:
+    using Callback = std::function<void(const std::vector<Touch*>&, Event*)>;
+
+    static TouchAllListener* create();
+    bool init() { return true; }
+
+    Callback onTouchesBegan;
+    Callback onTouchesMoved;
+    Callback onTouchesEnded;
+    Callback onTouchesCancelled;
+
+    bool checkAvailable() const override {
+        return onTouchesBegan || onTouchesMoved || onTouchesEnded || onTouchesCancelled;
+    }
+    TouchAllListener* clone() const override;
+
+    TouchAllListener() : EventListener(Kind::TouchAll) {}
 };
 
 class KeyListener : public EventListener {

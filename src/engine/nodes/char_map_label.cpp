@@ -86,7 +86,8 @@ void CharMapLabel::draw(Renderer& renderer, const Affine& transform) {
         int col = shown_[i] % cols, row = shown_[i] / cols;
         float l = col * cellW_ / W, r = (col + 1) * cellW_ / W;
         float t = row * cellH_ / H, b = (row + 1) * cellH_ / H;
-        float x0 = static_cast<float>(i) * cellW_, x1 = x0 + cellW_, y1 = static_cast<float>(cellH_);
+        float x0 = static_cast<float>(i) * cellW_, x1 = x0 + cellW_,
+              y1 = static_cast<float>(cellH_);
         c.vertices.push_back({{x0, 0}, {l, b}, c.color});
         c.vertices.push_back({{x1, 0}, {r, b}, c.color});
         c.vertices.push_back({{x0, y1}, {l, t}, c.color});

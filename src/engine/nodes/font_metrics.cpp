@@ -32,7 +32,8 @@ void wrapLine(std::string_view line, float size, float maxWidth, const FontMetri
     }
     auto emit = [&](size_t from, size_t to) {  // glyph range [from, to)
         TextLine l;
-        if (from < to) l.text = std::string(line.substr(g[from].begin, g[to - 1].end - g[from].begin));
+        if (from < to)
+            l.text = std::string(line.substr(g[from].begin, g[to - 1].end - g[from].begin));
         for (size_t i = from; i < to; ++i) l.width += g[i].advance;
         out.push_back(std::move(l));
     };

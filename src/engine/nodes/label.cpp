@@ -42,8 +42,8 @@ Label* Label::create() {
     return createAuto<Label>();
 }
 
-Label* Label::createWithTTF(const TtfConfig& config, const std::string& text,
-                            TextHAlignment align, int maxLineWidth) {
+Label* Label::createWithTTF(const TtfConfig& config, const std::string& text, TextHAlignment align,
+                            int maxLineWidth) {
     Label* l = create();
     if (!l) return nullptr;
     l->setTTFConfig(config);
@@ -97,8 +97,8 @@ bool Label::setTTFConfig(const TtfConfig& config) {
         relayout();
         return true;
     }
-    ENG_LOGW("label", "font %s %s: using the system font of that name",
-             config.fontFilePath.c_str(), why.c_str());
+    ENG_LOGW("label", "font %s %s: using the system font of that name", config.fontFilePath.c_str(),
+             why.c_str());
     systemFont_ = config.fontFilePath;
     systemSize_ = config.fontSize;
     systemFontInUse_ = true;

@@ -35,8 +35,8 @@ public:
                                 const Size& dimensions = {},
                                 TextHAlignment h = TextHAlignment::Left,
                                 TextVAlignment v = TextVAlignment::Top);
-    static Label* createWithSystemFont(const std::string& text, const std::string& font,
-                                       float size, const Size& dimensions = {},
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float size,
+                                       const Size& dimensions = {},
                                        TextHAlignment h = TextHAlignment::Left,
                                        TextVAlignment v = TextVAlignment::Top);
 

@@ -21,7 +21,8 @@ public:
     enum class State { Normal, Grey };
 
     static NineSlice* create();
-    static NineSlice* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = {});
+    static NineSlice* createWithSpriteFrameName(const std::string& name,
+                                                const Rect& capInsets = {});
     static NineSlice* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = {});
     static NineSlice* create(const std::string& file, const Rect& capInsets = {});
     bool init() override;

@@ -51,8 +51,8 @@ void ShapeNode::drawRect(Vec2 o, Vec2 d, const Color4F& color) {
     drawPoly({{o.x, o.y}, {d.x, o.y}, {d.x, d.y}, {o.x, d.y}}, true, color);
 }
 
-void ShapeNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill,
-                            float borderWidth, const Color4F& borderColor) {
+void ShapeNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
+                            const Color4F& borderColor) {
     if (points.size() < 3) return;
     if (fill.a > 0)
         for (size_t i = 1; i + 1 < points.size(); ++i)

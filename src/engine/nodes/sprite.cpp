@@ -232,8 +232,7 @@ void Sprite::updateQuad() {
         return;
     }
     Quad base = quadForTextureRect(*texture_, rect_, rotated_);
-    Vec2 bl = base[0].texCoord, br = base[1].texCoord, tl = base[2].texCoord,
-         tr = base[3].texCoord;
+    Vec2 bl = base[0].texCoord, br = base[1].texCoord, tl = base[2].texCoord, tr = base[3].texCoord;
     if (flipX_) {
         std::swap(bl, br);
         std::swap(tl, tr);

@@ -10,6 +10,7 @@
 // null back end ignores it all; a software back end can rasterise it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,14 @@ struct GfxCall {
     Rect rect;
 };
 
+// What a Triangles command draws, in node space. Shared, so copying a
+// command stays cheap.
+struct TriangleMesh {
+    std::vector<float> positions;   // x, y per vertex
+    std::vector<float> uvs;         // u, v per vertex, 0..1 over the texture
+    std::vector<uint16_t> indices;  // three per triangle
+};
+
 struct RenderCommand {
     CommandKind kind = CommandKind::QuadList;
     float globalZ = 0;
@@ -151,6 +160,9 @@ struct RenderCommand {
     bool clearTarget = false;
     Color4F clearColor{0, 0, 0, 0};
 
+    // Triangles commands: an indexed mesh, used instead of `vertices` by
+    // nodes that build many triangles at once (skeletons).
+    std::shared_ptr<const TriangleMesh> mesh;
     // Custom commands: run by a drawing back end when it reaches the command.
     std::function<void()> callback;
     // Custom commands run by the recording back end: what the callback did.

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/base/ref.h"
+#include "engine/net/fake_transport.h"
 #include "engine/ui/text_input.h"
 
 namespace eng_testing {
@@ -60,6 +61,9 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
     config.writablePath = writable_;
     config.clock = clock_;
     config.seed = options_.seed;
+    // Tests never reach a network by accident: a test that wants real HTTP
+    // sets its own transport.
+    config.httpTransport = std::make_shared<eng::net::FakeTransport>();
     if (options_.backend == Backend::Recording) {
         recording_ = std::make_shared<eng::RecordingBackend>();
         config.backend = recording_;

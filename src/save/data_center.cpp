@@ -1,0 +1,469 @@
+#include "save/data_center.h"
+
+#include "platform/talking_data_ga_proxy.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "app/game_context.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/input/event_hub.h"
+#include "save/json_text.h"
+#include "save/local_storage.h"
+#include "save/user_key.h"
+#include "util/event_ui.h"
+
+namespace zib {
+
+namespace {
+
+const char* const kTag = "save";
+
+// Account ids become part of file names: only this alphabet may.
+bool isSafeAccountId(const std::string& id) {
+    static const std::regex pattern("[A-Za-z0-9_-]{1,64}");
+    return std::regex_match(id, pattern);
+}
+
+eng::Preferences* preferences() {
+    eng::Engine* engine = eng::Engine::current();
+    return engine ? &engine->preferences() : nullptr;
+}
+
+}  // namespace
+
+DataCenter* DataCenter::instance() {
+    static DataCenter center;
+    return &center;
+}
+
+DataCenter::DataCenter() {
+    GameContext::dataCenter = this;
+}
+
+DataCenter::~DataCenter() {
+    shutdown();
+    GameContext::dataCenter = nullptr;
+}
+
+// --- Archive files -----------------------------------------------------------
+
+std::string DataCenter::getJobPreById(int job) {
+    switch (job) {
+        case 0:
+            return "ZS_";
+        case 1:
+            return "CK_";
+        case 2:
+            return "YX_";
+        default:
+            return "";
+    }
+}
+
+std::string DataCenter::getWritableDBPath() {
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return "";
+    std::string writable = engine->files().writablePath();
+    size_t cut = writable.find("/files");
+    if (cut != std::string::npos) return writable.substr(0, cut) + "/databases/";
+    while (!writable.empty() && writable.back() == '/') writable.pop_back();
+    return writable + "/databases/";
+}
+
+std::string DataCenter::getDBName(int archive) {
+    std::string name;
+    if (GameContext::multyAccount) name = GameContext::accountId;
+    return name + DB_NAME + std::to_string(archive) + ".db";
+}
+
+// --- Opening and closing -------------------------------------------------------
+
+bool DataCenter::initDB(int archive, bool reset) {
+    closeDB();
+
+    const std::string dir = getWritableDBPath();
+    if (dir.empty()) {
+        ENG_LOGW(kTag, "archive %d: no engine, so no databases folder", archive);
+        return false;
+    }
+    if (GameContext::multyAccount && !isSafeAccountId(GameContext::accountId)) {
+        ENG_LOGW(kTag, "archive %d: the account id is not a valid file name part; not opened",
+                 archive);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+
+    const std::string path = dir + getDBName(archive);
+    localStorageInit(path);
+    if (localStorageState() != kStoreOpen) {
+        ENG_LOGW(kTag, "archive %d (%s) cannot be opened; not entered", archive, path.c_str());
+        localStorageFree();
+        return false;
+    }
+    openPath_ = path;
+    isReset = reset;
+    isOpen = 1;
+    eng::Preferences* prefs = preferences();
+    dbInitState = prefs ? prefs->getInt(wrapUserkey("DBINIT", true, true), 0) : 0;
+
+    for (const char* key : ACCOUNT_DOCS) {
+        if (!loadDocument(key)) {
+            ENG_LOGW(kTag, "archive %d: \"%s\" cannot be read; the archive is closed unchanged",
+                     archive, key);
+            discardArchive();
+            return false;
+        }
+    }
+    bool stored = flush(false);
+    isReset = false;
+    if (!stored) {
+        ENG_LOGW(kTag, "archive %d: its new documents cannot be stored; closed", archive);
+        discardArchive();
+        return false;
+    }
+    return true;
+}
+
+bool DataCenter::initSelectedChar(int job, bool reset) {
+    if (!isOpen) {
+        ENG_LOGW(kTag, "hero %d selected with no archive open", job);
+        return false;
+    }
+    curJob = job;
+    jobPrefix = getJobPreById(job);
+    isReset = reset;
+
+    std::vector<std::string> keys;
+    keys.push_back(jobPrefix + CHAR_BASE);
+    for (const char* bag : G_BAG_LIST) keys.emplace_back(bag);
+    for (const char* suffix : {CHAR_SKILL, CHAR_EQUIP, CHAR_MAGIC, CHAR_LUNHUI, CHAR_NPC_BUFFS}) {
+        keys.push_back(jobPrefix + suffix);
+    }
+    for (const std::string& key : keys) {
+        if (!loadDocument(key)) {
+            ENG_LOGW(kTag, "hero %d: \"%s\" cannot be read; the archive is closed unchanged", job,
+                     key.c_str());
+            discardArchive();
+            return false;
+        }
+    }
+    bool stored = flush(false);
+    isReset = false;
+    if (!stored) {
+        ENG_LOGW(kTag, "hero %d: the documents cannot be stored; the archive is closed", job);
+        discardArchive();
+        return false;
+    }
+    if (eng::Preferences* prefs = preferences())
+        prefs->setInt(wrapUserkey("DBINIT", true, true), 1);
+    dbInitState = 1;
+    return true;
+}
+
+void DataCenter::closeDB() {
+    if (isOpen) {
+        // Changes since the last commit point are saved, not dropped.
+        updateData(-1);
+        if (!dirtyMap.empty())
+            ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
+        // not built yet: clearing the guide, plot, mail and fishing managers
+    }
+    discardArchive();
+}
+
+void DataCenter::discardArchive() {
+    localStorageFree();
+    docCache.clear();
+    dirtyMap.clear();
+    keyPool.clear();
+    openPath_.clear();
+    isOpen = 0;
+    isReset = false;
+}
+
+bool DataCenter::deleteDB(int archive) {
+    const std::string path = getWritableDBPath() + getDBName(archive);
+    if (archive == GameContext::curSave_ || path == openPath_) {
+        // The archive is going away: nothing of it is worth writing.
+        discardArchive();
+    }
+    // A new archive under this number has not been set up yet.
+    if (eng::Preferences* prefs = preferences()) {
+        std::string key = GameContext::multyAccount ? GameContext::accountId : std::string();
+        prefs->remove(key + "DBINIT" + std::to_string(archive));
+    }
+    bool ok = true;
+    for (const std::string& file : {path, path + "-journal"}) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        if (ec) {
+            ENG_LOGW(kTag, "removing %s failed: %s", file.c_str(), ec.message().c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void DataCenter::shutdown() {
+    if (lunHuiCacheFlag) {
+        updateLunHuiRecorder();
+        updateLunHuiCacheFlag(false);
+    }
+    updateData(-1);
+    flush(false);
+    discardArchive();
+}
+
+// --- Cache ---------------------------------------------------------------------
+
+SaveDoc* DataCenter::getCacheDoc(const std::string& key) {
+    auto it = docCache.find(key);
+    return it == docCache.end() ? nullptr : it->second.get();
+}
+
+SaveDoc* DataCenter::getCharCacheDoc(const std::string& suffix) {
+    return getCacheDoc(jobPrefix + suffix);
+}
+
+void DataCenter::setDirty(const std::string& key, bool mark) {
+    if (!isOpen) return;
+    dirtyMap[key] = mark;
+}
+
+bool DataCenter::flush(bool force) {
+    if (dirtyMap.empty()) return true;
+    if (!isOpen) {
+        dirtyMap.clear();
+        return true;
+    }
+    std::vector<const std::string*> keys;
+    for (const auto& [key, mark] : dirtyMap) {
+        if ((mark || force) && docCache.count(key)) keys.push_back(&key);
+    }
+    if (!keys.empty()) {
+        // One transaction: a crash or a failed write leaves every document
+        // as it was before this flush.
+        if (!localStorageBegin()) return false;
+        for (const std::string* key : keys) {
+            if (!flushDB(*key)) {
+                localStorageRollback();
+                ENG_LOGW(kTag, "flush failed at \"%s\"; nothing stored, the marks stay",
+                         key->c_str());
+                return false;
+            }
+        }
+        if (!localStorageCommit()) {
+            ENG_LOGW(kTag, "flush failed to commit; the marks stay");
+            return false;
+        }
+    }
+    dirtyMap.clear();
+    return true;
+}
+
+bool DataCenter::flushDB(const std::string& key) {
+    if (!isOpen) return false;
+    SaveDoc* doc = getCacheDoc(key);
+    if (!doc) return true;
+    return setDB(key, serializeJsonStr(*doc));
+}
+
+void DataCenter::updateData(int type) {
+    if (!isOpen) return;
+    if (GameContext::bagMgr) {
+        // not built yet: the bag manager's rewrite (updateCharBagSlots with all = type -1 or 1,
+        // then updateCharEquipSlots and updateCharMagicSlots from its slots for type -1 or 1)
+    }
+    if (GameContext::petMgr && (type == -1 || type == 2)) {
+        // not built yet: the pet manager writes its documents and commits
+    }
+    flush(false);
+}
+
+void DataCenter::setCache(const std::string& docKey, const std::string& name,
+                          const eng::Value& value) {
+    SaveDoc* doc = getCacheDoc(docKey);
+    if (!doc || !doc->IsObject()) {
+        ENG_LOGW(kTag, "setCache(\"%s\", \"%s\"): the document is not loaded", docKey.c_str(),
+                 name.c_str());
+        return;
+    }
+    auto& alloc = doc->GetAllocator();
+    auto member = doc->FindMember(rapidjson::StringRef(name.data(), name.size()));
+    if (member != doc->MemberEnd()) {
+        rapidjson::Value& target = member->value;
+        switch (value.type()) {
+            case eng::Value::Type::Int:
+                target.SetInt64(value.asInt64());
+                break;
+            case eng::Value::Type::Bool:
+                target.SetBool(value.asBool());
+                break;
+            case eng::Value::Type::String:
+                target.SetString(value.str().data(),
+                                 static_cast<rapidjson::SizeType>(value.str().size()), alloc);
+                break;
+            case eng::Value::Type::Float:
+            case eng::Value::Type::Double:
+                target.SetDouble(value.asDouble());
+                break;
+            default:
+                break;
+        }
+    } else {
+        switch (value.type()) {
+            case eng::Value::Type::Int:
+                doc->AddMember(pooled(name),
+                               rapidjson::Value(static_cast<int64_t>(value.asInt64())), alloc);
+                break;
+            case eng::Value::Type::Bool:
+                doc->AddMember(pooled(name), rapidjson::Value(value.asBool()), alloc);
+                break;
+            case eng::Value::Type::String:
+                doc->AddMember(pooled(name), pooled(value.str()), alloc);
+                break;
+            case eng::Value::Type::Float:
+            case eng::Value::Type::Double:
+                doc->AddMember(pooled(name), rapidjson::Value(value.asDouble()), alloc);
+                break;
+            default:
+                break;
+        }
+    }
+    setDirty(docKey, true);
+    dispatchUIEvent(name, value);
+}
+
+void DataCenter::setGlobalBase(const std::string& name, const eng::Value& value) {
+    setCache(G_BASE, name, value);
+}
+
+void DataCenter::setCharBase(const std::string& name, const eng::Value& value) {
+    setCache(jobPrefix + CHAR_BASE, name, value);
+}
+
+void DataCenter::dispatchUIEvent(const std::string& name, const eng::Value& value) {
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return;
+    EventUI event(EventUI::DATA);
+    const bool wallet = name == "money" || name == "energy" || name == "cash";
+    event.setDataType(wallet ? EventUI::DATA_MONEY : EventUI::DATA_OTHER);
+    event.setValue(value);
+    // Synchronous: listeners hear it before setCache returns.
+    engine->eventHub().dispatch(event);
+}
+
+SaveDoc* DataCenter::getResetDocument(const std::string& docKey, const std::string& arrayName) {
+    SaveDoc* doc = getCacheDoc(docKey);
+    if (!doc) return nullptr;
+    SaveDoc fresh;
+    fresh.SetObject();
+    if (!arrayName.empty()) {
+        fresh.AddMember(pooled(arrayName), rapidjson::Value(rapidjson::kArrayType),
+                        fresh.GetAllocator());
+    }
+    fresh.AddMember(pooled(docKey), rapidjson::Value(1), fresh.GetAllocator());
+    // The cached object keeps its address, so borrowed document pointers stay
+    // valid; the old contents and their memory go with `fresh`.
+    doc->Swap(fresh);
+    return doc;
+}
+
+const std::string& DataCenter::wrapDBKey(const std::string& text) {
+    return *keyPool.insert(text).first;
+}
+
+rapidjson::Value DataCenter::pooled(const std::string& text) {
+    const std::string& kept = wrapDBKey(text);
+    return rapidjson::Value(rapidjson::StringRef(kept.data(), kept.size()));
+}
+
+void DataCenter::updateLunHuiCacheFlag(bool flag) {
+    lunHuiCacheFlag = flag;
+    if (eng::Preferences* prefs = preferences()) {
+        prefs->setInt(wrapUserkey("lunHuiCacheFlag", true, true), flag ? 1 : 0);
+        prefs->flush();
+    }
+}
+
+std::string DataCenter::serializeJsonStr(const rapidjson::Value& doc) {
+    return writeJsonText(doc);
+}
+
+// --- Reading and writing the store -----------------------------------------------
+
+StoreRead DataCenter::getDB(const std::string& key, std::string* text) {
+    text->clear();
+    if (isReset || !isOpen) return StoreRead::Absent;
+    return localStorageReadItem(key, text);
+}
+
+bool DataCenter::setDB(const std::string& key, const std::string& text) {
+    if (!isOpen) return false;
+    return localStorageSetItem(key, text);
+}
+
+bool DataCenter::phaseJsonStr(const std::string& key, const std::string& text, std::string* why) {
+    auto doc = std::make_unique<SaveDoc>();
+    if (!parseJsonObject(text, doc.get(), why)) return false;
+    docCache.emplace(key, std::move(doc));
+    return true;
+}
+
+bool DataCenter::loadDocument(const std::string& key) {
+    std::string text;
+    StoreRead read = getDB(key, &text);
+    if (read == StoreRead::Error) return false;
+
+    if (!text.empty()) {
+        std::string why;
+        if (phaseJsonStr(key, text, &why)) {
+            adjustLoaded(key);
+            return true;
+        }
+        // Kept aside before anything can overwrite it, then rebuilt.
+        ENG_LOGW(kTag, "\"%s\" does not parse (%s); kept as \"%s.bad\" and rebuilt", key.c_str(),
+                 why.c_str(), key.c_str());
+        if (!setDB(key + ".bad", text)) return false;
+        reportCheckDb("edoc", key, "jsonBad");
+    } else if (dbInitState == 1) {
+        dbInitState = 2;
+        reportCheckDb("ejson", key, "jsonNull");
+    }
+
+    if (docCache.count(key)) return true;
+    auto doc = std::make_unique<SaveDoc>();
+    doc->SetObject();
+    buildDefaults(key, *doc);
+    docCache.emplace(key, std::move(doc));
+    adjustLoaded(key);
+    setDirty(key, true);
+    return true;
+}
+
+void DataCenter::adjustLoaded(const std::string& key) {
+    if (key != G_TRIAL_REC) return;
+    SaveDoc* doc = getCacheDoc(key);
+    auto records = doc->FindMember("trialRecord");
+    if (records == doc->MemberEnd() || !records->value.IsArray()) return;
+    // Trial clears of a minute or less are not accepted as records.
+    for (auto& record : records->value.GetArray()) {
+        if (!record.IsObject()) continue;
+        auto time = record.FindMember("trialTime");
+        if (time != record.MemberEnd() && time->value.IsNumber() &&
+            time->value.GetDouble() <= 60.0) {
+            time->value.SetInt(-1);
+        }
+    }
+}
+
+void DataCenter::reportCheckDb(const char* param, const std::string& key, const char* isFlush) {
+    ENG_LOGW(kTag, "CHECK_DB_ %s=%s isFlush=%s", param, key.c_str(), isFlush);
+    TalkingDataGAProxy::onTDEvent("CHECK_DB_", {{param, key}, {"isFlush", isFlush}});
+}
+
+}  // namespace zib
