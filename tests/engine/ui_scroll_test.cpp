@@ -262,4 +262,22 @@ TEST_F(UiScrollTest, ChildrenOutsideTheViewAreNotTouched) {
     EXPECT_EQ(rec.joined(), "BtnRow2:0 BtnRow2:2 BtnRow2:click");
 }
 
+TEST_F(UiScrollTest, ADragCutShortByLeavingTheStageDoesNotHoldThePane) {
+    ScrollPane* p = pane({300, 600});
+    eng::RefPtr<ScrollPane> keep(p);
+    app.touchBegin(1, 100, 100);
+    app.step();
+    p->removeFromParent();  // touch 1 never ends for the pane
+    app.touchEnd(1, 100, 100);
+    app.step();
+    scene->addChild(p);
+    app.touchBegin(2, 100, 100);
+    app.step();
+    app.touchMove(2, 100, 120);
+    app.step();
+    app.touchEnd(2, 100, 120);
+    app.step();
+    EXPECT_EQ(p->innerContainerPosition(), Vec2(0, -380));
+}
+
 }  // namespace

@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include "engine/base/ref_value.h"
+#include "engine/nodes/label.h"
 #include "engine/render/frame_store.h"
+#include "engine/render/shader.h"
 #include "engine/ui/bar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/image.h"
 #include "engine/ui/list_pane.h"
 #include "engine/ui/lookup.h"
 #include "engine/ui/panel.h"
@@ -277,6 +280,106 @@ TEST_F(UiWidgetsTest, ClonedPanesCopyTheirContentAndItems) {
     EXPECT_EQ(scopy->innerContainerPosition(), Vec2(0, -200));
     EXPECT_EQ(scopy->childCount(), 3u);
     EXPECT_NE(findByName(scopy, "BtnRow1"), findByName(scroll, "BtnRow1"));
+}
+
+// Lays its label out only when asked, as a markup widget does.
+class LazyRow : public Widget {
+public:
+    static LazyRow* create() { return eng::createAuto<LazyRow>(); }
+    void adaptRenderers() override {
+        if (!dirty) return;
+        dirty = false;
+        ++layouts;
+        if (!label) {
+            label = eng::Label::create();
+            addProtectedChild(label);
+        }
+        label->setString(text);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(7, 9);
+    }
+    bool dirty = true;
+    int layouts = 0;
+    std::string text = "row";
+    eng::Label* label = nullptr;
+};
+
+TEST_F(UiWidgetsTest, RenderersAreLaidOutOnceBeforeTheFrameDrawsThem) {
+    auto* row = LazyRow::create();
+    row->setPosition(100, 50);
+    scene->addChild(row);
+    EXPECT_EQ(row->layouts, 0);
+    app.step();
+    EXPECT_EQ(row->layouts, 1);
+    auto drawnText = [&] {
+        for (const auto& c : app.drawList())
+            if (c.node == row->label) return c.text + "@" + std::to_string(int(c.transform.tx));
+        return std::string("none");
+    };
+    // Laid out in the same frame, before the label was drawn.
+    EXPECT_EQ(drawnText(), "row@107");
+    // Any number of changes between two frames: one layout.
+    row->text = "a";
+    row->dirty = true;
+    row->text = "b";
+    row->dirty = true;
+    app.step();
+    EXPECT_EQ(row->layouts, 2);
+    EXPECT_EQ(drawnText(), "b@107");
+    app.step();
+    EXPECT_EQ(row->layouts, 2);
+    // A hidden widget is not drawn and not laid out.
+    row->dirty = true;
+    row->setVisible(false);
+    app.step();
+    EXPECT_EQ(row->layouts, 2);
+}
+
+TEST_F(UiWidgetsTest, PanelBackgroundsClippingAndPictureProgramsShowInTheFrame) {
+    auto* p = Panel::create();
+    p->setContentSize({200, 100});
+    p->setBackGroundColorType(BackgroundColorType::Solid);
+    p->setBackGroundColor({10, 20, 30});
+    p->setBackGroundColorOpacity(100);
+    p->setBackGroundImageScale9Enabled(true);
+    p->setBackGroundImage("a.png", ResType::Frame);
+    auto* img = Image::create("b.png", ResType::Frame);
+    p->addChild(img, -5);  // still above the backgrounds
+    scene->addChild(p);
+    eng::ShaderProgram* prog = app.engine().programs().get(eng::ProgramCache::kPositionColor);
+    ASSERT_NE(prog, nullptr);
+    img->renderer()->setProgram(prog);
+    app.step();
+    auto order = [&] {
+        std::string out;
+        for (const auto& c : app.drawList()) {
+            if (c.node == p->backGroundColorLayer())
+                out +=
+                    "colour(" + std::to_string(c.color.r) + "," + std::to_string(c.color.a) + ") ";
+            else if (p->backGroundImage() && c.node == p->backGroundImage()->drawn())
+                out += std::string("back(") + (c.vertices.size() == 36 ? "9" : "1") + ") ";
+            else if (c.node == img->renderer()->drawn())
+                out += std::string("img(") + (c.programId == prog->id() ? "prog" : "?") + ") ";
+            else if (c.kind == eng::CommandKind::StencilBegin)
+                out += "clip[ ";
+            else if (c.kind == eng::CommandKind::StencilEnd)
+                out += "] ";
+        }
+        return out;
+    };
+    EXPECT_EQ(order(), "colour(10,100) back(9) img(prog) ");
+    // A gradient is drawn as its start colour; the picture can go; clipping
+    // wraps the children.
+    p->setBackGroundColor({40, 50, 60}, {1, 2, 3});
+    p->setBackGroundColorType(BackgroundColorType::Gradient);
+    p->removeBackGroundImage();
+    p->setClippingEnabled(true);
+    app.step();
+    EXPECT_EQ(order(), "clip[ colour(40,100) img(prog) ] ");
+    p->setBackGroundColorType(BackgroundColorType::None);
+    EXPECT_EQ(p->backGroundColorLayer(), nullptr);
+    app.step();
+    EXPECT_EQ(order(), "clip[ img(prog) ] ");
 }
 
 }  // namespace

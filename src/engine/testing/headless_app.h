@@ -102,8 +102,9 @@ public:
     eng::Scene* runningScene() const;
     // A path of node names from the running scene ("Root/GrpCenter/BtnOk"):
     // each step is the first node of that name below the previous one
-    // (depth-first, in child order). Null when a step is missing or the
-    // node is not a T.
+    // (depth-first, in child order, over children() as nodes show them: a
+    // scroll pane's content is searched, a widget's protected children are
+    // not). Null when a step is missing or the node is not a T.
     template <typename T = eng::Node>
     T* find(const std::string& path) const {
         return dynamic_cast<T*>(findNode(path));

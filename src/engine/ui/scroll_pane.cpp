@@ -280,6 +280,11 @@ void ScrollPane::onTouchCancelled(Touch* touch, Event* event) {
     handleTouch(TouchKind::Cancelled, this, touch);
 }
 
+void ScrollPane::onExit() {
+    drag_ = Drag{};
+    Panel::onExit();
+}
+
 void ScrollPane::handleTouch(TouchKind phase, Widget* sender, Touch* touch) {
     if (!touch) return;
     RefPtr<ScrollPane> keep(this);

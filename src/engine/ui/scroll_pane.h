@@ -111,6 +111,8 @@ public:
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    // A drag cut short by leaving the stage is forgotten.
+    void onExit() override;
 
     // ---- Content --------------------------------------------------------
     using Node::addChild;

@@ -251,11 +251,13 @@ void Widget::addProtectedChild(Node* child, int localZ) {
     const std::string childName = child->name();
     Node::addChild(child, localZ, childName);
     if (child->parent() == this) protected_.push_back(child);
+    shownRevision_ = 0;  // the child may have entered (and been listed) first
 }
 
 void Widget::removeProtectedChild(Node* child, bool cleanup) {
     if (!isProtectedChild(child)) return;
     protected_.erase(std::find(protected_.begin(), protected_.end(), child));
+    shownRevision_ = 0;
     Node::removeChild(child, cleanup);
 }
 
