@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, packs the content and plays
-# a headless session of the game, printing what happened.
+# a headless session of the game (scripts/demo.zs: start-up, title, archive,
+# menu), printing what happened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -11,4 +12,5 @@ cmake --build build
 
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
-"$ROOT/build/src/host/zibfight" --content "$ROOT/build/content" --data "$DATA" --frames 600 "$@"
+"$ROOT/build/src/host/zibfight" --content "$ROOT/build/content" --data "$DATA" \
+  --script "$ROOT/scripts/demo.zs" "$@"

@@ -1,0 +1,284 @@
+#include "app/app_seams.h"
+
+#include <optional>
+
+#include "engine/audio/audio_player.h"
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/java/bridge.h"
+
+namespace zib::seam {
+
+namespace {
+
+constexpr const char* kTag = "seam";
+// The app's Java activity and the signature of its argument-less methods.
+constexpr const char* kActivity = "org/zibfight/app/ZibActivity";
+constexpr const char* kVoid = "()V";
+
+eng::AudioPlayer* audio() {
+    eng::Engine* e = eng::Engine::current();
+    return e ? &e->audio() : nullptr;
+}
+
+void callJava(const char* method) {
+    eng::Engine* e = eng::Engine::current();
+    if (!e) return;
+    std::optional<eng::java::Method> m = e->java().findStatic(kActivity, method, kVoid);
+    if (m) m->call();
+}
+
+}  // namespace
+
+// ---- Content store and options -------------------------------------------
+
+// not built yet: the content store (zib::ResourceManager::instance).
+void createContentStore() {}
+
+// not built yet: the game options (loadOptionData); the built-in values stay.
+void loadOptionData(const std::string& file) {
+    ENG_LOGD(kTag, "options \"%s\" are not read yet", file.c_str());
+}
+
+// not built yet: the content store's shader table (ResourceManager::loadShaders).
+void loadShaders() {}
+
+// not built yet: the content store's table loaders (ResourceManager::load...).
+void runContentLoader(const char* /*loader*/) {}
+
+// not built yet: the content store's raw-table cache (ResourceManager::getTempData).
+void cacheTemplate(const std::string& /*table*/) {}
+
+// not built yet: the store's skeleton and atlas release (autoReleaseSkeleton,
+// autoReleaseAtlas) and the engine's frame and texture caches (media).
+void releaseUnusedResources() {}
+
+// not built yet: skeleton animations (ResourceManager::makeSkeletonAnimation).
+eng::Node* makeSkeletonAnimation(const std::string& /*name*/, int /*retention*/) {
+    return nullptr;
+}
+
+// not built yet: language texts (TemplateReader::getLanguageById); the id
+// stands in for the text.
+std::string languageText(int id, const std::map<std::string, std::string>& /*values*/) {
+    return "[text " + std::to_string(id) + "]";
+}
+
+// not built yet: level descriptions (ResourceManager::getLevelDescData).
+std::string levelName(int /*levelId*/) {
+    return "";
+}
+
+// not built yet: level descriptions (ResourceManager::getLevelDescData); every
+// level is an ordinary one.
+int levelKind(int /*levelId*/) {
+    return 0;
+}
+
+// not built yet: guide records (ResourceManager::getGuideData).
+bool guideStepScene(int /*guideId*/, int* /*scene*/) {
+    return false;
+}
+
+// ---- Pictures ---------------------------------------------------------------
+
+// not built yet: sprites (media); a plain node named after the file stands
+// in for the picture when the file exists.
+eng::Node* makeSprite(const std::string& file) {
+    eng::Engine* e = eng::Engine::current();
+    if (!e || !e->files().exists(file)) return nullptr;
+    eng::Node* node = eng::Node::create();
+    node->setName(file);
+    return node;
+}
+
+// not built yet: the texture cache (media).
+void removeTexture(const std::string& /*fullPath*/) {}
+
+// ---- Audio and UI flow events -----------------------------------------------
+
+// not built yet: the "UIEvent" observer (zib::UIObserver::init).
+void startUIObserver() {}
+
+// not built yet: zib::Audio; its sound preferences are not read yet.
+void initAudioUserConfig() {}
+
+// not built yet: zib::Audio; the engine's player is called directly.
+void preloadBackgroundMusic(const std::string& name) {
+    if (eng::AudioPlayer* a = audio()) a->preloadMusic(name + ".mp3");
+}
+
+// not built yet: zib::Audio; the engine's player is called directly.
+void playBackgroundMusic(const std::string& name, bool loop) {
+    if (eng::AudioPlayer* a = audio()) a->playMusic(name + ".mp3", loop);
+}
+
+// not built yet: zib::Audio; the engine's player is called directly.
+void stopBackgroundMusic() {
+    if (eng::AudioPlayer* a = audio()) a->stopMusic(false);
+}
+
+// not built yet: zib::Audio; the engine's player is called directly.
+void pauseBackgroundMusic() {
+    if (eng::AudioPlayer* a = audio()) a->pauseMusic();
+}
+
+// not built yet: zib::Audio; the engine's player is called directly.
+void resumeBackgroundMusic() {
+    if (eng::AudioPlayer* a = audio()) a->resumeMusic();
+}
+
+// not built yet: zib::Audio::end; the engine's player is ended directly.
+void endAudio() {
+    if (eng::AudioPlayer* a = audio()) a->end();
+}
+
+// ---- Game server ------------------------------------------------------------
+
+// not built yet: the server clock (zib::NetTime); there is none, so the game
+// runs on local time.
+bool initNetTime() {
+    return false;
+}
+
+// not built yet: the server clock (NetTime::getCurrentTimestamp).
+int64_t netTimestamp() {
+    return 0;
+}
+
+// not built yet: the server clock (NetTime::resetNetTime).
+void resetNetTime() {}
+
+// not built yet: the server clock (NetTime::requestNetTime); no request is sent.
+void requestNetTime(std::function<void()> /*callback*/, const std::string& /*tip*/) {
+    ENG_LOGD(kTag, "server time cannot be requested yet");
+}
+
+// not built yet: the server clock (NetTime::stop).
+void stopNetTime() {}
+
+// not built yet: the game-server RPC (NetCall::call); every call fails at once,
+// as without a server.
+void rpcCall(const std::string& model, const std::string& func, const std::string& /*args*/,
+             const std::string& /*db*/, std::function<void(int, const std::string&)> callback) {
+    ENG_LOGD(kTag, "RPC %s.%s cannot be sent yet", model.c_str(), func.c_str());
+    if (callback) callback(1, "");
+}
+
+// ---- Java side ----------------------------------------------------------------
+
+// not built yet: the Java bridge (PlatformInterface::setSIM); the activity's
+// method is called directly and its answer is not handled.
+void setSIM() {
+    callJava("getSimType");
+}
+
+// not built yet: the Java bridge (PlatformInterface::ADStart); called directly.
+void adStart() {
+    callJava("showAD");
+}
+
+// not built yet: the Java bridge (PlatformInterface::quitRequest); called
+// directly and its answer is not handled.
+void quitRequest() {
+    callJava("quitGame");
+}
+
+// not built yet: the Java bridge (PlatformInterface::sendUserInfo); without a
+// hero profile there is no hero to report, so nothing is sent.
+void sendUserInfo(int /*caller*/) {}
+
+// ---- Player model and managers ----------------------------------------------
+
+// not built yet: the account state (zib::GlobalInfo).
+void newAccountState() {}
+
+// not built yet: the account state (GlobalInfo::initSelectedChar).
+void accountSelectHero() {}
+
+// not built yet: the account state (GlobalInfo::isLevelOpen); every level is open.
+bool isLevelOpen(int /*levelId*/) {
+    return true;
+}
+
+// not built yet: the account state (GlobalInfo::getPreLevel).
+int getPreLevel(int /*levelId*/) {
+    return 0;
+}
+
+// not built yet: the account state (GlobalInfo::isLevelFirstEnter).
+bool isLevelFirstEnter(int /*levelId*/) {
+    return false;
+}
+
+// not built yet: the account state's settings (GlobalInfo).
+bool isOpenShaderEffect() {
+    return false;
+}
+
+// not built yet: the account state's settings (GlobalInfo).
+bool isPowerSavingOn() {
+    return false;
+}
+
+// not built yet: the hero profile (zib::CharInfo's memento).
+bool heroMemento(int* /*panel*/, int* /*value*/) {
+    return false;
+}
+
+// not built yet: the hero profile (CharInfo forgets its battle unit).
+void heroForgetBattleUnit() {}
+
+// not built yet: the local leaderboard's end of battle.
+void localRankEndBattle() {}
+
+// not built yet: the achievements' saved state.
+void loadAchievements() {}
+
+// not built yet: the magic weapons' saved state.
+void loadMagicWeapons() {}
+
+// not built yet: the shop information.
+void loadShopInfo() {}
+
+// not built yet: the tutorial guide manager (GuideManager).
+void loadGuides() {}
+
+// not built yet: the tutorial guide manager; no guide runs.
+bool isGuideRunning() {
+    return false;
+}
+
+// not built yet: the tutorial guide manager (GuideManager::checkTrigger).
+void guideTrigger(int type, const std::string& text) {
+    ENG_LOGD(kTag, "guide trigger %d \"%s\"", type, text.c_str());
+}
+
+// not built yet: the fishing manager (init).
+void initFishing() {}
+
+// not built yet: the pet manager; it holds no pets.
+int petCount() {
+    return 0;
+}
+
+// not built yet: the trial manager (TrialManager::isOpen); no trial is open.
+bool isTrialOpen(int /*trial*/) {
+    return false;
+}
+
+// not built yet: the purchase overlay (GameContext::payClose).
+void payClose() {}
+
+// not built yet: the purchase bookkeeping (ConsumeManager::checkCashValid).
+bool checkCashValid() {
+    return true;
+}
+
+// not built yet: the purchase bookkeeping (ConsumeManager::checkMoneyValid).
+bool checkMoneyValid() {
+    return true;
+}
+
+}  // namespace zib::seam
