@@ -4,6 +4,7 @@
 // list to a back end.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -25,6 +26,14 @@ enum class CommandKind : uint8_t {
 };
 
 const char* commandKindName(CommandKind kind);
+
+// What a Triangles command draws, in node space. Shared, so copying a
+// command stays cheap.
+struct TriangleMesh {
+    std::vector<float> positions;   // x, y per vertex
+    std::vector<float> uvs;         // u, v per vertex, 0..1 over the texture
+    std::vector<uint16_t> indices;  // three per triangle
+};
 
 struct RenderCommand {
     CommandKind kind = CommandKind::QuadList;
@@ -48,6 +57,8 @@ struct RenderCommand {
     int programId = -1;
     // 0: the screen; otherwise the id of the render target drawn into.
     uint32_t target = 0;
+    // Triangles commands: their vertices.
+    std::shared_ptr<const TriangleMesh> mesh;
     // Custom commands: run by a drawing back end when it reaches the command.
     std::function<void()> callback;
 };

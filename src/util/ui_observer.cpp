@@ -1,0 +1,121 @@
+#include "util/ui_observer.h"
+
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+
+namespace zib {
+namespace {
+
+constexpr const char* kTag = "ui";
+
+}  // namespace
+
+UIObserver* UIObserver::instance_ = nullptr;
+
+UIObserver* UIObserver::getInstance() {
+    if (!instance_) instance_ = new UIObserver();
+    return instance_;
+}
+
+void UIObserver::destroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+UIObserver::~UIObserver() {
+    // The listener's callback points at this observer: it must not outlive it.
+    unregister();
+}
+
+void UIObserver::unregister() {
+    // Removed by owner, so another engine's hub (or another part's "UIEvent"
+    // listeners) is never touched.
+    if (eng::Engine* engine = eng::Engine::current())
+        engine->eventHub().removeCustom(EventUI::EVENT_NAME, this);
+    listener_ = nullptr;
+}
+
+void UIObserver::init() {
+    unregister();
+    EventListenerUI* listener = EventListenerUI::create([this](EventUI* e) { onEvent(e); });
+    if (!listener) return;
+    if (!eng::Engine::get().eventHub().addWithFixedPriority(listener, 1, this)) return;
+    listener_ = listener;
+}
+
+void UIObserver::onEvent(EventUI* event) {
+    switch (event->getEventType()) {
+        case EventUI::FLOW:
+            handleUIFlowEvent(event);
+            break;
+        case EventUI::DATA:
+            handleUIDataEvent(event);
+            break;
+        default:
+            ENG_LOGW(kTag, "UIEvent of unknown event type %d ignored", event->getEventType());
+            break;
+    }
+}
+
+void UIObserver::dispatchEventUI(int eventType, int dataType, int flowType) {
+    EventUI event(eventType);
+    if (eventType == EventUI::FLOW)
+        event.setFlowType(flowType);
+    else if (eventType == EventUI::DATA)
+        event.setDataType(dataType);
+    eng::Engine::get().eventHub().dispatch(event);
+}
+
+void UIObserver::handleUIFlowEvent(EventUI* event) {
+    const int flow = event->getFlowType();
+    switch (flow) {
+        case 0:
+            // not built yet: the battle world's battleStart, and in a local
+            // leaderboard battle (battle id not -1) the battle scene's
+            // battleCountStart with the world's count flag cleared.
+            ENG_LOGI(kTag, "UIEvent flow 0: battle start not built yet");
+            break;
+        case 6:
+            // not built yet: GameContext::payRequest for store id 4, not from
+            // the shop (store payments).
+            ENG_LOGI(kTag, "UIEvent flow 6: payment request for store id 4 not built yet");
+            break;
+        case 7:
+            // not built yet: the level manager's cut-scene step counter + 1
+            // and its waiting flag cleared.
+            ENG_LOGI(kTag, "UIEvent flow 7: next cut-scene step not built yet");
+            break;
+        case 9:
+            // not built yet: GameContext::payClose (the purchase-offer
+            // overlay) and GuideManager::guideEndCallBack(true).
+            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end not built yet");
+            break;
+        case 10:
+            // not built yet: the battle scene's battleCountEnd and
+            // showInputLayer, and the battle world's count flag set.
+            ENG_LOGI(kTag, "UIEvent flow 10: count-down end not built yet");
+            break;
+        case 11:
+            // not built yet: GameContext::payRequest for store id 13, not
+            // from the shop (store payments).
+            ENG_LOGI(kTag, "UIEvent flow 11: payment request for store id 13 not built yet");
+            break;
+        case 12:
+            // not built yet: LevelManager::performChangeScene.
+            ENG_LOGI(kTag, "UIEvent flow 12: pending scene change not built yet");
+            break;
+        default:
+            // 5 (an overlay of kind 3) and 13 (another effect) are sent but
+            // have no action either.
+            ENG_LOGI(kTag, "UIEvent flow %d has no action; ignored", flow);
+            break;
+    }
+}
+
+void UIObserver::handleUIDataEvent(EventUI* event) {
+    if (event->getDataType() != EventUI::DATA_MONEY) return;
+    // not built yet: GameContext::updateMenuUIMoney, which does nothing.
+    ENG_LOGD(kTag, "UIEvent data 101: menu money update not built yet");
+}
+
+}  // namespace zib
