@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "engine/audio/audio_player.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
@@ -16,11 +15,6 @@ constexpr const char* kTag = "seam";
 // The app's Java activity and the signature of its argument-less methods.
 constexpr const char* kActivity = "org/zibfight/app/ZibActivity";
 constexpr const char* kVoid = "()V";
-
-eng::AudioPlayer* audio() {
-    eng::Engine* e = eng::Engine::current();
-    return e ? &e->audio() : nullptr;
-}
 
 void callJava(const char* method) {
     eng::Engine* e = eng::Engine::current();
@@ -95,44 +89,6 @@ eng::Node* makeSprite(const std::string& file) {
 
 // not built yet: the texture cache (media).
 void removeTexture(const std::string& /*fullPath*/) {}
-
-// ---- Audio and UI flow events -----------------------------------------------
-
-// not built yet: the "UIEvent" observer (zib::UIObserver::init).
-void startUIObserver() {}
-
-// not built yet: zib::Audio; its sound preferences are not read yet.
-void initAudioUserConfig() {}
-
-// not built yet: zib::Audio; the engine's player is called directly.
-void preloadBackgroundMusic(const std::string& name) {
-    if (eng::AudioPlayer* a = audio()) a->preloadMusic(name + ".mp3");
-}
-
-// not built yet: zib::Audio; the engine's player is called directly.
-void playBackgroundMusic(const std::string& name, bool loop) {
-    if (eng::AudioPlayer* a = audio()) a->playMusic(name + ".mp3", loop);
-}
-
-// not built yet: zib::Audio; the engine's player is called directly.
-void stopBackgroundMusic() {
-    if (eng::AudioPlayer* a = audio()) a->stopMusic(false);
-}
-
-// not built yet: zib::Audio; the engine's player is called directly.
-void pauseBackgroundMusic() {
-    if (eng::AudioPlayer* a = audio()) a->pauseMusic();
-}
-
-// not built yet: zib::Audio; the engine's player is called directly.
-void resumeBackgroundMusic() {
-    if (eng::AudioPlayer* a = audio()) a->resumeMusic();
-}
-
-// not built yet: zib::Audio::end; the engine's player is ended directly.
-void endAudio() {
-    if (eng::AudioPlayer* a = audio()) a->end();
-}
 
 // ---- Game server ------------------------------------------------------------
 

@@ -41,16 +41,6 @@ bool guideStepScene(int guideId, int* scene);
 eng::Node* makeSprite(const std::string& file);
 void removeTexture(const std::string& fullPath);
 
-// ---- Audio and UI flow events -----------------------------------------------
-void startUIObserver();
-void initAudioUserConfig();
-void preloadBackgroundMusic(const std::string& name);
-void playBackgroundMusic(const std::string& name, bool loop);
-void stopBackgroundMusic();
-void pauseBackgroundMusic();
-void resumeBackgroundMusic();
-void endAudio();
-
 // ---- Game server ------------------------------------------------------------
 // Creates the server clock and sends its first request; false when there is
 // no clock to create.

@@ -11,6 +11,8 @@
 #include "host/analytics/tdga.h"
 #include "save/data_center.h"
 #include "ui/action_caster.h"
+#include "util/audio.h"
+#include "util/ui_observer.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"
@@ -49,7 +51,7 @@ GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() {
     if (eng::Engine* e = eng::Engine::current()) e->preferences().flush();
     // The engine owns its HTTP client and ends it with itself.
-    zib::seam::endAudio();
+    zib::Audio::end();
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -91,15 +93,15 @@ bool GameApplication::launch() {
     // The headless engine draws no frame statistics: nothing to switch off.
 
     step("ui observer");
-    zib::seam::startUIObserver();
+    zib::UIObserver::getInstance()->init();
 
     step("feedback caster");
     zib::ActionCaster::instance()->init();
 
     step("audio");
-    zib::seam::initAudioUserConfig();
-    zib::seam::preloadBackgroundMusic("music/title_loop");
-    zib::seam::preloadBackgroundMusic("music/main");
+    zib::Audio::initUserConfig();
+    zib::Audio::preloadBackgroundMusic("music/title_loop");
+    zib::Audio::preloadBackgroundMusic("music/main");
 
     step("analytics account");
     tdga::Account::setAccount(tdga::Analytics::deviceId())
@@ -139,14 +141,14 @@ void GameApplication::enterBackground() {
         zib::DataCenter::instance()->flush(false);
         if (!GameContext::pauseLayer) zib::seam::adStart();
     }
-    zib::seam::pauseBackgroundMusic();
+    zib::Audio::pauseBackgroundMusic();
     engine.preferences().flush();
 }
 
 void GameApplication::enterForeground() {
     eng::Engine::get().startAnimation();
     if (GameContext::netTime) zib::seam::resetNetTime();
-    zib::seam::resumeBackgroundMusic();
+    zib::Audio::resumeBackgroundMusic();
 }
 
 void GameApplication::setDeviceVersion(const std::string& version) {

@@ -19,6 +19,7 @@
 #include "ui/shadow_layer.h"
 #include "ui/shield_layer.h"
 #include "ui/tips_ui_layer.h"
+#include "util/ui_observer.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/plot_manager.h"
@@ -334,6 +335,7 @@ void GameContext::shutdown() {
     releaseLayer(debugPanel_);
     releaseLayer(shieldLayer_);
     PackageLoader::destroyInstance();
+    UIObserver::destroyInstance();
     releaseSchedulers();
     ActionCaster::instance()->reset();
     curScene = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/input_layer.h"
 #include "ui/loading_layer.h"
 #include "ui/main_layer.h"
+#include "util/audio.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"
@@ -120,7 +121,7 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     seam::payClose();
     ActionCaster::instance()->clearPrompt(battleScene == nullptr);
     ActionCaster::instance()->clearFrameAnimation();
-    seam::stopBackgroundMusic();
+    Audio::stopBackgroundMusic();
     curScene = nullptr;
     welcomeScene_ = nullptr;
     battleScene = nullptr;
@@ -246,11 +247,11 @@ void GameContext::enableGo(bool on) {
 }
 
 void GameContext::pauseBattleScene() {
-    seam::pauseBackgroundMusic();
+    Audio::pauseBackgroundMusic();
 }
 
 void GameContext::resumeBattleScene() {
-    seam::resumeBackgroundMusic();
+    Audio::resumeBackgroundMusic();
 }
 
 void GameContext::loginSuccess() {

@@ -9,6 +9,7 @@
 #include "engine/input/listeners.h"
 #include "engine/sched/actions.h"
 #include "screens/meta/world_map_panel.h"
+#include "util/audio.h"
 
 namespace zib {
 
@@ -56,8 +57,8 @@ void MenuScene::onEnterTransitionFinished() {
         worldMap_->setPosition(VisibleRect::getLayerOrigin());
         addChild(worldMap_, kWorldMapZ);
     }
-    seam::preloadBackgroundMusic(kMainMusic);
-    seam::playBackgroundMusic(kMainMusic, true);
+    Audio::preloadBackgroundMusic(kMainMusic);
+    Audio::playBackgroundMusic(kMainMusic, true);
 }
 
 void MenuScene::onExitTransitionStarted() {

@@ -10,6 +10,7 @@
 #include "save/data_center.h"
 #include "screens/meta/welcome_layer.h"
 #include "ui/action_caster.h"
+#include "util/audio.h"
 
 namespace zib {
 
@@ -50,8 +51,8 @@ bool WelcomeScene::init() {
 
 void WelcomeScene::onEnter() {
     eng::Scene::onEnter();
-    seam::preloadBackgroundMusic(kTitleMusic);
-    seam::playBackgroundMusic(kTitleMusic, true);
+    Audio::preloadBackgroundMusic(kTitleMusic);
+    Audio::playBackgroundMusic(kTitleMusic, true);
 }
 
 void WelcomeScene::loginSuccess() {
