@@ -127,6 +127,10 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     battleScene = nullptr;
     gameScene = nullptr;
     menuScene_ = nullptr;
+    // The pause panel belongs to the battle being left; it may live on in the
+    // shared panel layer until the next scene empties it, and must not count
+    // as open there.
+    pauseLayer = nullptr;
     isWaitingFlush_ = false;
     isLoadingView = false;
     if (isInitSaveData_) {
