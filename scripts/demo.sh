@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, packs the content and plays
-# a headless session of the game (scripts/demo.zs: start-up, title, archive,
-# menu), printing what happened.
+# The main job: installs what is missing, builds, packs the content, starts
+# the game-server peer on loopback and plays a headless session of the game
+# (scripts/demo.zs: start-up, title, archive, menu), printing what happened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -11,6 +11,40 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIB_BUILD_TESTS
 cmake --build build
 
 DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
+PEER_PID=""
+cleanup() {
+  if [ -n "$PEER_PID" ]; then
+    kill "$PEER_PID" 2>/dev/null || true
+    wait "$PEER_PID" 2>/dev/null || true
+  fi
+  rm -rf "$DATA"
+}
+trap cleanup EXIT
+
+# The game-server peer on a free port of 127.0.0.1, with a signing key made
+# for this run only and shared through the data folder's server.json.
+umask 077
+mkdir -p "$DATA/files"
+KEY=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | cut -c1-19)
+printf '{"key": "%s"}\n' "$KEY" >"$DATA/peer.json"
+printf '{"key": "%s"}\n' "$KEY" >"$DATA/files/server.json"
+# The host's fake clock starts at 2026-01-01 00:00:00 UTC; the peer's clock
+# stands there too, so signed times agree (with --realtime both read the
+# system clock).
+PEER_TIME=(--time 1767225600)
+for a in "$@"; do [ "$a" = "--realtime" ] && PEER_TIME=(); done
+"$ROOT/build/tools/devserver/devserver" --port 0 "${PEER_TIME[@]}" --scenario "$DATA/peer.json" \
+  --log "$DATA/peer.log" >"$DATA/peer.port" &
+PEER_PID=$!
+for _ in $(seq 100); do
+  grep -q '^port ' "$DATA/peer.port" 2>/dev/null && break
+  sleep 0.05
+done
+PORT=$(sed -n 's/^port //p' "$DATA/peer.port")
+if [ -z "$PORT" ]; then
+  echo "demo: the game-server peer did not start" >&2
+  exit 1
+fi
+
 "$ROOT/build/src/host/zibfight" --content "$ROOT/build/content" --data "$DATA" \
-  --script "$ROOT/scripts/demo.zs" "$@"
+  --server "http://127.0.0.1:$PORT" --script "$ROOT/scripts/demo.zs" "$@"

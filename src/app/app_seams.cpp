@@ -4,7 +4,6 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/node.h"
 #include "engine/java/bridge.h"
 
 namespace zib::seam {
@@ -45,8 +44,8 @@ void runContentLoader(const char* /*loader*/) {}
 void cacheTemplate(const std::string& /*table*/) {}
 
 // not built yet: the store's skeleton and atlas release (autoReleaseSkeleton,
-// autoReleaseAtlas) and the engine's frame and texture caches (media).
-void releaseUnusedResources() {}
+// autoReleaseAtlas with true).
+void releaseUnusedSkeletons() {}
 
 // not built yet: skeleton animations (ResourceManager::makeSkeletonAnimation).
 eng::Node* makeSkeletonAnimation(const std::string& /*name*/, int /*retention*/) {
@@ -73,53 +72,6 @@ int levelKind(int /*levelId*/) {
 // not built yet: guide records (ResourceManager::getGuideData).
 bool guideStepScene(int /*guideId*/, int* /*scene*/) {
     return false;
-}
-
-// ---- Pictures ---------------------------------------------------------------
-
-// not built yet: sprites (media); a plain node named after the file stands
-// in for the picture when the file exists.
-eng::Node* makeSprite(const std::string& file) {
-    eng::Engine* e = eng::Engine::current();
-    if (!e || !e->files().exists(file)) return nullptr;
-    eng::Node* node = eng::Node::create();
-    node->setName(file);
-    return node;
-}
-
-// not built yet: the texture cache (media).
-void removeTexture(const std::string& /*fullPath*/) {}
-
-// ---- Game server ------------------------------------------------------------
-
-// not built yet: the server clock (zib::NetTime); there is none, so the game
-// runs on local time.
-bool initNetTime() {
-    return false;
-}
-
-// not built yet: the server clock (NetTime::getCurrentTimestamp).
-int64_t netTimestamp() {
-    return 0;
-}
-
-// not built yet: the server clock (NetTime::resetNetTime).
-void resetNetTime() {}
-
-// not built yet: the server clock (NetTime::requestNetTime); no request is sent.
-void requestNetTime(std::function<void()> /*callback*/, const std::string& /*tip*/) {
-    ENG_LOGD(kTag, "server time cannot be requested yet");
-}
-
-// not built yet: the server clock (NetTime::stop).
-void stopNetTime() {}
-
-// not built yet: the game-server RPC (NetCall::call); every call fails at once,
-// as without a server.
-void rpcCall(const std::string& model, const std::string& func, const std::string& /*args*/,
-             const std::string& /*db*/, std::function<void(int, const std::string&)> callback) {
-    ENG_LOGD(kTag, "RPC %s.%s cannot be sent yet", model.c_str(), func.c_str());
-    if (callback) callback(1, "");
 }
 
 // ---- Java side ----------------------------------------------------------------

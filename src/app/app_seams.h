@@ -24,8 +24,8 @@ void loadShaders();
 void runContentLoader(const char* loader);
 // Brings a template table into the store's raw-table cache.
 void cacheTemplate(const std::string& table);
-// Releases unused skeletons and atlases, then unused frames and textures.
-void releaseUnusedResources();
+// Releases the content store's unused skeletons and atlases.
+void releaseUnusedSkeletons();
 // The skeleton animation `name` of the store; null when it cannot be made.
 eng::Node* makeSkeletonAnimation(const std::string& name, int retention);
 // Language text `id` with "{key}" placeholders replaced.
@@ -35,24 +35,6 @@ std::string levelName(int levelId);
 int levelKind(int levelId);
 // The "scene" field of a guide step; false when the step is unknown.
 bool guideStepScene(int guideId, int* scene);
-
-// ---- Pictures ---------------------------------------------------------------
-// A sprite of the picture file; null when the file is missing.
-eng::Node* makeSprite(const std::string& file);
-void removeTexture(const std::string& fullPath);
-
-// ---- Game server ------------------------------------------------------------
-// Creates the server clock and sends its first request; false when there is
-// no clock to create.
-bool initNetTime();
-// The server-based time in seconds, 0 while unknown.
-int64_t netTimestamp();
-void resetNetTime();
-void requestNetTime(std::function<void()> callback, const std::string& tip);
-void stopNetTime();
-// One RPC; the callback gets (code, reply body), code 0 on success.
-void rpcCall(const std::string& model, const std::string& func, const std::string& args,
-             const std::string& db, std::function<void(int, const std::string&)> callback);
 
 // ---- Java side ----------------------------------------------------------------
 void setSIM();

@@ -6,6 +6,8 @@
 #include "data/package_loader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/texture_store.h"
 #include "engine/sched/actions.h"
 
 namespace zib {
@@ -137,7 +139,7 @@ void DataLoadingScene::upateProcess(float /*dt*/) {
 }
 
 void DataLoadingScene::showPicture(const std::string& file, void (DataLoadingScene::*next)()) {
-    eng::Node* picture = seam::makeSprite(file);
+    eng::Sprite* picture = eng::Sprite::create(file);
     if (!picture) {
         // Each step starts the next only from its own end: without this one
         // the counter would never reach 2 and start-up would hang.
@@ -146,6 +148,7 @@ void DataLoadingScene::showPicture(const std::string& file, void (DataLoadingSce
         return;
     }
     const std::string fullPath = eng::Engine::get().files().fullPathFor(file);
+    picture->setName(file);
     picture->setAnchorPoint({0.5f, 0.5f});
     const eng::Size& size = VisibleRect::getLayerSize();
     picture->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -154,7 +157,7 @@ void DataLoadingScene::showPicture(const std::string& file, void (DataLoadingSce
                                              eng::FadeTo::create(kFadeTime, 0),
                                              eng::CallFunc::create([this, next, fullPath] {
                                                  (this->*next)();
-                                                 seam::removeTexture(fullPath);
+                                                 eng::Engine::get().textures().remove(fullPath);
                                              }),
                                              eng::RemoveSelf::create()));
 }

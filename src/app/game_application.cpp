@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "host/analytics/tdga.h"
+#include "platform/net_time.h"
 #include "save/data_center.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
@@ -147,7 +148,7 @@ void GameApplication::enterBackground() {
 
 void GameApplication::enterForeground() {
     eng::Engine::get().startAnimation();
-    if (GameContext::netTime) zib::seam::resetNetTime();
+    if (GameContext::netTime) GameContext::netTime->resetNetTime();
     zib::Audio::resumeBackgroundMusic();
 }
 

@@ -9,6 +9,8 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "platform/net_call.h"
+#include "platform/net_time.h"
 #include "save/data_center.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
@@ -336,6 +338,15 @@ void GameContext::shutdown() {
     releaseLayer(shieldLayer_);
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
+    // The clock's request may still be in flight: it keeps itself alive
+    // until its completion, which the engine's end delivers.
+    if (netTime) {
+        netTime->stop();
+        netTime->release();
+        netTime = nullptr;
+    }
+    NetTime::forget();
+    NetCall::reset();
     releaseSchedulers();
     ActionCaster::instance()->reset();
     curScene = nullptr;
@@ -356,21 +367,23 @@ void GameContext::shutdown() {
 // ---- Clock --------------------------------------------------------------------
 
 void GameContext::initTime() {
-    // The clock stays null until the server clock exists; callers then run
-    // on local time.
-    if (!seam::initNetTime()) ENG_LOGD(kTag, "no server clock: local time is used");
+    if (!netTime) {
+        netTime = NetTime::create();
+        netTime->retain();
+    }
+    netTime->requestNetTime(nullptr, "");
 }
 
 int64_t GameContext::getTime() {
     if (netTime) {
-        int64_t t = seam::netTimestamp();
+        int64_t t = NetTime::getCurrentTimestamp();
         if (t != 0) return t;
     }
     return getLocalTime();
 }
 
 int64_t GameContext::getNetTime(bool /*wait*/) {
-    return netTime ? seam::netTimestamp() : 0;
+    return NetTime::getCurrentTimestamp();
 }
 
 unsigned int GameContext::getTimeStampDay(time_t t, bool useServer) {
@@ -384,11 +397,11 @@ int64_t GameContext::getRemainTime(int64_t target, int64_t from, bool useServer)
 }
 
 void GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
-    seam::requestNetTime(std::move(callback), message);
+    if (netTime && !netTime->isRequesting()) netTime->requestNetTime(std::move(callback), message);
 }
 
 void GameContext::stopNetTime() {
-    seam::stopNetTime();
+    if (netTime) netTime->stop();
 }
 
 // ---- Configuration and version ------------------------------------------------------
@@ -437,7 +450,7 @@ void GameContext::versionCheck() {
         versionCheckState = 1;
         return;
     }
-    seam::rpcCall("Gift", "versionCheck", versionCheckArgs(), "", onVersionCheck);
+    NetCall::call("Gift", "versionCheck", versionCheckArgs(), onVersionCheck, "");
 }
 
 void GameContext::onVersionCheck(int code, const std::string& reply) {

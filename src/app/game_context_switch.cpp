@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/transition.h"
+#include "engine/render/frame_store.h"
+#include "engine/render/texture_store.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
 #include "screens/meta/lun_hui_panel.h"
@@ -174,7 +176,10 @@ void GameContext::endLoadingView() {
 }
 
 void GameContext::cleanResources(int /*loadType*/) {
-    seam::releaseUnusedResources();
+    seam::releaseUnusedSkeletons();
+    eng::Engine& engine = eng::Engine::get();
+    engine.frames().removeUnused();
+    engine.textures().removeUnused();
 }
 
 void GameContext::preLoadingStart(int loadType) {

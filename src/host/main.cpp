@@ -14,13 +14,28 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/http_client.h"
 #include "engine/testing/headless_app.h"
 #include "host/analytics/analytics_recorder.h"
 #include "host/java/simulated_java_side.h"
 #include "host/options.h"
 #include "host/script/script_runner.h"
+#include "platform/server_config.h"
 
 namespace {
+
+// The game server's settings: server.json from the content and the data
+// folder, then --server (checked before the engine was made).
+void configureServer(const eng::Files& files, const std::string& server) {
+    zib::ServerConfig config = zib::ServerConfig::load(files);
+    if (!server.empty()) config.setHost(server);
+    zib::ServerConfig::current() = config;
+    if (config.host.empty())
+        std::printf("zibfight: no game server configured\n");
+    else
+        std::printf("zibfight: game server %s\n", config.host.c_str());
+}
 
 // Script mode: the harness's headless app over the given data folder, so
 // checks can look at the scene tree and the log.
@@ -51,6 +66,10 @@ int runScriptMode(const zibhost::Options& opts) {
     ho.backend = eng_testing::Backend::Null;
     ho.writable = opts.writable;
     eng_testing::HeadlessApp app(ho);
+    configureServer(app.engine().files(), opts.server);
+    // The harness scripts HTTP replies; a configured server is reached for real.
+    if (!zib::ServerConfig::current().host.empty())
+        app.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>());
     // The game's shared objects hold engine objects: they go before the engine.
     app.onTeardown([] { zib::GameContext::shutdown(); });
     app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
@@ -76,6 +95,13 @@ int main(int argc, char** argv) {
         std::fputs(zibhost::usage(), stdout);
         return 0;
     }
+    if (!opts.server.empty()) {
+        std::string why;
+        if (!zib::ServerConfig::normaliseHost(opts.server, why)) {
+            std::fprintf(stderr, "zibfight: --server %s: %s\n", opts.server.c_str(), why.c_str());
+            return 2;
+        }
+    }
 
     if (!opts.script.empty()) return runScriptMode(opts);
 
@@ -100,6 +126,7 @@ int main(int argc, char** argv) {
     eng::Engine engine(config);
     // What the game reports to analytics, one JSON line per call.
     tdga::Recorder::instance().setLogPath(engine.files().writableFile("analytics.log"));
+    configureServer(engine.files(), opts.server);
     std::unique_ptr<GameApplication> game = createGameApplication();
     game->initGLContextAttrs();
     game->launch();

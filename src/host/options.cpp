@@ -34,7 +34,9 @@ const char* usage() {
            "  --seed N            seed of the engine's random source\n"
            "  --realtime          pace frames to the wall clock and read the system clock\n"
            "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
-           "                      exits 1 when a check fails\n";
+           "                      exits 1 when a check fails\n"
+           "  --server URL        the game server (https, or http to a loopback host);\n"
+           "                      overrides the host of server.json\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
@@ -87,6 +89,9 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         } else if (a == "--script") {
             if (!value(v)) return false;
             opts.script = v;
+        } else if (a == "--server") {
+            if (!value(v)) return false;
+            opts.server = v;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {

@@ -17,6 +17,8 @@ struct Options {
     bool realtime = false;
     // A session script to replay (see host/script/script_runner.cpp).
     std::string script;
+    // The game server's URL; overrides the "host" of server.json.
+    std::string server;
     bool help = false;
 };
 
