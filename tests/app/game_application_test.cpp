@@ -225,10 +225,24 @@ TEST(GameApplication, BackgroundOnTheTitleSavesNothingAndAsksForNoAdvert) {
     EXPECT_TRUE(archiveDirty());
     EXPECT_EQ(run.javaCalls("showAD"), 0u);
     EXPECT_TRUE(zib::Audio::isBackgroundMusicPaused());
-    // Without a server clock coming back only resumes the music.
     run.app().foreground();
     EXPECT_FALSE(zib::Audio::isBackgroundMusicPaused());
     EXPECT_TRUE(run.engine().isAnimating());
+}
+
+TEST(GameApplication, ComingBackResetsTheServerClock) {
+    AppRun run;
+    ASSERT_TRUE(run.toTitle());
+    ASSERT_NE(GameContext::netTime, nullptr) << "made at launch";
+    int resets = 0;
+    run.engine().eventHub().addCustom(
+        "NetTimeReset", [&resets](eng::EventCustom*) { ++resets; }, &resets);
+    run.app().background();
+    EXPECT_EQ(resets, 0);
+    run.app().foreground();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(GameContext::getNetTime(false), 0) << "unknown until the server answers";
+    run.engine().eventHub().removeCustom("NetTimeReset", &resets);
 }
 
 TEST(GameApplication, DeviceVersionSetsTheNotchFlagForTwoModelsOnly) {

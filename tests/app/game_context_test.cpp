@@ -16,6 +16,7 @@
 #include "data/package_loader.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
+#include "ui/action_caster.h"
 #include "ui/cast_layer.h"
 #include "ui/input_layer.h"
 #include "ui/pop_ui_layer.h"
@@ -319,6 +320,28 @@ TEST(VersionCheck, ReplySetsTheStateOnlyWhenItHoldsAnIntegerState) {
     GameContext::versionCheck();
     EXPECT_EQ(GameContext::versionCheckState, 1);
     app_test::resetConfiguration();
+}
+
+TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
+    app_test::ContentDir content;
+    content.writeGameConfig({{"versionCheck", "1"}, {"ver", "1.0.3"}, {"channelDes", "quvo"}});
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toTitle());
+    // No game server is configured: the request fails.
+    EXPECT_EQ(GameContext::versionCheckState, -1);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), "[text 577]");
+    EXPECT_EQ(run.app().find("BtnSave1"), nullptr) << "the archives stay closed";
+    GameContext::versionCheckState = 0;  // the new request is under way
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), "[text 578]");
+    GameContext::versionCheckState = 1;
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_NE(run.app().find("BtnSave1"), nullptr);
 }
 
 TEST(Clock, DaysAreCountedInUtcPlusEightAndTimesFallBackToLocalTime) {
