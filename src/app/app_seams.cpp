@@ -24,49 +24,13 @@ void callJava(const char* method) {
 
 }  // namespace
 
-// ---- Content store and options -------------------------------------------
+// ---- Content records ----------------------------------------------------------
 
-// not built yet: the content store (zib::ResourceManager::instance).
-void createContentStore() {}
-
-// not built yet: the game options (loadOptionData); the built-in values stay.
-void loadOptionData(const std::string& file) {
-    ENG_LOGD(kTag, "options \"%s\" are not read yet", file.c_str());
-}
-
-// not built yet: the content store's shader table (ResourceManager::loadShaders).
-void loadShaders() {}
-
-// not built yet: the content store's table loaders (ResourceManager::load...).
-void runContentLoader(const char* /*loader*/) {}
-
-// not built yet: the content store's raw-table cache (ResourceManager::getTempData).
-void cacheTemplate(const std::string& /*table*/) {}
-
-// not built yet: the store's skeleton and atlas release (autoReleaseSkeleton,
-// autoReleaseAtlas with true).
-void releaseUnusedSkeletons() {}
-
-// not built yet: skeleton animations (ResourceManager::makeSkeletonAnimation).
-eng::Node* makeSkeletonAnimation(const std::string& /*name*/, int /*retention*/) {
-    return nullptr;
-}
-
-// not built yet: language texts (TemplateReader::getLanguageById); the id
-// stands in for the text.
-std::string languageText(int id, const std::map<std::string, std::string>& /*values*/) {
-    return "[text " + std::to_string(id) + "]";
-}
-
-// not built yet: level descriptions (ResourceManager::getLevelDescData).
-std::string levelName(int /*levelId*/) {
-    return "";
-}
-
-// not built yet: level descriptions (ResourceManager::getLevelDescData); every
-// level is an ordinary one.
-int levelKind(int /*levelId*/) {
-    return 0;
+// not built yet: the plot, plot-trigger, guide, guide-trigger, lottery,
+// equipment-skill lottery, gem-strengthening and key-exchange records and
+// their loaders.
+void runContentLoader(const char* loader) {
+    ENG_LOGD(kTag, "%s: its records are not built yet", loader);
 }
 
 // not built yet: guide records (ResourceManager::getGuideData).

@@ -4,11 +4,13 @@
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/package_loader.h"
+#include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture_store.h"
 #include "engine/sched/actions.h"
+#include "skeleton/skeleton_node.h"
 
 namespace zib {
 
@@ -30,42 +32,46 @@ namespace {
 // package loader (template tables or layouts).
 struct WorkerStep {
     enum Kind { LOADER, TEMP_LIST, UICFG_LIST } kind;
-    const char* loader;
+    const char* name;
+    // Null for a loader whose records are not built yet.
+    void (ResourceManager::*loader)();
     int list;
 };
+
+using RM = ResourceManager;
 
 // In this order: each table loader reads the template tables that the lists
 // before it brought into the store (lists 9 and 8 hold what the first
 // loaders need, lists 7 and 6 the rest).
-constexpr WorkerStep kWorkerSteps[] = {
-    {WorkerStep::LOADER, "loadPreLoadConfig", 0},
-    {WorkerStep::TEMP_LIST, nullptr, 9},
-    {WorkerStep::UICFG_LIST, nullptr, 8},
-    {WorkerStep::LOADER, "loadProfData", 0},
-    {WorkerStep::LOADER, "loadCharProp", 0},
-    {WorkerStep::LOADER, "loadFontData", 0},
-    {WorkerStep::LOADER, "loadLevelDescData", 0},
-    {WorkerStep::LOADER, "loadBuffData", 0},
-    {WorkerStep::TEMP_LIST, nullptr, 7},
-    {WorkerStep::UICFG_LIST, nullptr, 6},
-    {WorkerStep::LOADER, "loadLevelData", 0},
-    {WorkerStep::LOADER, "loadMobData", 0},
-    {WorkerStep::LOADER, "loadPhysicsData", 0},
-    {WorkerStep::LOADER, "loadLottoData", 0},
-    {WorkerStep::LOADER, "loadGuideData", 0},
-    {WorkerStep::LOADER, "loadReactorData", 0},
-    {WorkerStep::LOADER, "loadPlotData", 0},
-    {WorkerStep::LOADER, "loadPlotTriggerData", 0},
-    {WorkerStep::LOADER, "loadEquipSkillLottoData", 0},
-    {WorkerStep::LOADER, "loadDiamondStrengthData", 0},
-    {WorkerStep::LOADER, "loadActionData", 0},
-    {WorkerStep::LOADER, "loadNpcData", 0},
-    {WorkerStep::LOADER, "loadGuideTriggerData", 0},
-    {WorkerStep::LOADER, "loadAction2Skill", 0},
-    {WorkerStep::LOADER, "loadRandLevelData", 0},
-    {WorkerStep::LOADER, "loadKeyExchangeData", 0},
-    {WorkerStep::LOADER, "loadProjctileData", 0},
-    {WorkerStep::LOADER, "loadSkillData", 0},
+const WorkerStep kWorkerSteps[] = {
+    {WorkerStep::LOADER, "loadPreLoadConfig", &RM::loadPreLoadConfig, 0},
+    {WorkerStep::TEMP_LIST, "temp", nullptr, 9},
+    {WorkerStep::UICFG_LIST, "uicfg", nullptr, 8},
+    {WorkerStep::LOADER, "loadProfData", &RM::loadProfData, 0},
+    {WorkerStep::LOADER, "loadCharProp", &RM::loadCharProp, 0},
+    {WorkerStep::LOADER, "loadFontData", &RM::loadFontData, 0},
+    {WorkerStep::LOADER, "loadLevelDescData", &RM::loadLevelDescData, 0},
+    {WorkerStep::LOADER, "loadBuffData", &RM::loadBuffData, 0},
+    {WorkerStep::TEMP_LIST, "temp", nullptr, 7},
+    {WorkerStep::UICFG_LIST, "uicfg", nullptr, 6},
+    {WorkerStep::LOADER, "loadLevelData", &RM::loadLevelData, 0},
+    {WorkerStep::LOADER, "loadMobData", &RM::loadMobData, 0},
+    {WorkerStep::LOADER, "loadPhysicsData", &RM::loadPhysicsData, 0},
+    {WorkerStep::LOADER, "loadLottoData", nullptr, 0},
+    {WorkerStep::LOADER, "loadGuideData", nullptr, 0},
+    {WorkerStep::LOADER, "loadReactorData", &RM::loadReactorData, 0},
+    {WorkerStep::LOADER, "loadPlotData", nullptr, 0},
+    {WorkerStep::LOADER, "loadPlotTriggerData", nullptr, 0},
+    {WorkerStep::LOADER, "loadEquipSkillLottoData", nullptr, 0},
+    {WorkerStep::LOADER, "loadDiamondStrengthData", nullptr, 0},
+    {WorkerStep::LOADER, "loadActionData", &RM::loadActionData, 0},
+    {WorkerStep::LOADER, "loadNpcData", &RM::loadNpcData, 0},
+    {WorkerStep::LOADER, "loadGuideTriggerData", nullptr, 0},
+    {WorkerStep::LOADER, "loadAction2Skill", &RM::loadAction2Skill, 0},
+    {WorkerStep::LOADER, "loadRandLevelData", &RM::loadRandLevelData, 0},
+    {WorkerStep::LOADER, "loadKeyExchangeData", nullptr, 0},
+    {WorkerStep::LOADER, "loadProjctileData", &RM::loadProjctileData, 0},
+    {WorkerStep::LOADER, "loadSkillData", &RM::loadSkillData, 0},
 };
 
 }  // namespace
@@ -108,11 +114,12 @@ void DataLoadingScene::processData() {
     loader->retain();
     workerLoader_ = loader;
     worker_ = std::thread(&DataLoadingScene::processDataThread, loader);
-    seam::loadShaders();
+    ResourceManager::instance().loadShaders();
     loader->init();
 }
 
 void DataLoadingScene::processDataThread(PackageLoader* loader) {
+    ResourceManager& store = ResourceManager::instance();
     for (const WorkerStep& step : kWorkerSteps) {
         switch (step.kind) {
             case WorkerStep::TEMP_LIST:
@@ -122,7 +129,10 @@ void DataLoadingScene::processDataThread(PackageLoader* loader) {
                 loader->loadUICfgPackage(step.list);
                 break;
             case WorkerStep::LOADER:
-                seam::runContentLoader(step.loader);
+                if (step.loader)
+                    (store.*step.loader)();
+                else
+                    seam::runContentLoader(step.name);
                 break;
         }
     }
@@ -133,6 +143,7 @@ void DataLoadingScene::processDataThread(PackageLoader* loader) {
 void DataLoadingScene::upateProcess(float /*dt*/) {
     if (switched_ || updateState_.load() < 2) return;
     switched_ = true;
+    if (logo_) logo_->setCompleteListener(nullptr);
     waitForWorker();
     unschedule(kPollKey);
     GameContext::switchToWelcomeScene(true);
@@ -176,18 +187,25 @@ void DataLoadingScene::showLogo() {
     panel->setName("logoPanel");
     panel->setPosition(VisibleRect::getLayerOrigin());
     addChild(panel);
-    eng::Node* logo = seam::makeSkeletonAnimation("logo", 0);
-    if (!logo) {
+    skel::SkeletonNode* logo = ResourceManager::instance().makeSkeletonAnimation("logo", 0);
+    if (!logo || !logo->hasAnimation("idle")) {
+        // Without its animation nothing would ever count the logo as done.
         ENG_LOGW(kTag, "the logo animation is missing; going on");
         updateState_ += 1;
         return;
     }
-    // not built yet: playing "idle" once on track 0 and counting on its
-    // completion (the skeletal layer); until then the seam never makes one.
     logo->setAnchorPoint({0.5f, 0.5f});
     logo->setPosition(size.width * 0.5f, size.height * 0.5f);
+    logo->setName("logo");
     panel->addChild(logo);
-    updateState_ += 1;
+    logo->setAnimation(0, "idle", false);
+    logo->setCompleteListener([this](int /*track*/, int /*loops*/) {
+        // Counted once: the listener is dropped when the title is asked for.
+        if (logoDone_) return;
+        logoDone_ = true;
+        updateState_ += 1;
+    });
+    logo_ = logo;
 }
 
 }  // namespace zib

@@ -10,6 +10,10 @@
 
 #include "engine/core/scene.h"
 
+namespace skel {
+class SkeletonNode;
+}
+
 namespace zib {
 
 class PackageLoader;
@@ -48,6 +52,9 @@ private:
     std::thread worker_;
     // Retained for the worker until it is joined.
     PackageLoader* workerLoader_ = nullptr;
+    // The logo animation (a child of its panel), and whether it has counted.
+    skel::SkeletonNode* logo_ = nullptr;
+    bool logoDone_ = false;
     bool switched_ = false;
 };
 

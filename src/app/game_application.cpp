@@ -6,6 +6,7 @@
 #include "app/data_loading_scene.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
+#include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "host/analytics/tdga.h"
@@ -88,8 +89,7 @@ bool GameApplication::launch() {
     // Options come before everything below: the observers, the feedback
     // caster and the audio read them.
     step("options");
-    zib::seam::createContentStore();
-    zib::seam::loadOptionData("option.json");
+    zib::ResourceManager::instance().loadOptionData();
 
     // The headless engine draws no frame statistics: nothing to switch off.
 

@@ -6,6 +6,8 @@
 #include "app/menu_scene.h"
 #include "app/visible_rect.h"
 #include "data/package_loader.h"
+#include "data/resource_manager.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -338,6 +340,7 @@ void GameContext::shutdown() {
     releaseLayer(shieldLayer_);
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
+    ResourceManager::instance().releaseShaders();
     // The clock's request may still be in flight: it keeps itself alive
     // until its completion, which the engine's end delivers.
     if (netTime) {
@@ -433,7 +436,9 @@ void GameContext::loadGameConfig() {
         checkLogin = number("checkLogin");
         checkVerfied = number("checkVerfied");
     }
-    seam::cacheTemplate("storeMapData");
+    // Under the one spelling the store-map look-ups read, so the table cached
+    // here is the table they find.
+    TemplateReader::getInstance()->getTemplateByFileName("StoreMapData");
 }
 
 std::string GameContext::versionCheckArgs() {

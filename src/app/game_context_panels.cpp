@@ -5,6 +5,7 @@
 
 #include "app/app_seams.h"
 #include "app/game_context.h"
+#include "data/template_reader.h"
 #include "engine/base/ref_containers.h"
 #include "screens/hero/bag_panel.h"
 #include "screens/hero/bagua_fresh_panel.h"
@@ -169,7 +170,8 @@ BasePanel* makePanel(int id, const std::string& arg) {
         }
         case 45:
             if (!seam::isTrialOpen(kPowerTrial)) {
-                ActionCaster::instance()->castPromptTips(seam::languageText(605));
+                ActionCaster::instance()->castPromptTips(
+                    TemplateReader::getInstance()->getLanguageById("605"));
                 return nullptr;
             }
             return PowerTrialPanel::create(arg);

@@ -7,7 +7,10 @@
 #include "app/game_context.h"
 #include "app/menu_scene.h"
 #include "app/welcome_scene.h"
+#include "data/level_data.h"
 #include "data/package_loader.h"
+#include "data/resource_manager.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/transition.h"
@@ -73,8 +76,11 @@ void GameContext::switchToMenuScene(int from) {
 void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                       bool randomMap) {
     if (!seam::isLevelOpen(levelId)) {
-        std::string name = seam::levelName(seam::getPreLevel(levelId));
-        ActionCaster::instance()->castPromptTips(seam::languageText(504, {{"levelName", name}}));
+        const LevelDescData* pre =
+            ResourceManager::instance().getLevelDescData(seam::getPreLevel(levelId));
+        const std::string name = pre ? pre->name : std::string();
+        ActionCaster::instance()->castPromptTips(
+            TemplateReader::getInstance()->getLanguageById("504", {{"levelName", name}}));
         return;
     }
     preChangeScene(2, false);
@@ -176,7 +182,8 @@ void GameContext::endLoadingView() {
 }
 
 void GameContext::cleanResources(int /*loadType*/) {
-    seam::releaseUnusedSkeletons();
+    ResourceManager::instance().autoReleaseSkeleton(true);
+    ResourceManager::instance().autoReleaseAtlas(true);
     eng::Engine& engine = eng::Engine::get();
     engine.frames().removeUnused();
     engine.textures().removeUnused();

@@ -3,6 +3,7 @@
 #include "app/app_seams.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event.h"
@@ -28,7 +29,8 @@ void handleBackKey(eng::Key key, eng::Event* event) {
         return;
     }
     ActionCaster::instance()->showAlert(
-        nullptr, seam::languageText(580), [] { seam::quitRequest(); }, nullptr);
+        nullptr, TemplateReader::getInstance()->getLanguageById("580"), [] { seam::quitRequest(); },
+        nullptr);
 }
 
 WelcomeScene* WelcomeScene::create() {

@@ -1,6 +1,6 @@
 #include "world/level_manager.h"
 
-#include "app/app_seams.h"
+#include "data/resource_manager.h"
 #include "engine/base/log.h"
 
 namespace zib {
@@ -11,7 +11,8 @@ LevelManager* LevelManager::instance() {
 }
 
 void LevelManager::startLevel(int levelId) {
-    level_ = std::make_unique<Level>(levelId, seam::levelKind(levelId));
+    // The kind is the "type" column of the level's description.
+    level_ = std::make_unique<Level>(levelId, ResourceManager::instance().getLevelType(levelId));
 }
 
 void LevelManager::clearLevel(const GameScene* world) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,17 @@ inline void resetConfiguration() {
     GameContext::isPloting = false;
 }
 
+// The language texts the shell's tests show (the content store keeps the
+// first "LangData" it reads for the process, so every test writes the same).
+inline const std::map<int, std::string>& shellTexts() {
+    static const std::map<int, std::string> texts = {{504, "先通关{levelName}"},
+                                                     {577, "版本过旧"},
+                                                     {578, "正在检查版本"},
+                                                     {580, "确定退出游戏吗？"},
+                                                     {605, "试炼未开启"}};
+    return texts;
+}
+
 // A content root of its own, written by the test; removed at the end.
 class ContentDir {
 public:
@@ -61,6 +73,8 @@ public:
     void write(const std::string& name, const std::string& text) const;
     // A copy of a file of the demo content.
     void copyFromDemo(const std::string& name) const;
+    // "temp/LangData.plist" with these language texts.
+    void writeLanguage(const std::map<int, std::string>& texts) const;
     // "config/gameConfig.xml" with these text keys.
     void writeGameConfig(const std::vector<std::pair<std::string, std::string>>& texts) const;
 

@@ -325,6 +325,7 @@ TEST(VersionCheck, ReplySetsTheStateOnlyWhenItHoldsAnIntegerState) {
 TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
     app_test::ContentDir content;
     content.writeGameConfig({{"versionCheck", "1"}, {"ver", "1.0.3"}, {"channelDes", "quvo"}});
+    content.writeLanguage(app_test::shellTexts());
     eng_testing::HeadlessOptions options;
     options.content = content.path();
     AppRun run(options);
@@ -334,11 +335,11 @@ TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
     auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
     ASSERT_NE(scene, nullptr);
     scene->getWelcomeLayer()->startLogin();
-    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), "[text 577]");
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(577));
     EXPECT_EQ(run.app().find("BtnSave1"), nullptr) << "the archives stay closed";
     GameContext::versionCheckState = 0;  // the new request is under way
     scene->getWelcomeLayer()->startLogin();
-    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), "[text 578]");
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(578));
     GameContext::versionCheckState = 1;
     scene->getWelcomeLayer()->startLogin();
     EXPECT_NE(run.app().find("BtnSave1"), nullptr);

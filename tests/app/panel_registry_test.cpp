@@ -23,7 +23,11 @@ size_t guideTriggers(AppRun& run, const std::string& text) {
 }
 
 TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
-    AppRun run;
+    app_test::ContentDir content;
+    content.writeLanguage(app_test::shellTexts());
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
     ASSERT_TRUE(run.toMenu());
     // No pets are held, no trial is open, and no battle runs: those refuse.
     const std::set<int> none = {0, 3, 11, 23, 25, 26, 45, 49, -1};
@@ -44,7 +48,7 @@ TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
     // The power trial refuses with prompt 605.
     const auto& prompts = zib::ActionCaster::instance()->promptLog();
     ASSERT_FALSE(prompts.empty());
-    EXPECT_EQ(prompts.back(), "[text 605]");
+    EXPECT_EQ(prompts.back(), app_test::shellTexts().at(605));
 }
 
 TEST(PanelRegistry, OpeningAnOpenPanelBringsItToTheFrontWithoutASecondOne) {

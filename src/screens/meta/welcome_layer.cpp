@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/app_seams.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "ui/action_caster.h"
 #include "ui/tap_area.h"
@@ -40,8 +40,9 @@ void WelcomeLayer::checkVerfiedBack() {
 
 void WelcomeLayer::startLogin() {
     if (GameContext::versionCheckState != 1) {
-        int text = GameContext::versionCheckState == -1 ? 577 : 578;
-        ActionCaster::instance()->castPrompt(seam::languageText(text), nullptr, false, false);
+        const char* text = GameContext::versionCheckState == -1 ? "577" : "578";
+        ActionCaster::instance()->castPrompt(TemplateReader::getInstance()->getLanguageById(text),
+                                             nullptr, false, false);
         GameContext::versionCheck();
         return;
     }

@@ -20,6 +20,18 @@ void ContentDir::copyFromDemo(const std::string& name) const {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+void ContentDir::writeLanguage(const std::map<int, std::string>& texts) const {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [id, text] : texts) {
+        const std::string key = std::to_string(id);
+        xml += "<key>" + key + "</key><dict><key>id</key><integer>" + key +
+               "</integer><key>name</key><string>" + text + "</string></dict>\n";
+    }
+    xml += "</dict>\n</plist>\n";
+    write("temp/LangData.plist", xml);
+}
+
 void ContentDir::writeGameConfig(
     const std::vector<std::pair<std::string, std::string>>& texts) const {
     std::string xml =
