@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/level_data.h"
 #include "data/projectile_data.h"
@@ -343,13 +344,11 @@ void PackageLoader::setLoadingView(EnterLoadingView enter, Callback end) {
 }
 
 void PackageLoader::startLoad(int loadType, int id, Callback onLoaded, bool showPanel) {
-    if (!enterLoadingView_) {
-        // not built yet: the game context's loading view, which the scene
-        // switching installs with setLoadingView.
-        ENG_LOGW(kTag, "no loading view to hand load type %d, id %d to", loadType, id);
-        return;
+    if (enterLoadingView_) {
+        enterLoadingView_(0, loadType, id, std::move(onLoaded), showPanel);
+    } else {
+        GameContext::enterLoadingView(0, loadType, id, std::move(onLoaded), showPanel);
     }
-    enterLoadingView_(0, loadType, id, std::move(onLoaded), showPanel);
 }
 
 void PackageLoader::beginLoad(eng::RefPtr<LoaderData> data) {
@@ -386,9 +385,7 @@ void PackageLoader::startRealLoad(int loadType, int id, int /*unused*/) {
             if (endLoadingView_) {
                 endLoadingView_();
             } else {
-                // not built yet: the game context's loading view (see
-                // startLoad).
-                ENG_LOGW(kTag, "battle loaded; no loading view to end");
+                GameContext::endLoadingView();
             }
         };
     }

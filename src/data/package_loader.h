@@ -121,8 +121,8 @@ public:
     using Callback = std::function<void()>;
     // Called with (0, 0.0, "") when a load has finished.
     using Handler = std::function<void(int, float, const std::string&)>;
-    // The game context's loading view: startLoad hands a load over to it,
-    // and a battle load ends it when it finishes.
+    // The loading view: startLoad hands a load over to it, and a battle load
+    // ends it when it finishes. The game context's unless set otherwise.
     using EnterLoadingView =
         std::function<void(int mode, int loadType, int id, Callback onLoaded, bool showPanel)>;
 
@@ -156,7 +156,8 @@ public:
     void setLoadUpdateHandler(Handler handler) { updateHandler_ = std::move(handler); }
     // The handler stays set for later loads.
     void setLoadFinishHandler(Handler handler) { finishHandler_ = std::move(handler); }
-    // Where startLoad and a battle's finish go.
+    // Where startLoad and a battle's finish go instead of the game context's
+    // loading view (a loader of its own, tests); empty functions restore it.
     void setLoadingView(EnterLoadingView enter, Callback end);
     void setBattlePreloadSources(BattlePreloadSources sources) { sources_ = std::move(sources); }
 
