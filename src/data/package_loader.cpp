@@ -564,7 +564,8 @@ void PackageLoader::genUIPackage(const std::string& name) {
     eng::Texture* texture = engine.textures().addImage(image, name + ".png");
     const eng::ValueMap frames = eng::plist::readDictionary(*sheet, sheetKey);
     if (!texture || frames.empty()) return;
-    engine.frames().addSheet(frames, texture, sheetKey);
+    if (engine.frames().addSheet(frames, texture, sheetKey))
+        ENG_LOGD(kTag, "UI sheet %s opened", name.c_str());
 }
 
 // --- Skeletons from packages ----------------------------------------------------------
@@ -609,6 +610,7 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         ENG_LOGW(kTag, "%s: %s.skel does not read", pkgName.c_str(), name.c_str());
         return;
     }
+    ENG_LOGD(kTag, "skeleton %s read from %s", key.c_str(), pkgName.c_str());
     store_.loadAtlasData(name + ".atlas", std::move(atlas), retention);
     store_.loadSkelData(key, std::move(data), retention);
 }
@@ -656,6 +658,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
         ENG_LOGW(kTag, "%s: %s.json does not read", pkgName.c_str(), name.c_str());
         return;
     }
+    ENG_LOGD(kTag, "skeleton %s read from %s", skeletonKey(name, skin).c_str(), pkgName.c_str());
     store_.loadSkelData(skeletonKey(name, skin), std::move(data), retention);
 }
 
@@ -852,6 +855,7 @@ void PackageLoader::loadSkeletonThread(AtlasPtr atlas, std::string fileName, std
     {
         SkeletonDataPtr data = createSkeletonData(atlas, fileName);
         if (data) {
+            ENG_LOGD(kTag, "skeleton %s read from %s", key.c_str(), fileName.c_str());
             const std::vector<std::string> ids = projectileIdsOf(*data);
             store_.loadSkelData(key, std::move(data), retention);
             addProjectiles(ids, retention);

@@ -172,17 +172,20 @@ TEST(PackageLoader, ASkeletonAlreadyHeldIsNotLoadedAgain) {
         Rig rig;
         zib::option::multiThread = multiThread;
         loadfix::loadDemoRecords(rig.app, rig.store, *rig.loader);
+        rig.app.clearLog();
         rig.loader->genSkelPackage("bandit", -1, 5);
         ASSERT_TRUE(rig.store.isSkelDataLoaded("bandit"));
+        EXPECT_EQ(rig.app.countLog("skeleton bandit read"), 1u);
         zib::SkeletonDataPtr first = rig.store.getSkeletonData("bandit", -1, 0);
         eng::TextureStore& textures = rig.app.engine().textures();
-        const uint64_t decodes = textures.decodeCount();
+        rig.app.clearLog();
 
         rig.loader->start();
         rig.loader->data()->mobSkeletons.push_back({"bandit", -1});
         rig.loader->data()->effectNames.insert("bandit");
         ASSERT_TRUE(loadfix::runUntil(rig.app, [&] { return rig.finishes == 1; }));
-        EXPECT_EQ(textures.decodeCount(), decodes);
+        EXPECT_EQ(rig.app.countLog("skeleton bandit read"), 0u);
+        EXPECT_EQ(textures.pendingCount(), 0u);
         EXPECT_EQ(rig.store.getSkeletonData("bandit", -1, 0), first);
         EXPECT_EQ(rig.store.skeletonCounter("bandit"), 5);
         EXPECT_EQ(rig.loader->pendingCount(), 0);
@@ -239,11 +242,11 @@ TEST(PackageLoader, UISheetsOpenOnceAndAMissingOneIsLeftOut) {
     eng::TextureStore& textures = rig.app.engine().textures();
     rig.loader->genUIPackage("Common");
     ASSERT_TRUE(frames.isLoaded("Common.plist"));
-    ASSERT_NE(frames.find("btn_close.png"), nullptr);
-    EXPECT_EQ(frames.find("btn_close.png")->texture(), textures.get("Common.png"));
-    const uint64_t decodes = textures.decodeCount();
+    ASSERT_NE(frames.find("Common/btn_close.png"), nullptr);
+    EXPECT_EQ(frames.find("Common/btn_close.png")->texture(), textures.get("Common.png"));
+    rig.app.clearLog();
     rig.loader->genUIPackage("Common");
-    EXPECT_EQ(textures.decodeCount(), decodes);
+    EXPECT_EQ(rig.app.countLog("UI sheet"), 0u);
 
     rig.app.clearLog();
     rig.loader->genUIPackage("NoSuchSheet");
