@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,14 +107,18 @@ void BM_BattlePreload(benchmark::State& state) {
     int mostPerFrame = 0, skeletons = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<Rig>();
+        // The option is read when the loader starts (its workers with it).
         zib::option::multiThread = multiThread ? 1 : 0;
+        auto rig = std::make_unique<Rig>();
         state.ResumeTiming();
 
         rig->loader->startRealLoad(PackageLoader::LOAD_BATTLE, levelId, 0);
         uint64_t before = rig->loader->itemsHandled();
         int runFrames = 0;
-        while (!rig->finished && runFrames < 100000) {
+        // Frames back to back until the load ends; a worker the machine keeps
+        // waiting only costs time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!rig->finished && std::chrono::steady_clock::now() < deadline) {
             rig->app.step();
             ++runFrames;
             const uint64_t now = rig->loader->itemsHandled();
@@ -122,7 +127,10 @@ void BM_BattlePreload(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        if (!rig->finished) state.SkipWithError("the load did not finish");
+        if (!rig->finished) {
+            state.SkipWithError("the load did not finish");
+            break;
+        }
         frames = static_cast<uint64_t>(runFrames);
         items = rig->loader->itemsHandled();
         skeletons = 0;
@@ -143,3 +151,4 @@ void BM_BattlePreload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BattlePreload)->ArgName("multiThread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -24,20 +24,6 @@ void callJava(const char* method) {
 
 }  // namespace
 
-// ---- Content records ----------------------------------------------------------
-
-// not built yet: the plot, plot-trigger, guide, guide-trigger, lottery,
-// equipment-skill lottery, gem-strengthening and key-exchange records and
-// their loaders.
-void runContentLoader(const char* loader) {
-    ENG_LOGD(kTag, "%s: its records are not built yet", loader);
-}
-
-// not built yet: guide records (ResourceManager::getGuideData).
-bool guideStepScene(int /*guideId*/, int* /*scene*/) {
-    return false;
-}
-
 // ---- Java side ----------------------------------------------------------------
 
 // not built yet: the Java bridge (PlatformInterface::setSIM); the activity's

@@ -289,7 +289,7 @@ void LoaderData::preLoad(int levelId) {
 PackageLoader::PackageLoader(ResourceManager& store) : store_(store) {}
 
 PackageLoader::~PackageLoader() {
-    waitForWorkers();
+    stop();
     // The store outlives its loaders; it must not call into this one.
     store_.setSkeletonLoader(nullptr);
 }
@@ -308,6 +308,15 @@ void PackageLoader::destroyInstance() {
 
 void PackageLoader::stop() {
     if (eng::Engine* engine = eng::Engine::current()) engine->scheduler().unscheduleAll(this);
+    std::vector<std::thread> pool;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        pool.swap(pool_);
+    }
+    wake_.notify_all();
+    // The workers finish the jobs queued before they leave.
+    for (std::thread& t : pool) t.join();
     waitForWorkers();
 }
 
@@ -333,6 +342,8 @@ void PackageLoader::init() {
     store_.setSkeletonLoader([this](const std::string& name, int skin, int count) {
         genSkelPackage(name, skin, count);
     });
+    // The workers start now, so the first battle does not wait for them.
+    if (option::multiThread) startWorkers();
     eng::Scheduler& root = eng::Engine::get().scheduler();
     if (root.isUpdateScheduled(this)) return;
     root.scheduleUpdate(this, 0, false, [this](float dt) { loadUpdate(dt); });
@@ -735,6 +746,15 @@ void PackageLoader::genSkelPackageThread(const std::string& name, int skin, int 
         genSkelProjectileLoader(key, retention);
         return;
     }
+    eng::Engine& engine = eng::Engine::get();
+    const std::string picture = name + ".png";
+    const std::string skinPicture = skin == -1 ? std::string() : name + to_string(skin) + ".png";
+    if (!engine.files().exists(picture) || (skin != -1 && !engine.files().exists(skinPicture))) {
+        // Nothing to wait for: left out now, as a failed picture would be.
+        ENG_LOGW(kTag, "skeleton %s skin %d has no picture %s", name.c_str(), skin,
+                 (engine.files().exists(picture) ? skinPicture : picture).c_str());
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // The same skeleton asked for twice before it is stored (a mob of
@@ -748,14 +768,13 @@ void PackageLoader::genSkelPackageThread(const std::string& name, int skin, int 
     job->picturesLeft = skin == -1 ? 1 : 2;
     imageWait_[waitKey(name, skin)] = job->picturesLeft;
     pending_.fetch_add(1, std::memory_order_acq_rel);
-    eng::TextureStore& textures = eng::Engine::get().textures();
     std::weak_ptr<int> alive = alive_;
     auto done = [this, alive, job](eng::Texture* texture) {
         if (alive.expired()) return;
         loadImgCallBack(job, texture);
     };
-    textures.addImageAsync(name + ".png", done);
-    if (skin != -1) textures.addImageAsync(name + to_string(skin) + ".png", done);
+    engine.textures().addImageAsync(picture, done);
+    if (skin != -1) engine.textures().addImageAsync(skinPicture, done);
 }
 
 void PackageLoader::loadImgCallBack(const std::shared_ptr<ImageJob>& job, eng::Texture* texture) {
@@ -838,30 +857,64 @@ void PackageLoader::genLoadedSkelDataBySkinId(const std::string& name, int skin,
         store_.loadAtlasData(key, atlas, retention);
     }
 
-    workers_.fetch_add(1, std::memory_order_acq_rel);
-    try {
-        std::thread([this, atlas = std::move(atlas), file = name + ".skel", key,
-                     retention]() mutable {
-            loadSkeletonThread(std::move(atlas), std::move(file), std::move(key), retention);
-        }).detach();
-    } catch (const std::system_error& e) {
-        ENG_LOGW(kTag, "no worker for %s (%s); read here", key.c_str(), e.what());
-        loadSkeletonThread(std::move(atlas), name + ".skel", key, retention);
+    submitSkeletonJob({std::move(atlas), name + ".skel", key, retention});
+}
+
+void PackageLoader::startWorkers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!stopping_ && pool_.size() < kWorkers) {
+        try {
+            pool_.emplace_back([this] { workerLoop(); });
+        } catch (const std::system_error& e) {
+            // The jobs go to the workers there are, or run on the caller.
+            ENG_LOGW(kTag, "no new skeleton worker (%s)", e.what());
+            return;
+        }
     }
 }
 
-void PackageLoader::loadSkeletonThread(AtlasPtr atlas, std::string fileName, std::string key,
-                                       int retention) {
+void PackageLoader::submitSkeletonJob(SkeletonJob job) {
+    workers_.fetch_add(1, std::memory_order_acq_rel);
+    startWorkers();
     {
-        SkeletonDataPtr data = createSkeletonData(atlas, fileName);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopping_) {
+            if (!pool_.empty()) {
+                jobs_.push_back(std::move(job));
+                wake_.notify_one();
+                return;
+            }
+        }
+    }
+    // No worker at all (stopped, or none could start): read it here.
+    loadSkeletonThread(std::move(job));
+}
+
+void PackageLoader::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, nothing left
+        SkeletonJob job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        loadSkeletonThread(std::move(job));
+        lock.lock();
+    }
+}
+
+void PackageLoader::loadSkeletonThread(SkeletonJob job) {
+    const std::string key = job.key;
+    {
+        SkeletonJob own = std::move(job);
+        SkeletonDataPtr data = createSkeletonData(own.atlas, own.fileName);
         if (data) {
-            ENG_LOGD(kTag, "skeleton %s read from %s", key.c_str(), fileName.c_str());
+            ENG_LOGD(kTag, "skeleton %s read from %s", own.key.c_str(), own.fileName.c_str());
             const std::vector<std::string> ids = projectileIdsOf(*data);
-            store_.loadSkelData(key, std::move(data), retention);
-            addProjectiles(ids, retention);
+            store_.loadSkelData(own.key, std::move(data), own.retention);
+            addProjectiles(ids, own.retention);
         }
         // Everything this job holds goes before it counts itself done.
-        atlas.reset();
     }
     finishJob(key);
     workers_.fetch_sub(1, std::memory_order_acq_rel);

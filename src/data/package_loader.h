@@ -9,8 +9,8 @@
 //
 // Skeletons come from packages on the main thread, or, with the option
 // "multiThread", from loose files: their pictures load asynchronously through
-// the engine's texture store and their data is parsed on short-lived worker
-// threads.
+// the engine's texture store and their data is parsed on a few worker
+// threads the loader keeps.
 //
 // Threads. Everything here runs on the main thread except:
 // - loadTempPackage and loadUICfgPackage, which the start-up loader thread
@@ -23,12 +23,15 @@
 // skeletons finish into the new load, which waits for them; nothing a job
 // writes to is freed under it.
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/resource_manager.h"
@@ -137,7 +140,7 @@ public:
     static void destroyInstance();
 
     // A loader of its own over store (tests, tools), with one reference the
-    // caller owns. Destroy it (last release) only after waitForWorkers().
+    // caller owns. Its last release joins its workers.
     static eng::RefPtr<PackageLoader> make(ResourceManager& store);
     ~PackageLoader() override;
 
@@ -229,9 +232,10 @@ public:
     uint64_t itemsHandled() const { return itemsHandled_; }
     // Blocks until no skeleton worker runs.
     void waitForWorkers() const;
-    // Stops the per-frame step and waits for the workers: for the end of the
-    // engine this loader runs in. The scheduler holds a reference while the
-    // step is scheduled.
+    // Stops the per-frame step, lets the workers finish what is queued and
+    // joins them: for the end of the engine this loader runs in (skeletons
+    // asked for later are read on the caller's thread). The scheduler holds
+    // a reference while the step is scheduled.
     void stop();
     ResourceManager& store() const { return store_; }
 
@@ -245,8 +249,20 @@ private:
     // The first queue item that applies; false when every queue is empty.
     bool handleOneItem(LoaderData& d);
     void loadImgCallBack(const std::shared_ptr<ImageJob>& job, eng::Texture* texture);
-    // The worker's whole job.
-    void loadSkeletonThread(AtlasPtr atlas, std::string fileName, std::string key, int retention);
+    // One skeleton for a worker: its file read over an atlas made here.
+    struct SkeletonJob {
+        AtlasPtr atlas;
+        std::string fileName;
+        std::string key;
+        int retention = 0;
+    };
+    // Starts the workers that are not running yet (none after stop()).
+    void startWorkers();
+    // Queues the job for the workers.
+    void submitSkeletonJob(SkeletonJob job);
+    void workerLoop();
+    // A worker's whole job: read, store, collect projectiles, count down.
+    void loadSkeletonThread(SkeletonJob job);
     // Ends a job that was counted as pending.
     void finishJob(const std::string& key);
     // Adds projectile ids to the current load (takes the mutex).
@@ -264,14 +280,23 @@ private:
     eng::RefPtr<LoaderData> data_;
     int state_ = IDLE;
     std::atomic<int> pending_{0};
-    // Skeleton workers running; the last thing a worker touches.
+    // Skeleton jobs queued or running; the last thing a job touches.
     std::atomic<int> workers_{0};
+    // The skeleton workers: a few threads kept until stop(), so a load does
+    // not pay for starting a thread per skeleton.
+    static constexpr size_t kWorkers = 2;
+    std::vector<std::thread> pool_;
+    std::condition_variable wake_;
     std::map<std::string, int> imageWait_;
-    // Guards every loader data's projectile names and counts, data_ (for
-    // workers) and loading_.
+    // The one mutex: guards every loader data's projectile names and counts,
+    // data_ (for workers), loading_ and the workers' queue.
     mutable std::mutex mutex_;
     // Skeleton keys with a job under way (multi-thread path).
     std::set<std::string> loading_;
+    // The workers' queue, and whether stop() has been asked (no worker
+    // starts after it; jobs then run on the caller).
+    std::deque<SkeletonJob> jobs_;
+    bool stopping_ = false;
     Handler updateHandler_;
     Handler finishHandler_;
     EnterLoadingView enterLoadingView_;
