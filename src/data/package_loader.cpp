@@ -332,13 +332,18 @@ void PackageLoader::waitForWorkers() const {
 }
 
 void PackageLoader::init() {
+    eng::RefPtr<LoaderData> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        data_ = nullptr;
+        dropped = std::exchange(data_, nullptr);
+    }
+    // Skeletons whose pictures arrived are counted as pending; with their
+    // load gone they end here. Jobs still under way end when they finish.
+    if (dropped) {
+        for (const LoaderData::Ready& ready : dropped->readySkeletons)
+            finishJob(skeletonKey(ready.name, ready.skin));
     }
     state_ = IDLE;
-    // The pending count and the pictures awaited are left as they are: they
-    // are zero unless jobs of an earlier load are still under way.
     store_.setSkeletonLoader([this](const std::string& name, int skin, int count) {
         genSkelPackage(name, skin, count);
     });
