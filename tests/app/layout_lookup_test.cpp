@@ -112,3 +112,19 @@ TEST_F(LayoutLookup, SheetsOutsideTheContentAreNotOpened) {
     EXPECT_FALSE(app_.engine().frames().isLoaded("Common.plist"));
     EXPECT_EQ(app_.countLog("outside the content"), 3u);
 }
+
+TEST_F(LayoutLookup, TheFirstLayoutsOfTheDemoLoadAtStartUpAndBuild) {
+    store_->loadPreLoadConfig();
+    loader_->loadUICfgPackage(8);
+    const std::string list = store_->getPreLoadConfig(8);
+    ASSERT_FALSE(list.empty());
+    size_t built = 0;
+    for (const char* name : {"TitlePanel", "SavePanel", "HomeButton"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(list.find(name), std::string::npos);
+        eng::ui::Widget* tree = build(std::string(name) + ".ExportJson");
+        ASSERT_NE(tree, nullptr);
+        built += tree->name() == name;
+    }
+    EXPECT_EQ(built, 3u);
+}
