@@ -12,6 +12,10 @@ std::string GameContext::accountId;
 int GameContext::multyAccount = 0;
 bool GameContext::isWaitingFlush_ = false;
 
+std::string GameContext::channelDes;
+int GameContext::checkVerfied = 0;
+int GameContext::IMSI = 0;
+
 DataCenter* GameContext::dataCenter = nullptr;
 BagMgr* GameContext::bagMgr = nullptr;
 PetMgr* GameContext::petMgr = nullptr;

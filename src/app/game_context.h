@@ -45,6 +45,30 @@ public:
     // A delayed refresh of the bag documents is pending.
     static bool isWaitingFlush_;
 
+    // "gameConfig.xml": the edition's channel tag ("brindo", "channel_zell",
+    // ...), and whether the rules for minors apply (0: off).
+    static std::string channelDes;
+    static int checkVerfied;
+    // Operator kind (set by the SIM answer).
+    static int IMSI;
+
+    // ---- Real-name verification (platform/real_name.cpp) -----------------
+    // The age class the Java side reported: -1 not verified (or no answer
+    // yet), 0 adult, 1 aged 16-17, 2 aged 8-15, 3 under 8.
+    static int verifiedLevel;
+    // When the player presses start: 1 when no verification is needed;
+    // otherwise asks the Java side (no answer yet) or hands the known class
+    // to the title scene, and returns 0.
+    static int checkVerfiedInfo();
+    // The Java side's answer: sets verifiedLevel, then tells the title scene.
+    static void checkVerfiedBack(int age);
+    // Whether a minor may start now: 08:00-21:59 of server time in UTC+8;
+    // false while the server time is unknown.
+    static bool checkVerfiedLogin();
+    // Whether a single purchase of this cost (whole yuan) may go ahead; a
+    // refusal shows its tip.
+    static bool checkVerfiedPay(int cost);
+
     static DataCenter* dataCenter;
     static BagMgr* bagMgr;
     static PetMgr* petMgr;

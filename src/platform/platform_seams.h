@@ -1,0 +1,43 @@
+#pragma once
+// The calls the Java bridge and the real-name checks make into parts of the
+// game that are not built yet, each behind one function here, so each part
+// replaces its seam when it lands. Every seam says what it stands for and
+// what it does meanwhile (one log line, channel "platform", at least).
+// Main thread only.
+#include <string>
+
+namespace zib::platform_seam {
+
+// A short prompt tip of the feedback caster.
+void promptTip(const std::string& text);
+// A prompt tip with the language text of this id.
+void promptTipText(int id);
+
+// The title scene's login step after the platform login succeeded.
+void loginSuccess();
+// Back to the title scene (tidies and saves first).
+void switchToWelcomeScene();
+// Hands the verification answer to the title scene, when one exists.
+void titleCheckVerfiedBack();
+
+// The account's sound-effect and music switches, with their preferences
+// "AudioOn" and "MusicOn", set to on without writing the archive.
+void setAccountSound(bool on);
+
+// The advert-gift manager's end of an advert (code 0 only reaches it).
+void adEnd(int code);
+
+// The product code and extra information of a store id for the Java side
+// ("StoreMapData": "code", "extInfo"); a store id without a row changes
+// nothing.
+void storeMapCode(int storeId, std::string* code, std::string* extInfo);
+// Records a payment with an order check as pending, before the Java side is
+// asked.
+void addIAPOrder(const std::string& orderId, const std::string& storeIdText,
+                 const std::string& payCode);
+
+// The hero profile of the open archive for the Java side's user info; false
+// when no hero is loaded.
+bool heroUserInfo(int* heroId, std::string* heroName, int* heroLevel);
+
+}  // namespace zib::platform_seam
