@@ -12,6 +12,9 @@
 #include "engine/java/bridge.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/http_client.h"
+#include "engine/render/frame_store.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture_store.h"
 
 namespace eng {
 namespace {
@@ -38,8 +41,11 @@ Engine::Engine(EngineConfig config)
                  files_->writablePath().c_str());
     }
     prefs_ = std::make_unique<Preferences>(files_->writableFile("prefs.json"));
-    random_.seed(config_.seed ? *config_.seed : static_cast<uint32_t>(clock_->unixSeconds()));
+    seed_ = config_.seed ? *config_.seed : static_cast<uint32_t>(clock_->unixSeconds());
+    random_.seed(seed_);
     backend_ = config_.backend ? config_.backend : std::make_shared<NullBackend>();
+    textures_ = std::make_unique<TextureStore>(*files_, queue_);
+    frameStore_ = std::make_unique<FrameStore>(*files_, *textures_);
     scheduler_.reset(new Scheduler());
     scheduler_->release();  // the RefPtr holds the only reference
     events_ = std::make_unique<EventHub>();
@@ -54,12 +60,18 @@ Engine::Engine(EngineConfig config)
                                                           : std::make_shared<net::CurlTransport>());
     java_ = std::make_unique<java::Bridge>(queue_);
     g_engine = this;
+    // Made once the engine is current: the built-in programs are created
+    // through the usual create() path.
+    programs_ = std::make_unique<ProgramCache>();
     setCurrentFrame(0);
     // Connected last: the side counts its frames from here.
     if (config_.javaSide) java_->setJavaSide(config_.javaSide);
 }
 
 Engine::~Engine() {
+    // The texture loader is joined first, and unfinished requests are
+    // dropped with their callbacks while everything they may hold is whole.
+    textures_->shutdown();
     // The HTTP worker is joined and owners of requests in flight hear a null
     // response before anything else goes. The services themselves go with
     // the members, after everything declared later (which may still use them).
@@ -90,6 +102,11 @@ Engine::~Engine() {
     AutoreleasePool::current().drain();
     events_->removeAll();
     scheduler_ = nullptr;
+    AutoreleasePool::current().drain();
+    // Frames hold textures; nodes that held either are gone by now.
+    frameStore_->removeAll();
+    textures_->removeAll();
+    programs_->clear();
     AutoreleasePool::current().drain();
     events_.reset();
     // A test may run a second engine for a while: the first one is current again.

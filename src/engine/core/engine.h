@@ -24,6 +24,8 @@
 namespace eng {
 
 class AudioPlayer;
+class FrameStore;
+class ProgramCache;
 namespace net {
 class HttpClient;
 class Transport;
@@ -35,6 +37,7 @@ class JavaSide;
 
 enum class AudioBackend { Recording, Null };
 class Scene;
+class TextureStore;
 class TransitionScene;
 
 struct EngineConfig {
@@ -80,6 +83,17 @@ public:
     InputQueue& inputQueue() { return input_; }
     Renderer& renderer() { return renderer_; }
     RenderBackend& backend() { return *backend_; }
+    TextureStore& textures() { return *textures_; }
+    FrameStore& frames() { return *frameStore_; }
+    ProgramCache& programs() { return *programs_; }
+
+    // The seed the engine's Random started from (the config's, or the
+    // clock's second).
+    uint32_t seed() const { return seed_; }
+    // 0, 1, 2, ...: how many particle systems this engine made before; each
+    // seeds its own random stream from it and the seed.
+    uint64_t takeParticleSystemIndex() { return particleSystems_++; }
+
     AudioPlayer& audio() { return *audio_; }
     net::HttpClient& http() { return *http_; }
     java::Bridge& java() { return *java_; }
@@ -150,6 +164,11 @@ private:
     InputQueue input_;
     Renderer renderer_;
     std::shared_ptr<RenderBackend> backend_;
+    std::unique_ptr<TextureStore> textures_;
+    std::unique_ptr<FrameStore> frameStore_;
+    std::unique_ptr<ProgramCache> programs_;
+    uint32_t seed_ = 0;
+    uint64_t particleSystems_ = 0;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     RefPtr<TransitionScene> transition_;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/sched/action_manager.h"
 
 namespace eng {
@@ -451,5 +452,34 @@ void Node::visitChildren(Renderer& renderer, const Affine& transform) {
 }
 
 void Node::draw(Renderer&, const Affine&) {}
+
+void Node::setProgram(ShaderProgram* program) {
+    if (!program) {
+        programState_ = nullptr;
+        return;
+    }
+    if (programState_ && programState_->program() == program) return;
+    programState_ = ProgramState::create(program);
+}
+
+void Node::setProgramState(ProgramState* state) {
+    programState_ = state;
+}
+
+ShaderProgram* Node::program() const {
+    return programState_ ? programState_->program() : nullptr;
+}
+
+void Node::fillCommand(RenderCommand& c, CommandKind kind, const Affine& transform) const {
+    c.kind = kind;
+    c.globalZ = globalZ_;
+    c.transform = transform;
+    c.node = this;
+    c.color = Color4B(displayedColor(), displayedOpacity());
+    if (programState_) {
+        c.programId = programState_->program()->id();
+        c.uniforms = programState_->values();
+    }
+}
 
 }  // namespace eng

@@ -16,7 +16,11 @@
 namespace eng {
 
 class Action;
+enum class CommandKind : uint8_t;
+class ProgramState;
 class Renderer;
+struct RenderCommand;
+class ShaderProgram;
 
 class Node : public Ref {
 public:
@@ -215,6 +219,17 @@ public:
     // Emits this node's own commands; a plain node emits none.
     virtual void draw(Renderer& renderer, const Affine& transform);
 
+    // The program this node draws with, and its uniform values; both show in
+    // the node's commands. setProgram(nullptr) restores the default program.
+    // Virtual so containers can pass a program on to what they draw.
+    virtual void setProgram(ShaderProgram* program);
+    virtual void setProgramState(ProgramState* state);
+    ShaderProgram* program() const;
+    ProgramState* programState() const { return programState_.get(); }
+    // Fills the fields every command of this node shares: kind, global z,
+    // transform, node, displayed colour and opacity, program and uniforms.
+    void fillCommand(RenderCommand& command, CommandKind kind, const Affine& transform) const;
+
     // Bumped by every change of any tree's shape or order, so cached orders
     // (the event hub's) know when to rebuild.
     static uint64_t treeRevision() { return s_treeRevision; }
@@ -259,6 +274,7 @@ private:
     bool hasListeners_ = false;  // the event hub holds listeners for this node
 
     RefPtr<Scheduler> scheduler_;
+    RefPtr<ProgramState> programState_;
 
     static inline uint64_t s_treeRevision = 1;
 };

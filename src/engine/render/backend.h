@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/commands.h"
+#include "engine/render/gfx.h"
 
 namespace eng {
 
@@ -14,15 +15,27 @@ public:
     virtual void execute(const std::vector<RenderCommand>& commands) = 0;
 };
 
+// Draws nothing; custom callbacks are not run.
 class NullBackend final : public RenderBackend {
 public:
     void execute(const std::vector<RenderCommand>&) override {}
 };
 
+// Keeps the list; runs each custom command's callback with its gfx calls
+// recorded into the kept command's gfxCalls.
 class RecordingBackend final : public RenderBackend {
 public:
     void execute(const std::vector<RenderCommand>& commands) override {
         last_ = commands;
+        for (RenderCommand& c : last_) {
+            if (c.kind != CommandKind::Custom || !c.callback) continue;
+            {
+                gfx::ScopedSink sink(&c.gfxCalls, c);
+                c.callback();
+            }
+            // The kept list must not hold what the callback captured.
+            c.callback = nullptr;
+        }
         ++frames_;
     }
     // The commands of the last frame drawn, in drawing order.

@@ -103,6 +103,8 @@ size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested,
 
 void Renderer::emit(RenderCommand command) {
     command.order = nextOrder_++;
+    if (command.target == 0) command.target = currentTarget();
+    if (maskDepth_ > 0) command.stencilMask = true;
     commands_.push_back(std::move(command));
 }
 
@@ -120,6 +122,11 @@ void Renderer::flush(RenderBackend* backend) {
     std::vector<RenderCommand> list;
     list.swap(commands_);
     nextOrder_ = 0;
+    if (!targets_.empty() || maskDepth_ != 0) {
+        ENG_LOGW("render", "a render target or stencil mask was left open at the end of a frame");
+        targets_.clear();
+        maskDepth_ = 0;
+    }
     if (!backend) return;
     backend->execute(sorted(std::move(list)));
 }

@@ -1,18 +1,61 @@
 #include "engine/render/texture.h"
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/base/log.h"
+#include "engine/render/image.h"
 
 namespace eng {
 namespace {
 std::atomic<uint32_t> g_nextTextureId{1};
+
+// Live textures by id, for back ends resolving recorded commands.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<uint32_t, Texture*> live;
+};
+Registry& registry() {
+    static Registry* r = new Registry();  // outlives every static texture
+    return *r;
+}
+}  // namespace
+
+Texture::Texture() : id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.live[id_] = this;
 }
 
-Texture::Texture() : id_(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
+Texture::~Texture() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.live.erase(id_);
+}
 
 Texture* Texture::create(int width, int height) {
     return createAuto<Texture>(width, height);
+}
+
+Texture* Texture::createWithImage(const Image& image) {
+    if (!image.isValid()) {
+        ENG_LOGW("texture", "refused an empty image");
+        return nullptr;
+    }
+    Texture* t = create(image.width(), image.height());
+    if (!t || !image.hasPixels()) return t;
+    std::vector<uint8_t> px = image.rgba();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        if (a == 255) continue;
+        px[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
+        px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
+        px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
+    }
+    t->setPixels(std::move(px));
+    t->setPremultipliedAlpha(true);
+    return t;
 }
 
 bool Texture::init(int width, int height) {
@@ -33,6 +76,19 @@ bool Texture::setPixels(std::vector<uint8_t> rgba) {
     }
     pixels_ = std::move(rgba);
     return true;
+}
+
+Texture* Texture::byId(uint32_t id) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.live.find(id);
+    return it == r.live.end() ? nullptr : it->second;
+}
+
+size_t Texture::liveCount() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.live.size();
 }
 
 }  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// A node that shows its children only where its stencil draws (or, when
+// inverted, only where it does not), with an alpha threshold for textured
+// stencils. Headless, the stencil and flags are kept and emitted: a
+// StencilBegin carrying them, the stencil's commands marked as the mask,
+// the children, then a StencilEnd.
+//
+// The stencil is not a child, but it enters and exits with the clip node,
+// so it reports running exactly while the clip node runs. Main thread only.
+#include "engine/base/ref_containers.h"
+#include "engine/core/node.h"
+
+namespace eng {
+
+class ClipNode : public Node {
+public:
+    static ClipNode* create();
+    static ClipNode* create(Node* stencil);
+    bool init() override;
+
+    // A stencil replaced while running exits, and the new one enters.
+    void setStencil(Node* stencil);
+    Node* stencil() const { return stencil_.get(); }
+    // 1 (the default) keeps every pixel the stencil draws; lower values keep
+    // only pixels whose alpha is above it.
+    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+    float alphaThreshold() const { return alphaThreshold_; }
+    void setInverted(bool inverted) { inverted_ = inverted; }
+    bool isInverted() const { return inverted_; }
+
+    void onEnter() override;
+    void onEnterTransitionFinished() override;
+    void onExitTransitionStarted() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer& renderer, const Affine& parentTransform) override;
+
+private:
+    RefPtr<Node> stencil_;
+    float alphaThreshold_ = 1;
+    bool inverted_ = false;
+};
+using ClippingNode = ClipNode;
+
+}  // namespace eng
