@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
@@ -71,6 +72,17 @@ std::optional<int> intText(const std::string* text) {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
     return value;
+}
+
+// The store's own product code and extra information for a store id, from
+// "StoreMapData"; a store id without a row keeps the pay code and no extra
+// information, and so does a row without a code.
+void storeMapCode(int storeId, std::string* code, std::string* extInfo) {
+    const eng::ValueMap& row = TemplateReader::getInstance()->getStoreMapDataById(storeId);
+    if (row.empty()) return;
+    CellReader cells("StoreMapData");
+    if (!CellReader::isNull(row, "code")) *code = cells.textOf(row, "code");
+    *extInfo = cells.textOf(row, "extInfo");
 }
 
 void ignored(const char* callback, const Args& args, const char* why) {
@@ -328,7 +340,7 @@ void PlatformInterface::pay(int cost, const std::string& payCode, const std::str
     if (callActivity(n::kPellowarnik, n::kSigPellowarnik3, {payCode, name, costText})) return;
     std::string code = payCode;
     std::string extInfo;
-    platform_seam::storeMapCode(storeId, &code, &extInfo);
+    storeMapCode(storeId, &code, &extInfo);
     callActivity(n::kPellowarnik, n::kSigPellowarnik5,
                  {code, name, costText, int32_t{storeId}, extInfo});
 }
@@ -337,7 +349,7 @@ void PlatformInterface::iapOrder(const std::string& orderId, const std::string& 
                                  const std::string& name, int cost, int storeId) {
     std::string code = payCode;
     std::string extInfo;
-    platform_seam::storeMapCode(storeId, &code, &extInfo);
+    storeMapCode(storeId, &code, &extInfo);
     // Recorded before the Java side is asked, so the order survives the app
     // dying during the payment.
     platform_seam::addIAPOrder(orderId, std::to_string(storeId), code);

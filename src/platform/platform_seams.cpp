@@ -1,5 +1,6 @@
 #include "platform/platform_seams.h"
 
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
@@ -17,9 +18,9 @@ void promptTip(const std::string& text) {
 }
 
 void promptTipText(int id) {
-    // not built yet: the language text (TemplateReader::getLanguageById) and
-    // the tip through the feedback caster
-    ENG_LOGI(kTag, "tip: language text %d", id);
+    const std::string text = TemplateReader::getInstance()->getLanguageById(std::to_string(id));
+    // not built yet: the tip through the feedback caster
+    ENG_LOGI(kTag, "tip: %s (language text %d)", text.c_str(), id);
 }
 
 void loginSuccess() {
@@ -51,15 +52,6 @@ void setAccountSound(bool on) {
 void adEnd(int code) {
     // not built yet: ADGiftManager::onADEnd
     ENG_LOGI(kTag, "advert ended with code %d; the advert-gift manager is not built yet", code);
-}
-
-void storeMapCode(int storeId, std::string* code, std::string* extInfo) {
-    // not built yet: the content store's "StoreMapData" row of the store id;
-    // meanwhile no store id has one, so the pay code and an empty extra
-    // information go to the Java side.
-    (void)storeId;
-    (void)code;
-    (void)extInfo;
 }
 
 void addIAPOrder(const std::string& orderId, const std::string& storeIdText,

@@ -27,10 +27,6 @@ void setAccountSound(bool on);
 // The advert-gift manager's end of an advert (code 0 only reaches it).
 void adEnd(int code);
 
-// The product code and extra information of a store id for the Java side
-// ("StoreMapData": "code", "extInfo"); a store id without a row changes
-// nothing.
-void storeMapCode(int storeId, std::string* code, std::string* extInfo);
 // Records a payment with an order check as pending, before the Java side is
 // asked.
 void addIAPOrder(const std::string& orderId, const std::string& storeIdText,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/resource_manager.h"
+#include "data/template_reader.h"
 #include "platform/real_name.h"
 #include "platform/support/bridge_fixture.h"
 #include "save/save_fixture.h"
@@ -202,14 +204,19 @@ TEST_F(Bridge, AdvertsActOnlyOnTheBrindoChannelByTheirEndCode) {
     struct Case {
         const char* code;
         float musicAfter;  // the music is muted while the advert plays
-        const char* logged;
+        std::string logged;
+    };
+    ASSERT_TRUE(platform_test::loadDemoLanguageTexts());
+    auto tip = [](int id) {
+        return "tip: " + zib::TemplateReader::getInstance()->getLanguageById(std::to_string(id)) +
+               " (language text " + std::to_string(id) + ")";
     };
     const Case cases[] = {
         {"0", 1.0f, "advert ended with code 0"},
-        {"1", 1.0f, "tip: language text 703"},
-        {"2", 0.0f, "tip: language text 702"},
-        {"3", 0.0f, "tip: language text 704"},
-        {"7", 0.0f, nullptr},
+        {"1", 1.0f, tip(703)},
+        {"2", 0.0f, tip(702)},
+        {"3", 0.0f, tip(704)},
+        {"7", 0.0f, ""},
     };
     GameContext::channelDes = "brindo";
     side->settings().adsFrames = 5;
@@ -223,10 +230,10 @@ TEST_F(Bridge, AdvertsActOnlyOnTheBrindoChannelByTheirEndCode) {
         EXPECT_EQ(player().musicVolume(), 0.0f);
         app().step(5);
         EXPECT_EQ(player().musicVolume(), c.musicAfter);
-        if (c.logged) {
+        if (!c.logged.empty()) {
             EXPECT_EQ(app().countLog(c.logged), 1u);
         }
-        EXPECT_EQ(app().countLog("tip: "), c.logged && c.code[0] != '0' ? 1u : 0u);
+        EXPECT_EQ(app().countLog("tip: "), c.logged.starts_with("tip: ") ? 1u : 0u);
     }
     EXPECT_EQ(invoked().front(), "ZibActivity.playAds (Ljava/lang/String;)V (\"10\")");
 
@@ -295,23 +302,34 @@ TEST_F(Bridge, PaymentResultsReachThePurchaseFlowOnlyWithWellFormedArguments) {
 }
 
 TEST_F(Bridge, PaymentCallsUseTheShortFormsFirstAndRecordAnOrderBeforeAskingForIt) {
+    // The store's own codes: 50002 with a code, 50003 with extra information only.
+    eng::ValueMap storeMap;
+    storeMap.set("50002", eng::ValueMap({{"id", 50002}, {"code", "SM18"}, {"extInfo", "x=1"}}));
+    storeMap.set("50003", eng::ValueMap({{"id", 50003}, {"extInfo", "e"}}));
+    zib::ResourceManager::instance().loadTempData("StoreMapData.plist", storeMap);
+
     side->settings().pellowarnikAnswer = n::kSendBrindoPayInfo;
     side->settings().brindoProductId = "com.quillorn.tarnoquelu_18";
-    PlatformInterface::pay(18, "P18", "gems", 50002);
+    PlatformInterface::pay(18, "P18", "gems", 50002);  // the short form needs no store code
     side->offer(n::kActivityClass, n::kPellowarnik, {n::kSigPellowarnik5});
     PlatformInterface::pay(18, "P18", "gems", 50002);
+    PlatformInterface::pay(68, "P68", "more gems", 50003);
     PlatformInterface::iapOrder("ord-1", "P6", "pack", 6, 50001);
     EXPECT_EQ(app().countLog("order ord-1 of store id 50001 (P6) not recorded"), 1u);
+    PlatformInterface::iapOrder("ord-9", "P18", "gems", 18, 50002);
+    EXPECT_EQ(app().countLog("order ord-9 of store id 50002 (SM18) not recorded"), 1u);
+    const std::string p3 = "ZibActivity.pellowarnik " + std::string(n::kSigPellowarnik3);
+    const std::string p5 = "ZibActivity.pellowarnik " + std::string(n::kSigPellowarnik5);
+    const std::string iap = "ZibActivity.iapOrder " + std::string(n::kSigIapOrder);
     EXPECT_EQ(invoked(), (std::vector<std::string>{
-                             "ZibActivity.pellowarnik " + std::string(n::kSigPellowarnik3) +
-                                 " (\"P18\", \"gems\", \"18\")",
-                             "ZibActivity.pellowarnik " + std::string(n::kSigPellowarnik5) +
-                                 " (\"P18\", \"gems\", \"18\", 50002, \"\")",
-                             "ZibActivity.iapOrder " + std::string(n::kSigIapOrder) +
-                                 " (\"ord-1\", \"P6\", \"pack\", \"6\", 50001, \"\")",
+                             p3 + " (\"P18\", \"gems\", \"18\")",
+                             p5 + " (\"SM18\", \"gems\", \"18\", 50002, \"x=1\")",
+                             p5 + " (\"P68\", \"more gems\", \"68\", 50003, \"e\")",
+                             iap + " (\"ord-1\", \"P6\", \"pack\", \"6\", 50001, \"\")",
+                             iap + " (\"ord-9\", \"SM18\", \"gems\", \"18\", 50002, \"x=1\")",
                          }));
     app().step();
-    EXPECT_EQ(app().countLog("payment result 0 for product com.quillorn.tarnoquelu_18"), 2u);
+    EXPECT_EQ(app().countLog("payment result 0 for product com.quillorn.tarnoquelu_18"), 3u);
     EXPECT_EQ(app().countLog("payment result 0 for order \"ord-1\""), 1u);
 
     // Asking about an order makes its store id the pending purchase; the

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "data/resource_manager.h"
+#include "data/zp_package.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
@@ -23,6 +25,23 @@
 #include "util/audio.h"
 
 namespace platform_test {
+
+// The demo content's language table in the game's store, as the start-up
+// loading puts it there; the store keeps it for the rest of the run.
+inline bool loadDemoLanguageTexts() {
+    const std::string name = "LangData.plist";
+    zp::IPackage* pkg = zp::open(ZIB_CONTENT_DIR "/temp/temp.zib", zp::kOpenReadOnly);
+    if (!pkg) return false;
+    std::string bytes;
+    if (zp::IReadFile* f = pkg->openFile(name)) {
+        bytes.resize(f->size());
+        bytes.resize(f->read(reinterpret_cast<uint8_t*>(bytes.data()), f->size()));
+        pkg->closeFile(f);
+    }
+    zp::close(pkg);
+    eng::ValueMap table = eng::Files::valueMapFromBytes(bytes, name);
+    return !zib::ResourceManager::instance().loadTempData(name, table).empty();
+}
 
 inline void forgetPlatformState() {
     zib::PlatformInterface::forget();
