@@ -11,10 +11,12 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/java/bridge.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/http_client.h"
 #include "engine/testing/headless_app.h"
 #include "host/analytics/analytics_recorder.h"
+#include "host/java/simulated_java_side.h"
 #include "host/options.h"
 #include "host/script/script_runner.h"
 #include "platform/server_config.h"
@@ -31,6 +33,18 @@ void configureServer(const eng::Files& files, const std::string& server) {
         std::printf("zibfight: no game server configured\n");
     else
         std::printf("zibfight: game server %s\n", config.host.c_str());
+}
+
+// The simulated Java side, with the settings of --java when given; null (and
+// a message) when that file cannot be used.
+std::shared_ptr<host::SimulatedJavaSide> makeJavaSide(const std::string& settings) {
+    auto side = std::make_shared<host::SimulatedJavaSide>();
+    if (!settings.empty() && !side->loadSettings(settings)) {
+        std::fprintf(stderr, "zibfight: --java %s: not a readable JSON object of settings\n",
+                     settings.c_str());
+        return nullptr;
+    }
+    return side;
 }
 
 // Script mode: the harness's headless app over the given data folder, so
@@ -53,6 +67,9 @@ int runScriptMode(const zibhost::Options& opts) {
         return 2;
     }
 
+    std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
+    if (!side) return 2;
+
     eng_testing::HeadlessOptions ho;
     ho.width = opts.frameWidth;
     ho.height = opts.frameHeight;
@@ -62,6 +79,7 @@ int runScriptMode(const zibhost::Options& opts) {
     ho.backend = eng_testing::Backend::Null;
     ho.writable = opts.writable;
     eng_testing::HeadlessApp app(ho);
+    app.engine().java().setJavaSide(side);
     configureServer(app.engine().files(), opts.server);
     // The harness scripts HTTP replies; a configured server is reached for real.
     if (!zib::ServerConfig::current().host.empty())
@@ -97,6 +115,8 @@ int main(int argc, char** argv) {
     }
 
     if (!opts.script.empty()) return runScriptMode(opts);
+    std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
+    if (!side) return 2;
 
     std::shared_ptr<eng::Clock> clock;
     std::shared_ptr<eng::FakeClock> fake;
@@ -114,6 +134,7 @@ int main(int argc, char** argv) {
     config.writablePath = opts.writable;
     config.clock = clock;
     if (opts.seed) config.seed = *opts.seed;
+    config.javaSide = side;
 
     eng::Engine engine(config);
     // What the game reports to analytics, one JSON line per call.
