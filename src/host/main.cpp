@@ -1,7 +1,7 @@
 // zibfight: the program a user runs. It plays the part of the phone's app
-// host: creates the engine over a headless view, runs frames with a fixed
-// step (or replays a session script) and prints a one-line summary at the
-// end.
+// host: creates the engine over a headless view with the simulated Java side,
+// launches the game's application, runs frames with a fixed step (or replays
+// a session script) and prints a one-line summary at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_application.h"
+#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
@@ -79,12 +81,14 @@ int runScriptMode(const zibhost::Options& opts) {
     ho.backend = eng_testing::Backend::Null;
     ho.writable = opts.writable;
     eng_testing::HeadlessApp app(ho);
-    app.engine().java().setJavaSide(side);
     configureServer(app.engine().files(), opts.server);
     // The harness scripts HTTP replies; a configured server is reached for real.
     if (!zib::ServerConfig::current().host.empty())
         app.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>());
-    // not built yet: the game's Application is launched here (app.launch).
+    // The game's shared objects hold engine objects: they go before the engine.
+    app.onTeardown([] { zib::GameContext::shutdown(); });
+    app.engine().java().setJavaSide(side);
+    app.launch(createGameApplication());
     int failed = zibhost::runScript(app, steps, stdout);
     app.engine().preferences().flush();
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
@@ -140,12 +144,17 @@ int main(int argc, char** argv) {
     // What the game reports to analytics, one JSON line per call.
     tdga::Recorder::instance().setLogPath(engine.files().writableFile("analytics.log"));
     configureServer(engine.files(), opts.server);
+    std::unique_ptr<GameApplication> game = createGameApplication();
+    game->initGLContextAttrs();
+    game->launch();
     const double dt = engine.animationInterval();
     for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
         if (fake) fake->advance(dt);
         if (opts.realtime) zibhost::sleepSeconds(dt);
         engine.mainLoop(dt);
     }
+    zib::GameContext::shutdown();
+    game.reset();
     engine.preferences().flush();
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",
