@@ -12,6 +12,7 @@
 #include "host/java/java_names.h"
 #include "platform/platform_seams.h"
 #include "save/data_center.h"
+#include "ui/action_caster.h"
 #include "util/audio.h"
 
 namespace zib {
@@ -85,6 +86,11 @@ void storeMapCode(int storeId, std::string* code, std::string* extInfo) {
     *extInfo = cells.textOf(row, "extInfo");
 }
 
+void promptTipText(int id) {
+    ActionCaster::instance()->castPromptTips(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(id)));
+}
+
 void ignored(const char* callback, const Args& args, const char* why) {
     ENG_LOGW(kTag, "%s%s ignored: %s", callback, eng::java::describe(args).c_str(), why);
 }
@@ -141,7 +147,7 @@ void onSoundInfo(const Args& args) {
 
 void onReloadInfo(const Args&) {
     PlatformInterface::resetPayItemId();
-    platform_seam::switchToWelcomeScene();
+    GameContext::switchToWelcomeScene(false);
 }
 
 void onLoginInfo(const Args& args) {
@@ -154,7 +160,8 @@ void onLoginInfo(const Args& args) {
         return;
     }
     GameContext::accountId = *id;
-    platform_seam::loginSuccess();
+    ENG_LOGI(kTag, "platform login with an accepted account id");
+    GameContext::loginSuccess();
 }
 
 void onSendAdsPlayStart(const Args&) {
@@ -173,13 +180,13 @@ void onSendAdsPlayEnd(const Args& args) {
             break;
         case 1:
             Audio::setBackgroundMusicVolume(1.0f);
-            platform_seam::promptTipText(703);
+            promptTipText(703);
             break;
         case 2:
-            platform_seam::promptTipText(702);
+            promptTipText(702);
             break;
         case 3:
-            platform_seam::promptTipText(704);
+            promptTipText(704);
             break;
         default:
             break;

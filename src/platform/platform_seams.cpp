@@ -1,6 +1,5 @@
 #include "platform/platform_seams.h"
 
-#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preferences.h"
@@ -11,34 +10,6 @@ namespace {
 constexpr const char* kTag = "platform";
 
 }  // namespace
-
-void promptTip(const std::string& text) {
-    // not built yet: the tip through the feedback caster
-    ENG_LOGI(kTag, "tip: %s", text.c_str());
-}
-
-void promptTipText(int id) {
-    const std::string text = TemplateReader::getInstance()->getLanguageById(std::to_string(id));
-    // not built yet: the tip through the feedback caster
-    ENG_LOGI(kTag, "tip: %s (language text %d)", text.c_str(), id);
-}
-
-void loginSuccess() {
-    // not built yet: GameContext::loginSuccess (the title scene's next login
-    // step)
-    ENG_LOGI(kTag, "login succeeded; the title scene's login step is not built yet");
-}
-
-void switchToWelcomeScene() {
-    // not built yet: GameContext::switchToWelcomeScene(false)
-    ENG_LOGI(kTag, "switch to the title scene requested; not built yet");
-}
-
-void titleCheckVerfiedBack() {
-    // not built yet: the title scene's checkVerfiedBack (there is no title
-    // scene yet, so nothing is told)
-    ENG_LOGI(kTag, "verification answer for the title scene; not built yet");
-}
 
 void setAccountSound(bool on) {
     // not built yet: the account's switches (GlobalInfo::setSound with on,

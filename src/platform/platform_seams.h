@@ -1,24 +1,11 @@
 #pragma once
-// The calls the Java bridge and the real-name checks make into parts of the
-// game that are not built yet, each behind one function here, so each part
-// replaces its seam when it lands. Every seam says what it stands for and
-// what it does meanwhile (one log line, channel "platform", at least).
+// The calls the Java bridge makes into parts of the game that are not built
+// yet, each behind one function here, so each part replaces its seam when it
+// lands. Every seam says what it stands for and what it does meanwhile.
 // Main thread only.
 #include <string>
 
 namespace zib::platform_seam {
-
-// A short prompt tip of the feedback caster.
-void promptTip(const std::string& text);
-// A prompt tip with the language text of this id.
-void promptTipText(int id);
-
-// The title scene's login step after the platform login succeeded.
-void loginSuccess();
-// Back to the title scene (tidies and saves first).
-void switchToWelcomeScene();
-// Hands the verification answer to the title scene, when one exists.
-void titleCheckVerfiedBack();
 
 // The account's sound-effect and music switches, with their preferences
 // "AudioOn" and "MusicOn", set to on without writing the archive.

@@ -1,10 +1,11 @@
 #include "platform/real_name.h"
 
 #include "app/game_context.h"
+#include "app/welcome_scene.h"
 #include "engine/base/log.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
-#include "platform/platform_seams.h"
+#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -46,15 +47,15 @@ int GameContext::checkVerfiedInfo() {
     if (checkVerfied == 0) return 1;
     if (verifiedLevel == -1)
         PlatformInterface::checkVerfied();
-    else
-        platform_seam::titleCheckVerfiedBack();
+    else if (welcomeScene_)
+        welcomeScene_->checkVerfiedBack();
     return 0;
 }
 
 void GameContext::checkVerfiedBack(int age) {
     verifiedLevel = RealName::levelForAge(age);
     ENG_LOGI("platform", "age class %d", verifiedLevel);
-    platform_seam::titleCheckVerfiedBack();
+    if (welcomeScene_) welcomeScene_->checkVerfiedBack();
 }
 
 bool GameContext::checkVerfiedLogin() {
@@ -66,7 +67,7 @@ bool GameContext::checkVerfiedPay(int cost) {
     if (checkVerfied == 0) return true;
     const char* refusal = RealName::payRefusal(verifiedLevel, cost);
     if (!refusal) return true;
-    platform_seam::promptTip(refusal);
+    ActionCaster::instance()->castPromptTips(refusal);
     return false;
 }
 

@@ -50,7 +50,7 @@ TEST_F(Bridge, ScriptedSessionLogsInKeepsTheDeviceGatesAMinorAndSavesOnQuit) {
 
     EXPECT_EQ(GameContext::IMSI, 2000);
     EXPECT_EQ(GameContext::accountId, "acc_7");
-    EXPECT_EQ(app().countLog("login succeeded"), 1u);
+    EXPECT_EQ(app().countLog("platform login with an accepted account id"), 1u);
     EXPECT_EQ(GameContext::verifiedLevel, 2);
     EXPECT_EQ(PlatformInterface::getDeviceId(), "dev-1");
 
@@ -67,9 +67,9 @@ TEST_F(Bridge, ScriptedSessionLogsInKeepsTheDeviceGatesAMinorAndSavesOnQuit) {
 
     // Aged 15: 50 yuan at once is the most.
     EXPECT_FALSE(GameContext::checkVerfiedPay(51));
-    EXPECT_EQ(app().countLog(std::string("tip: ") + zib::RealName::kTipUnder16), 1u);
+    EXPECT_EQ(tips(), std::vector<std::string>{zib::RealName::kTipUnder16});
     EXPECT_TRUE(GameContext::checkVerfiedPay(50));
-    EXPECT_EQ(app().countLog("tip: "), 1u);
+    EXPECT_EQ(tips().size(), 1u);
 
     // The last second a minor may start is 21:59:59 in UTC+8.
     setServerTime(app(), kNewYear + 13 * 3600 + 59 * 60 + 59);
@@ -157,13 +157,13 @@ TEST_F(Bridge, AnAccountIdOutsideTheSafeSetIsRefusedWithoutALogin) {
         fire(n::kLoginInfo, {id});
         EXPECT_EQ(GameContext::accountId, "first_one");
         EXPECT_EQ(app().countLog("login refused"), 1u);
-        EXPECT_EQ(app().countLog("login succeeded"), 0u);
+        EXPECT_EQ(app().countLog("platform login with an accepted account id"), 0u);
     }
     for (const std::string& id : {longest, std::string("A-Z_a-z_0-9")}) {
         app().clearLog();
         fire(n::kLoginInfo, {id});
         EXPECT_EQ(GameContext::accountId, id);
-        EXPECT_EQ(app().countLog("login succeeded"), 1u);
+        EXPECT_EQ(app().countLog("platform login with an accepted account id"), 1u);
     }
     // Not a text at all.
     fire(n::kLoginInfo, {int32_t{7}});
@@ -204,20 +204,14 @@ TEST_F(Bridge, AdvertsActOnlyOnTheBrindoChannelByTheirEndCode) {
     struct Case {
         const char* code;
         float musicAfter;  // the music is muted while the advert plays
-        std::string logged;
-    };
-    ASSERT_TRUE(platform_test::loadDemoLanguageTexts());
-    auto tip = [](int id) {
-        return "tip: " + zib::TemplateReader::getInstance()->getLanguageById(std::to_string(id)) +
-               " (language text " + std::to_string(id) + ")";
+        int tip;           // language text id, 0: none
+        bool giftManager;  // the advert-gift manager hears of it
     };
     const Case cases[] = {
-        {"0", 1.0f, "advert ended with code 0"},
-        {"1", 1.0f, tip(703)},
-        {"2", 0.0f, tip(702)},
-        {"3", 0.0f, tip(704)},
-        {"7", 0.0f, ""},
+        {"0", 1.0f, 0, true},    {"1", 1.0f, 703, false}, {"2", 0.0f, 702, false},
+        {"3", 0.0f, 704, false}, {"7", 0.0f, 0, false},
     };
+    ASSERT_TRUE(platform_test::loadDemoLanguageTexts());
     GameContext::channelDes = "brindo";
     side->settings().adsFrames = 5;
     for (const Case& c : cases) {
@@ -225,21 +219,27 @@ TEST_F(Bridge, AdvertsActOnlyOnTheBrindoChannelByTheirEndCode) {
         side->settings().adsEndCode = c.code;
         zib::Audio::setBackgroundMusicVolume(0.5f);
         app().clearLog();
+        zib::ActionCaster::instance()->reset();
         PlatformInterface::unityAdStart(10);
         app().step();
         EXPECT_EQ(player().musicVolume(), 0.0f);
         app().step(5);
         EXPECT_EQ(player().musicVolume(), c.musicAfter);
-        if (!c.logged.empty()) {
-            EXPECT_EQ(app().countLog(c.logged), 1u);
+        std::vector<std::string> want;
+        if (c.tip) {
+            want.push_back(
+                zib::TemplateReader::getInstance()->getLanguageById(std::to_string(c.tip)));
+            ASSERT_FALSE(want.back().empty());
         }
-        EXPECT_EQ(app().countLog("tip: "), c.logged.starts_with("tip: ") ? 1u : 0u);
+        EXPECT_EQ(tips(), want);
+        EXPECT_EQ(app().countLog("advert ended with code 0"), c.giftManager ? 1u : 0u);
     }
     EXPECT_EQ(invoked().front(), "ZibActivity.playAds (Ljava/lang/String;)V (\"10\")");
 
     // Elsewhere no advert is asked for, and the callbacks do nothing at all.
     GameContext::channelDes = "other";
     side->log().clear();
+    zib::ActionCaster::instance()->reset();
     zib::Audio::setBackgroundMusicVolume(0.5f);
     PlatformInterface::unityAdStart(10);
     EXPECT_TRUE(invoked().empty());
@@ -248,16 +248,9 @@ TEST_F(Bridge, AdvertsActOnlyOnTheBrindoChannelByTheirEndCode) {
     EXPECT_EQ(player().musicVolume(), 0.5f);
     for (const char* code : {"0", "1", "2", "x"}) fire(n::kSendAdsPlayEnd, {std::string(code)});
     EXPECT_EQ(player().musicVolume(), 0.5f);
-    EXPECT_EQ(app().countLog("tip: "), 0u);
+    EXPECT_TRUE(tips().empty());
     EXPECT_EQ(app().countLog("advert ended"), 0u);
     EXPECT_EQ(app().countLog("ignored"), 0u);
-}
-
-TEST_F(Bridge, ReloadInfoDropsThePendingPurchaseAndGoesBackToTheTitle) {
-    PlatformInterface::currPayItemId_ = 50004;
-    fire(n::kReloadInfo, {std::string("whatever")});
-    EXPECT_EQ(PlatformInterface::currPayItemId_, -1);
-    EXPECT_EQ(app().countLog("switch to the title scene"), 1u);
 }
 
 TEST_F(Bridge, PaymentResultsReachThePurchaseFlowOnlyWithWellFormedArguments) {

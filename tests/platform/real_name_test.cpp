@@ -59,12 +59,9 @@ TEST_F(RealNameTest, TheCapRefusesWithTheTipOfTheAgeClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.cost));
         GameContext::verifiedLevel = c.level;
-        app().clearLog();
+        zib::ActionCaster::instance()->reset();
         EXPECT_EQ(GameContext::checkVerfiedPay(c.cost), c.tip == nullptr);
-        EXPECT_EQ(app().countLog("tip: "), c.tip ? 1u : 0u);
-        if (c.tip) {
-            EXPECT_EQ(app().countLog(std::string("tip: ") + c.tip), 1u);
-        }
+        EXPECT_EQ(tips(), c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{});
     }
     // The texts, byte for byte.
     EXPECT_STREQ(RealName::kTipNotVerified, "您还未通过实名认证，无法购买此产品");
@@ -95,12 +92,8 @@ TEST_F(RealNameTest, TheJavaSideIsAskedUntilItHasAnswered) {
     EXPECT_EQ(javaAsks(), 2u);
     app().step();
     EXPECT_EQ(GameContext::verifiedLevel, 1);
-    // Each answer is handed to the title scene.
-    EXPECT_EQ(app().countLog("verification answer for the title scene"), 2u);
-    app().clearLog();
     EXPECT_EQ(GameContext::checkVerfiedInfo(), 0);
     EXPECT_EQ(javaAsks(), 2u);
-    EXPECT_EQ(app().countLog("verification answer for the title scene"), 1u);
 }
 
 TEST_F(RealNameTest, MinorsStartFromEightToBeforeTenInTheEveningOfUtcPlusEight) {

@@ -22,6 +22,7 @@
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
 #include "save/local_storage.h"
+#include "ui/action_caster.h"
 #include "util/audio.h"
 
 namespace platform_test {
@@ -45,6 +46,7 @@ inline bool loadDemoLanguageTexts() {
 
 inline void forgetPlatformState() {
     zib::PlatformInterface::forget();
+    zib::ActionCaster::instance()->reset();
     zib::NetTime::forget();
     zib::GameContext::accountId.clear();
     zib::GameContext::channelDes.clear();
@@ -78,11 +80,16 @@ protected:
             zib::localStorageFree();
         }
         zib::Audio::end();
+        zib::GameContext::shutdown();
         EXPECT_EQ(app_->teardown(), 0);
         forgetPlatformState();
     }
 
     eng_testing::HeadlessApp& app() { return *app_; }
+    // The prompt tips shown so far.
+    const std::vector<std::string>& tips() const {
+        return zib::ActionCaster::instance()->promptLog();
+    }
     eng::RecordingAudio& player() {
         return dynamic_cast<eng::RecordingAudio&>(app_->engine().audio());
     }
