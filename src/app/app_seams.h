@@ -14,12 +14,6 @@ void runContentLoader(const char* loader);
 // The "scene" field of a guide step; false when the step is unknown.
 bool guideStepScene(int guideId, int* scene);
 
-// ---- Java side ----------------------------------------------------------------
-void setSIM();
-void adStart();
-void quitRequest();
-void sendUserInfo(int caller);
-
 // ---- Player model and managers ----------------------------------------------
 // A new account state for the archive just opened.
 void newAccountState();
