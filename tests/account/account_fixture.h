@@ -9,7 +9,8 @@
 //              first of each after 1003);
 //   chapter 2: 2001 (after 1003), 2002 (after 2001);
 //   9001 the tutorial (type 1), 9002 a level of another type (2);
-//   "ShopData" 50003 named "Diamond pack 3".
+//   "ShopData" 50003 named "Diamond pack 3";
+//   language texts 37 and 38, the two shortfall prompts.
 #include <climits>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ inline void installContent() {
     eng::ValueMap row{{"id", eng::Value(50003)}, {"name", eng::Value("Diamond pack 3")}};
     eng::ValueMap table{{"50003", eng::Value(std::move(row))}};
     store.loadTempData("ShopData.plist", std::move(table));
+    auto text = [](int id, const char* name) {
+        return eng::Value(eng::ValueMap{{"id", eng::Value(id)}, {"name", eng::Value(name)}});
+    };
+    eng::ValueMap language{{"37", text(37, "Not enough gold.")},
+                           {"38", text(38, "Not enough diamonds.")}};
+    store.loadTempData("LangData.plist", std::move(language));
 }
 
 class AccountTest : public save_test::SaveTest {
@@ -69,6 +76,8 @@ protected:
 
     void TearDown() override {
         account_ = nullptr;
+        // Panels and prompts live in the game context's shared layers.
+        zib::GameContext::shutdown();
         zib::option::dgnFree = 0;
         tdga::Recorder::instance().reset();
         SaveTest::TearDown();

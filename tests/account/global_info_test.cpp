@@ -5,6 +5,8 @@
 
 #include "account/account_fixture.h"
 #include "engine/audio/audio_player.h"
+#include "ui/action_caster.h"
+#include "ui/base_panel.h"
 #include "util/event_ui.h"
 
 namespace account_test {
@@ -176,16 +178,24 @@ TEST_F(AccountTest, ShortfallChecksPromptAndOpenTheShopOnTheirTab) {
         {true, 0, true, true},      {true, -1, true, false},   {false, 5000, true, true},
         {false, 5001, true, false}, {false, -5, false, false},
     };
+    zib::ActionCaster* caster = zib::ActionCaster::instance();
     for (const Case& c : cases) {
-        app_->clearLog();
+        SCOPED_TRACE(std::to_string(c.cash) + " " + std::to_string(c.amount));
+        caster->reset();
+        eng::Node* panels = zib::GameContext::getPanelUILayer(true);
         const bool enough = c.cash ? a->checkCashEnough(c.amount, c.openShop)
                                    : a->checkMoneyEnough(c.amount, c.openShop);
-        EXPECT_EQ(enough, c.enough) << c.cash << " " << c.amount;
-        const char* prompt = c.cash ? "prompt 38" : "prompt 37";
-        const char* shop = c.cash ? "open panel 21 tab 2" : "open panel 21 tab 1";
-        EXPECT_EQ(app_->countLog(prompt), c.enough ? 0u : 1u) << c.cash << " " << c.amount;
-        EXPECT_EQ(app_->countLog(shop), !c.enough && c.openShop ? 1u : 0u)
-            << c.cash << " " << c.amount;
+        EXPECT_EQ(enough, c.enough);
+        const std::vector<std::string> prompts =
+            c.enough
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{c.cash ? "Not enough diamonds." : "Not enough gold."};
+        EXPECT_EQ(caster->promptLog(), prompts);
+        auto* shop = dynamic_cast<zib::BasePanel*>(panels->getChildByTag(21));
+        ASSERT_EQ(shop != nullptr, !c.enough && c.openShop);
+        if (shop) {
+            EXPECT_EQ(shop->currentPage(), c.cash ? 2 : 1) << "the diamond or gold tab";
+        }
     }
     EXPECT_EQ(a->getCash(), 40) << "a check spends nothing";
 }
