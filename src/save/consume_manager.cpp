@@ -43,6 +43,22 @@ int64_t readTotal(const rapidjson::Value& doc, const char* name) {
     return out < 0 ? 0 : out;
 }
 
+// A total into the cached "G_ConsumeRec", stored at the next flush. Written
+// directly: the totals are bookkeeping, not account data the screens follow,
+// so no data event goes out for them.
+void storeTotal(const char* name, int64_t value) {
+    DataCenter* dc = DataCenter::instance();
+    SaveDoc* doc = dc->getCacheDoc(DataCenter::G_CONSUME_REC);
+    if (!doc || !doc->IsObject()) return;
+    auto it = doc->FindMember(name);
+    if (it != doc->MemberEnd()) {
+        it->value.SetInt64(value);
+    } else {
+        doc->AddMember(rapidjson::StringRef(name), rapidjson::Value(value), doc->GetAllocator());
+    }
+    dc->setDirty(DataCenter::G_CONSUME_REC, true);
+}
+
 std::string textMember(const rapidjson::Value& object, const char* name) {
     auto it = object.FindMember(name);
     if (it == object.MemberEnd() || !it->value.IsString()) return {};
@@ -138,25 +154,23 @@ void ConsumeManager::init() {
 
 void ConsumeManager::updateMoneyTotal(int64_t delta) {
     if (delta == 0) return;
-    DataCenter* dc = DataCenter::instance();
     if (delta > 0) {
         moneyAdd += delta;
-        dc->updateGlobalConsumeRec("moneyaddrec", eng::Value(moneyAdd));
+        storeTotal("moneyaddrec", moneyAdd);
     } else {
         moneyMinus -= delta;
-        dc->updateGlobalConsumeRec("moneyminusrec", eng::Value(moneyMinus));
+        storeTotal("moneyminusrec", moneyMinus);
     }
 }
 
 void ConsumeManager::updateCashTotal(int64_t delta) {
     if (delta == 0) return;
-    DataCenter* dc = DataCenter::instance();
     if (delta > 0) {
         cashAdd += delta;
-        dc->updateGlobalConsumeRec("cashaddrec", eng::Value(cashAdd));
+        storeTotal("cashaddrec", cashAdd);
     } else {
         cashMinus -= delta;
-        dc->updateGlobalConsumeRec("cashminusrec", eng::Value(cashMinus));
+        storeTotal("cashminusrec", cashMinus);
     }
 }
 

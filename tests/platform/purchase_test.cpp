@@ -356,6 +356,31 @@ TEST_F(PurchaseTest, OnePurchaseAtATimeExceptOnPlornWhereEachOrderGetsItsOwnProd
     EXPECT_EQ(cash(), cashBefore + 420);
 }
 
+TEST_F(PurchaseTest, OnTheOperatorStoreChannelAPurchaseWaitsForItsConfirmation) {
+    ASSERT_TRUE(enterArchive());
+    eng::Scene* scene = eng::Scene::create();
+    app().engine().runWithScene(scene);
+    app().step();
+    GameContext::curScene = scene;
+    GameContext::channelDes = "channel_zell";
+    side->settings().pellowarnikAnswer = "none";
+    for (const char* button : {"BtnCancel", "BtnOk"}) {
+        SCOPED_TRACE(button);
+        PlatformInterface::startPay(kCard);
+        app().step(2);
+        EXPECT_FALSE(calledJava("pellowarnik"));
+        eng::Node* b = app().find(std::string("AlertPanel/") + button);
+        ASSERT_NE(b, nullptr);
+        const eng::Vec2 at = b->convertToWorldSpaceAR({0, 0});
+        app().tap(at.x, at.y);
+        app().step(2);
+        EXPECT_EQ(app().find("AlertPanel"), nullptr);
+    }
+    EXPECT_TRUE(calledJava("pellowarnik"));
+    EXPECT_EQ(PlatformInterface::openOrders().size(), 1u);
+    GameContext::curScene = nullptr;
+}
+
 TEST_F(PurchaseTest, PurchasesThatCannotStart) {
     ASSERT_TRUE(enterArchive());
     for (int storeId : {60000, 12345}) {  // cost 0; no row
