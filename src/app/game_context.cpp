@@ -1,5 +1,7 @@
 #include "app/game_context.h"
 
+#include "save/bag_mgr.h"
+
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -347,6 +349,8 @@ void GameContext::shutdown() {
     if (dataCenter) dataCenter->closeDB();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
+    // The bags hold items of the closed archive.
+    BagMgr::destroyInstance();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);
