@@ -287,6 +287,11 @@ bool ConsumeManager::removeIAPOrder(const std::string& orderId, bool writeNow) {
 void ConsumeManager::deleteIAPOrder(int result, const std::string& orderId) {
     if (!orderCheckOn()) return;
     if (result == 0 || result == 1) removeIAPOrder(orderId, true);
+    // The answer for a fresh purchase arriving during the check leaves the
+    // check waiting: an empty id must still name the order being checked.
+    const bool aboutChecked =
+        orderId.empty() || checkingOrderNo.empty() || orderId == checkingOrderNo;
+    if (!aboutChecked) return;
     checkingOrderNo.clear();
     checkIAPOrder();
 }

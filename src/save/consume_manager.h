@@ -82,7 +82,8 @@ public:
                      const std::string& payCode);
     // The Java side's verdict on an order (empty: the one being checked):
     // results 0 and 1 remove every order of that id (storing the list when
-    // one went); any result ends the check and asks about the next order.
+    // one went); any result for the order being checked (or while none is)
+    // ends the check and asks about the next order.
     void deleteIAPOrder(int result, const std::string& orderId);
     // Asks the Java side about the last queued order, unless one is being
     // asked about already.

@@ -535,6 +535,9 @@ TEST_F(PurchaseTest, StoredOrdersAreCheckedOneAtATimeLastFirst) {
     EXPECT_EQ(consume->orderCount(), 1u);
     EXPECT_EQ(consume->getCheckingOrderNo(), "111");
     EXPECT_EQ(consume->queuedCount(), 0u);
+    // The answer for another order leaves the check waiting for its own.
+    PlatformInterface::orderPayCallBack(1, "999");
+    EXPECT_EQ(consume->getCheckingOrderNo(), "111");
     PlatformInterface::orderPayCallBack(2, "");
     EXPECT_EQ(consume->orderCount(), 1u);
     EXPECT_TRUE(consume->getCheckingOrderNo().empty());
