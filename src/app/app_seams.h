@@ -7,38 +7,18 @@
 
 namespace zib::seam {
 
-// ---- Java side ----------------------------------------------------------------
-void setSIM();
-void adStart();
-void quitRequest();
-void sendUserInfo(int caller);
-
 // ---- Player model and managers ----------------------------------------------
-// A new account state for the archive just opened.
-void newAccountState();
-void accountSelectHero();
-bool isLevelOpen(int levelId);
-int getPreLevel(int levelId);
-bool isLevelFirstEnter(int levelId);
-bool isOpenShaderEffect();
-bool isPowerSavingOn();
 // The hero profile's memento of the last battle: the panel it was left from
 // and its value; false when there is none.
 bool heroMemento(int* panel, int* value);
 void heroForgetBattleUnit();
-void localRankEndBattle();
 void loadAchievements();
 void loadMagicWeapons();
-void loadShopInfo();
 void loadGuides();
 bool isGuideRunning();
 void guideTrigger(int type, const std::string& text);
 void initFishing();
 int petCount();
 bool isTrialOpen(int trial);
-// Removes the purchase-offer overlay.
-void payClose();
-bool checkCashValid();
-bool checkMoneyValid();
 
 }  // namespace zib::seam

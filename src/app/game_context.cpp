@@ -1,5 +1,7 @@
 #include "app/game_context.h"
 
+#include "save/bag_mgr.h"
+
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -12,9 +14,13 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "platform/ad_gift_manager.h"
 #include "platform/net_call.h"
 #include "platform/net_time.h"
+#include "platform/shop_mananger.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
+#include "save/global_info.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -189,14 +195,14 @@ void GameContext::enterShield(int z, bool removeOnly, int alpha) {
 }
 
 void GameContext::showMask() {
-    seam::payClose();
+    payClose(false, -1);
     if (!curScene) return;
     salesShadowLayer_ = ShadowLayer::create(10);
     curScene->addChild(salesShadowLayer_, Z_SALES);
 }
 
 void GameContext::showMenuGuide(int guideId) {
-    seam::payClose();
+    payClose(false, -1);
     const GuideData* step = ResourceManager::instance().getGuideData(guideId);
     if (!step) return;
     const int sceneField = step->scene;
@@ -275,7 +281,12 @@ bool GameContext::initDataBase(int archive) {
         ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
         return false;
     }
-    return seam::checkCashValid() && seam::checkMoneyValid();
+    ConsumeManager* consume = ConsumeManager::instance();
+    if (!consume->checkCashValid() || !consume->checkMoneyValid()) return false;
+    // Orders left open by an earlier run are settled through the Java side,
+    // one at a time.
+    consume->checkIAPOrder();
+    return true;
 }
 
 bool GameContext::initSaveData() {
@@ -287,7 +298,9 @@ bool GameContext::initSaveData() {
 }
 
 void GameContext::init() {
-    seam::newAccountState();
+    if (globalInfo) globalInfo->release();
+    globalInfo = GlobalInfo::create();
+    if (globalInfo) globalInfo->retain();
     initSchedulers();
     gameScene = nullptr;
     battleScene = nullptr;
@@ -298,14 +311,16 @@ void GameContext::init() {
     isEnterTrial = false;
     seam::loadAchievements();
     seam::loadMagicWeapons();
-    seam::loadShopInfo();
+    ShopMananger::getInstance()->initShopInfo();
     seam::loadGuides();
     PlotManager::instance()->init();
 }
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    seam::accountSelectHero();
+    if (globalInfo) globalInfo->initSelectedChar(hero);
+    ConsumeManager::instance()->init();
+    ADGiftManager::getInstance()->refreshState();
     seam::initFishing();
     return true;
 }
@@ -334,6 +349,10 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
+    if (globalInfo) globalInfo->release();
+    globalInfo = nullptr;
+    // The bags hold items of the closed archive.
+    BagMgr::destroyInstance();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

@@ -249,6 +249,41 @@ public:
     // Operator kind (set by the SIM answer).
     static int IMSI;
 
+    // ---- Real-name verification (platform/real_name.cpp) -----------------
+    // The age class the Java side reported: -1 not verified (or no answer
+    // yet), 0 adult, 1 aged 16-17, 2 aged 8-15, 3 under 8.
+    static int verifiedLevel;
+    // When the player presses start: 1 when no verification is needed;
+    // otherwise asks the Java side (no answer yet) or hands the known class
+    // to the title scene, and returns 0.
+    static int checkVerfiedInfo();
+    // The Java side's answer: sets verifiedLevel, then tells the title scene.
+    static void checkVerfiedBack(int age);
+    // Whether a minor may start now: 08:00-21:59 of server time in UTC+8;
+    // false while the server time is unknown.
+    static bool checkVerfiedLogin();
+    // Whether a single purchase of this cost (whole yuan) may go ahead; a
+    // refusal shows its tip.
+    static bool checkVerfiedPay(int cost);
+
+    // ---- Purchases (platform/game_context_pay.cpp) -----------------------
+    // A purchase from the shop or a sales panel: the ShopData row must exist.
+    static void payConfirm(int storeId);
+    // Credits a paid product: the purchase record, the card and award
+    // effects, gold and diamonds (with the first-purchase bonus), the shop
+    // marks; saves; then "Update_Store" (user data: the store id) and
+    // "Update_Money". A store id without a ShopData row credits nothing.
+    static void payCallBack(int storeId);
+    // A purchase offer raised by the UI flow; the revive offers 4 and 13
+    // revive a running battle's hero at once.
+    static void payRequest(int type, int value);
+    // Removes the sales overlay; it lives until the end of the frame.
+    static void payClose(bool flag, int storeId);
+    static int payCheck(int type) { return (void)type, 0; }
+    static void diamondCallBack(int storeId) { (void)storeId; }
+    static void rmbCallBack(int storeId) { (void)storeId; }
+    static void onADRegest() {}
+
     // ---- Flags -----------------------------------------------------------
     static bool isLoadingView;
     // The open archive's models are built (gates saving).

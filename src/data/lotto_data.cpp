@@ -1,7 +1,6 @@
 #include "data/lotto_data.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "data/field_desc.h"
 #include "data/record_columns.h"
@@ -52,32 +51,6 @@ LottoData readLotto(CellReader& c, const eng::ValueMap& row) {
     return lotto;
 }
 
-EquipSkillLottoData readEquipSkillLotto(CellReader& c, const eng::ValueMap& row) {
-    EquipSkillLottoData lotto;
-    lotto.id = c.intOf(row, "id");
-    for (int i = 0;; ++i) {
-        const std::string chanceColumn = numbered("chance", i);
-        if (CellReader::isNull(row, chanceColumn)) break;
-        const int chance = c.intOf(row, chanceColumn);
-        // The first column's skill is read only when its chance counts.
-        if (chance <= 0 && i == 0) continue;
-        const int skill = c.intOf(row, numbered("skill", i));
-        if (chance > 0) {
-            if (lotto.totalChance > std::numeric_limits<int>::max() - chance) {
-                ENG_LOGW("zib", "EquipSkillLottoData: draw %d: chances beyond %d ignored", lotto.id,
-                         lotto.totalChance);
-                break;
-            }
-            lotto.totalChance += chance;
-            lotto.skills.push_back(skill);
-            lotto.chances.push_back(lotto.totalChance);
-        } else if (skill == 0) {
-            break;
-        }
-    }
-    return lotto;
-}
-
 }  // namespace record
 
 // --- Loaders of the content store --------------------------------------------
@@ -94,18 +67,6 @@ void ResourceManager::loadLottoData() {
             ENG_LOGW("zib", "LottoData: draw %d has no positive chance; it can pick nothing", id);
         if (!lottos_.insert(id, makeRecord<LottoData>(std::move(rec))))
             ENG_LOGW("zib", "LottoData: draw %d twice; the first stays", id);
-    });
-}
-
-void ResourceManager::loadEquipSkillLottoData() {
-    CellReader c("EquipSkillLottoData");
-    const eng::ValueMap& table = TemplateReader(*this).getTemplateByFileName("EquipSkillLottoData");
-    record::forEachRow(table, c, [&](const eng::ValueMap& row) {
-        if (c.intOf(row, DATA_ID) == 0) return;
-        EquipSkillLottoData rec = record::readEquipSkillLotto(c, row);
-        const int id = rec.id;
-        if (!equipSkillLottos_.insert(id, makeRecord<EquipSkillLottoData>(std::move(rec))))
-            ENG_LOGW("zib", "EquipSkillLottoData: draw %d twice; the first stays", id);
     });
 }
 

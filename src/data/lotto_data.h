@@ -1,11 +1,9 @@
 #pragma once
 // Random rewards as data: reward draws (rows of "LottoData": level rewards,
-// drops of mobs and scene objects, item use, the lottery) and the skill draws
-// of equipment (rows of "EquipSkillLottoData"). Built once by the content
-// store's loaders and owned by the store; how a draw is rolled belongs to
-// its users.
+// drops of mobs and scene objects, item use, the lottery). Built once by the
+// content store's loader and owned by the store; how a draw is rolled
+// belongs to its users. (The skill draws of equipment are in equip_data.h.)
 #include <array>
-#include <vector>
 
 namespace eng {
 class ValueMap;
@@ -42,24 +40,12 @@ struct LottoData {
     bool init();
 };
 
-// The skills an equipment piece can roll, with running totals of their
-// chances.
-struct EquipSkillLottoData {
-    int id = 0;
-    // The sum of the chances taken.
-    int totalChance = 0;
-    std::vector<int> skills;
-    // One per skill: the running total of the chances up to it.
-    std::vector<int> chances;
-};
-
 namespace record {
 
 // Every entry up to the first without "itemId" + i or with nothing in it; a
 // row with no entry in use gives itemCount 0 (the loader drops it). init()
 // has not run.
 LottoData readLotto(CellReader& c, const eng::ValueMap& row);
-EquipSkillLottoData readEquipSkillLotto(CellReader& c, const eng::ValueMap& row);
 
 }  // namespace record
 

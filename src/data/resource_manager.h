@@ -302,16 +302,18 @@ public:
     void loadAction2Skill();
     void loadProjctileData();
     void loadBuffData();
-    // Plots, guides, lotteries, equipment skill draws, gem strengthening and
-    // key exchanges (defined with those records, as are the plot queries).
+    // Plots, guides, lotteries and key exchanges (defined with those records,
+    // as are the plot queries).
     void loadPlotData();
     void loadPlotTriggerData();
     void loadGuideData();
     void loadGuideTriggerData();
     void loadLottoData();
+    void loadKeyExchangeData();
+    // The weapon-skill draws and the gem experience curves (defined with
+    // those records).
     void loadEquipSkillLottoData();
     void loadDiamondStrengthData();
-    void loadKeyExchangeData();
     // The profession table is not used by this game: nothing to read.
     void loadProfData() {}
 

@@ -10,6 +10,8 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "platform/platform_interface.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 
 namespace zib {
@@ -24,8 +26,7 @@ using Alloc = SaveDoc::AllocatorType;
 // The skills every hero starts with.
 constexpr int kDefaultOpenSkills[] = {10015, 10023};
 // Equipment worn by a new hero, six ids per job (job x 6 + slot); 0 for none.
-constexpr int kDefaultEquip[18] = {};
-constexpr int kEquipSlots = 6;
+constexpr int kEquipSlots = BagMgr::EQUIP_SLOT_COUNT;
 constexpr int kMagicSlots = 4;
 constexpr int kBaguaTitles = 6;
 constexpr int kBaguaSlotsPerTitle = 8;
@@ -305,9 +306,8 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
             JVal s(rapidjson::kObjectType);
             Obj so(s, a);
             so.i("level", 1);
-            const int index = curJob * kEquipSlots + slot;
-            if (curJob >= 0 && curJob < 3 && kDefaultEquip[index] > 0)
-                so.i("id", kDefaultEquip[index]);
+            if (curJob >= 0 && curJob < 3 && BagMgr::DEFAULT_EQUIP[curJob][slot] > 0)
+                so.i("id", BagMgr::DEFAULT_EQUIP[curJob][slot]);
             slots.PushBack(s, a);
         }
         o.add("slots", std::move(slots));
@@ -774,7 +774,7 @@ void DataCenter::updateGlobalConsumeRec(const std::string& name, const eng::Valu
     }
 }
 
-void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders) {
+void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders, bool writeNow) {
     SaveDoc* doc = getResetDocument(G_IAP_ORDER, "orders");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
@@ -786,7 +786,7 @@ void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders)
     }
     // Open orders reach the file at once; a failed write is retried by the
     // next flush.
-    if (!flushDB(G_IAP_ORDER)) setDirty(G_IAP_ORDER, true);
+    if (!writeNow || !flushDB(G_IAP_ORDER)) setDirty(G_IAP_ORDER, true);
 }
 
 void DataCenter::updateMagicWeaponItem(int weaponId) {
@@ -866,12 +866,14 @@ bool DataCenter::shouldRewriteBag(int bagType, bool bagDirty, bool all) {
 
 void DataCenter::updateCharBagSlots(bool all) {
     GameContext::isWaitingFlush_ = false;
-    if (GameContext::bagMgr) {
-        // not built yet: for each bag of the bag manager in bag-type order with
-        // shouldRewriteBag(type, its dirty flag, all): clear the flag, then
-        // writeBagDocument(type, its filled slots)
+    BagMgr* bags = GameContext::bagMgr;
+    // Before its first load the bag manager's empty lists are no bags.
+    if (!bags || !bags->isInited()) return;
+    for (int type = 0; type < static_cast<int>(G_BAG_LIST.size()); ++type) {
+        if (!shouldRewriteBag(type, bags->getBagFlushState(type), all)) continue;
+        bags->setBagFlushState(type, false);
+        writeBagDocument(type, bags->bagRecords(type));
     }
-    (void)all;
 }
 
 void DataCenter::writeBagDocument(int bagType, const std::vector<BagItemRecord>& items) {
@@ -985,10 +987,7 @@ void DataCenter::updateCharNpcBuff(const std::vector<NpcBuffRecord>& buffs) {
 }
 
 void DataCenter::initHeroBills(const std::string& channel, int version) {
-    (void)channel;
-    (void)version;
-    // not built yet: the device id of the Java bridge, passed to
-    // initHeroBills(deviceId, channel, version)
+    initHeroBills(PlatformInterface::getDeviceId(), channel, version);
 }
 
 void DataCenter::initHeroBills(const std::string& deviceId, const std::string& channel,

@@ -1,10 +1,11 @@
-// Reward draws, equipment skill draws, gem strengthening and key exchanges,
+// Reward draws, more cases of the equipment skill draws, and key exchanges,
 // loaded from small tables into a store of their own.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "data/economy_data.h"
+#include "data/equip_data.h"
+#include "data/key_exchange_data.h"
 #include "data/lotto_data.h"
 #include "data/resource_manager.h"
 #include "engine/testing/headless_app.h"
@@ -158,25 +159,10 @@ TEST_F(EconomyRecords, EquipmentSkillDraws) {
         const zib::EquipSkillLottoData* d = store_.getEquipSkillLottoData(id++);
         ASSERT_NE(d, nullptr) << c.what;
         EXPECT_EQ(d->skills, c.wantSkills) << c.what;
-        EXPECT_EQ(d->chances, c.wantChances) << c.what;
-        EXPECT_EQ(d->totalChance, c.wantChances.empty() ? 0 : c.wantChances.back()) << c.what;
+        EXPECT_EQ(d->cumulative, c.wantChances) << c.what;
+        EXPECT_EQ(d->total, c.wantChances.empty() ? 0 : c.wantChances.back()) << c.what;
     }
     EXPECT_EQ(store_.getEquipSkillLottoData(50)->skills, (std::vector<int>{7}));
-}
-
-TEST_F(EconomyRecords, GemStrengtheningSumsItsLevels) {
-    put("DiamondStrengthExpData", {
-                                      row({{"id", 1}, {"lv1", 100}, {"lv2", 150}, {"lv3", 200}}),
-                                      // A gap ends the curve.
-                                      row({{"id", 2}, {"lv1", 10}, {"lv3", 30}}),
-                                      row({{"id", 3}}),
-                                      row({{"id", 0}, {"lv1", 5}}),
-                                  });
-    store_.loadDiamondStrengthData();
-    EXPECT_EQ(store_.getDiamondStrengthData(1)->exp, (std::vector<int>{100, 250, 450}));
-    EXPECT_EQ(store_.getDiamondStrengthData(2)->exp, (std::vector<int>{10}));
-    EXPECT_TRUE(store_.getDiamondStrengthData(3)->exp.empty());
-    EXPECT_EQ(store_.getDiamondStrengthData(0), nullptr);
 }
 
 TEST_F(EconomyRecords, KeyExchangesAndTheirRequiredItems) {

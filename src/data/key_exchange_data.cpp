@@ -1,7 +1,4 @@
-#include "data/economy_data.h"
-
-#include <cstdint>
-#include <limits>
+#include "data/key_exchange_data.h"
 
 #include "data/record_columns.h"
 #include "data/resource_manager.h"
@@ -13,24 +10,6 @@
 namespace zib {
 
 namespace record {
-
-DiamondStrengthData readDiamondStrength(CellReader& c, const eng::ValueMap& row) {
-    DiamondStrengthData d;
-    d.id = c.intOf(row, "id");
-    int64_t sum = 0;
-    for (int k = 1;; ++k) {
-        const std::string column = numbered("lv", k);
-        if (CellReader::isNull(row, column)) break;
-        sum += c.intOf(row, column);
-        if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min()) {
-            ENG_LOGW("zib", "DiamondStrengthExpData: row %d: levels from %d on overflow; ignored",
-                     d.id, k);
-            break;
-        }
-        d.exp.push_back(static_cast<int>(sum));
-    }
-    return d;
-}
 
 KeyExchangeData readKeyExchange(CellReader& c, const eng::ValueMap& row) {
     KeyExchangeData k;
@@ -55,19 +34,6 @@ KeyExchangeData readKeyExchange(CellReader& c, const eng::ValueMap& row) {
 }  // namespace record
 
 // --- Loaders of the content store --------------------------------------------
-
-void ResourceManager::loadDiamondStrengthData() {
-    CellReader c("DiamondStrengthExpData");
-    const eng::ValueMap& table =
-        TemplateReader(*this).getTemplateByFileName("DiamondStrengthExpData");
-    record::forEachRow(table, c, [&](const eng::ValueMap& row) {
-        if (c.intOf(row, DATA_ID) == 0) return;
-        DiamondStrengthData rec = record::readDiamondStrength(c, row);
-        const int id = rec.id;
-        if (!diamondStrengths_.insert(id, makeRecord<DiamondStrengthData>(std::move(rec))))
-            ENG_LOGW("zib", "DiamondStrengthExpData: row %d twice; the first stays", id);
-    });
-}
 
 void ResourceManager::loadKeyExchangeData() {
     CellReader c("KeyExchangeData");

@@ -1,7 +1,7 @@
 #pragma once
-// Two economy tables: the experience curve of gem strengthening (rows of
-// "DiamondStrengthExpData") and key exchanges (rows of "KeyExchangeData").
-// Built once by the content store's loaders and owned by the store.
+// Key exchanges: what a number of keys and items trade for (rows of
+// "KeyExchangeData"). Built once by the content store's loader and owned by
+// the store.
 #include <string>
 #include <vector>
 
@@ -12,13 +12,6 @@ class ValueMap;
 namespace zib {
 
 class CellReader;
-
-struct DiamondStrengthData {
-    int id = 0;
-    // Entry k is the sum of "lv" + 1 .. "lv" + (k + 1): the experience that
-    // leaves level k + 1.
-    std::vector<int> exp;
-};
 
 struct KeyExchangeRequireItem {
     int itemId = 0;
@@ -37,7 +30,6 @@ struct KeyExchangeData {
 
 namespace record {
 
-DiamondStrengthData readDiamondStrength(CellReader& c, const eng::ValueMap& row);
 KeyExchangeData readKeyExchange(CellReader& c, const eng::ValueMap& row);
 
 }  // namespace record
