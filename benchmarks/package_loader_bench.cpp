@@ -7,7 +7,9 @@
 //
 // Counters: frames (frames the load took), items (queue items handled),
 // most_items_per_frame (the most queue items one frame handled; the loader
-// promises 1), skeletons (skeletons the store holds at the end).
+// promises 1), skeletons (skeletons the store holds at the end),
+// longest_frame_us (the longest single frame over all iterations: what the
+// loading view's animation feels).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,6 +107,7 @@ void BM_BattlePreload(benchmark::State& state) {
     const int levelId = largestLevel();
     uint64_t frames = 0, items = 0;
     int mostPerFrame = 0, skeletons = 0;
+    double longestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The option is read when the loader starts (its workers with it).
@@ -119,7 +122,12 @@ void BM_BattlePreload(benchmark::State& state) {
         // waiting only costs time.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!rig->finished && std::chrono::steady_clock::now() < deadline) {
+            const auto frameStart = std::chrono::steady_clock::now();
             rig->app.step();
+            const double us = std::chrono::duration<double, std::micro>(
+                                  std::chrono::steady_clock::now() - frameStart)
+                                  .count();
+            longestFrame = std::max(longestFrame, us);
             ++runFrames;
             const uint64_t now = rig->loader->itemsHandled();
             mostPerFrame = std::max(mostPerFrame, static_cast<int>(now - before));
@@ -146,6 +154,7 @@ void BM_BattlePreload(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["most_items_per_frame"] = mostPerFrame;
     state.counters["skeletons"] = skeletons;
+    state.counters["longest_frame_us"] = longestFrame;
 }
 
 }  // namespace
