@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "data/game_options.h"
+#include "data/level_data.h"
+#include "data/resource_manager.h"
+#include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "host/analytics/tdga.h"
@@ -22,6 +26,22 @@ using JVal = rapidjson::Value;
 constexpr int kMaxChapter = 8;
 constexpr int kDifficultyStep = 10000;
 constexpr int kChapterLevelType = 1;
+
+const LevelDescData* levelDesc(int levelId) {
+    return ResourceManager::instance().getLevelDescData(levelId);
+}
+
+bool dgnFree() {
+    return option::dgnFree != 0;
+}
+
+// The "name" of the store row; "" when there is none.
+std::string shopName(int storeId) {
+    const eng::ValueMap& row =
+        TemplateReader::getInstance()->getTemplateById("ShopData", std::to_string(storeId));
+    const eng::Value* name = row.find("name");
+    return name ? name->asString() : std::string();
+}
 
 const JVal* member(const JVal& object, const char* name) {
     if (!object.IsObject()) return nullptr;
@@ -204,7 +224,7 @@ bool GlobalInfo::init() {
         cash = 0;
     }
     levelProgress = DataCenter::getSaveInt(base, "levelProgress");
-    const account_seam::LevelFacts* progressLevel = account_seam::levelFacts(levelProgress);
+    const LevelDescData* progressLevel = levelDesc(levelProgress);
     levelProgressChapter = progressLevel ? progressLevel->chapter : 0;
     maxCombo = DataCenter::getSaveInt(base, "maxCombo");
     startDay = DataCenter::getSaveInt(base, "startDay");
@@ -358,7 +378,7 @@ bool GlobalInfo::addCash(int64_t amount, int reason, bool notify) {
 void GlobalInfo::reportCash(int64_t change, int reason) {
     if (change < 0) {
         const std::string item =
-            reason > STORE_REASON_BASE ? account_seam::shopName(reason) : getCashTypeName(reason);
+            reason > STORE_REASON_BASE ? shopName(reason) : getCashTypeName(reason);
         tdga::Item::onPurchase(item, 1, static_cast<double>(-change));
     } else if (reason <= REWARD_REASON_MAX) {
         tdga::VirtualCurrency::onReward(static_cast<double>(change), getCashTypeName(reason));
@@ -488,7 +508,7 @@ const LevelRecord* GlobalInfo::getLevelRecord(int levelId, int difficulty) const
 }
 
 bool GlobalInfo::hasLevel(int key) const {
-    return account_seam::dgnFree() || levelRecords.count(key) != 0;
+    return dgnFree() || levelRecords.count(key) != 0;
 }
 
 void GlobalInfo::updateLevelRecord(int levelId, int grade, int score, int combo, float time) {
@@ -510,7 +530,7 @@ void GlobalInfo::updateLevelRecord(int levelId, int grade, int score, int combo,
 }
 
 void GlobalInfo::setLevelProgress(int levelId) {
-    const account_seam::LevelFacts* facts = account_seam::levelFacts(levelId);
+    const LevelDescData* facts = levelDesc(levelId);
     if (!facts || facts->type != kChapterLevelType) return;
     if (levelId == TUTORIAL_LEVEL || levelId <= levelProgress) return;
     levelProgress = levelId;
@@ -520,22 +540,22 @@ void GlobalInfo::setLevelProgress(int levelId) {
 }
 
 bool GlobalInfo::isLevelOpen(int levelId, int difficulty) const {
-    if (account_seam::dgnFree()) return true;
+    if (dgnFree()) return true;
     int key = levelId;
     if (difficulty != -1 && !levelKey(levelId, difficulty, &key)) return false;
-    const account_seam::LevelFacts* facts = account_seam::levelFacts(key);
+    const LevelDescData* facts = levelDesc(key);
     if (!facts) return false;
     // The previous level is looked up by its own id, without a difficulty.
     return facts->levelArg3 == 0 || levelRecords.count(facts->levelArg3) != 0;
 }
 
 int GlobalInfo::getPreLevel(int levelId) const {
-    const account_seam::LevelFacts* facts = account_seam::levelFacts(levelId);
+    const LevelDescData* facts = levelDesc(levelId);
     return facts ? facts->levelArg3 : 0;
 }
 
 bool GlobalInfo::isChapterOpen(int chapter) const {
-    return isLevelOpen(account_seam::chapterLevelByIndex(chapter, 1), 0);
+    return isLevelOpen(ResourceManager::instance().getLevelIdByChapterIndex(chapter, 1), 0);
 }
 
 int GlobalInfo::getProgressChapterId() const {
@@ -546,7 +566,7 @@ int GlobalInfo::getProgressChapterId() const {
 }
 
 int GlobalInfo::getCurDiff(int chapter) const {
-    const int last = account_seam::chapterLastLevel(chapter);
+    const int last = ResourceManager::instance().getLastBaseLevelId(chapter);
     if (last <= 0) return 0;
     const int64_t progress = levelProgress;
     if (progress >= static_cast<int64_t>(last) + 2 * kDifficultyStep) return 2;
@@ -569,7 +589,7 @@ void GlobalInfo::setOpenChapter(int chapter) {
 }
 
 bool GlobalInfo::hasOpenChapter(int chapter) const {
-    return account_seam::dgnFree() || openChapters.count(chapter) != 0;
+    return dgnFree() || openChapters.count(chapter) != 0;
 }
 
 bool GlobalInfo::isLevelFirstEnter(int levelId) const {

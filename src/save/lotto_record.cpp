@@ -14,6 +14,9 @@ void LottoRecord::init() {
         s += static_cast<float>(items[j].chance);
         items[j].percent = total != 0 ? s * 100.0f / static_cast<float>(total) : 0.0f;
     }
+    // Exactly 100 whatever the rounding of a large total, so the highest roll
+    // still lands on the last entry.
+    if (n > 0 && total != 0) items[n - 1].percent = 100.0f;
 }
 
 long long LottoRecord::totalChance() const {
