@@ -13,6 +13,8 @@ int GameContext::multyAccount = 0;
 bool GameContext::isWaitingFlush_ = false;
 
 DataCenter* GameContext::dataCenter = nullptr;
+GlobalInfo* GameContext::globalInfo = nullptr;
+CharInfo* GameContext::charInfo = nullptr;
 BagMgr* GameContext::bagMgr = nullptr;
 PetMgr* GameContext::petMgr = nullptr;
 

@@ -13,7 +13,9 @@
 namespace zib {
 
 class BagMgr;
+class CharInfo;
 class DataCenter;
+class GlobalInfo;
 class PetMgr;
 
 class GameContext {
@@ -46,6 +48,10 @@ public:
     static bool isWaitingFlush_;
 
     static DataCenter* dataCenter;
+    // The open archive's account state and its selected hero's profile; null
+    // while none is open or selected.
+    static GlobalInfo* globalInfo;
+    static CharInfo* charInfo;
     static BagMgr* bagMgr;
     static PetMgr* petMgr;
 };

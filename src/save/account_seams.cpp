@@ -27,6 +27,4 @@ void consumeMoney(int64_t /*amount*/) {}
 
 void consumeCash(int64_t /*amount*/) {}
 
-void advanceAchievement(int /*kind*/, int64_t /*amount*/) {}
-
 }  // namespace zib::account_seam

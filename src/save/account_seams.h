@@ -20,8 +20,5 @@ void openShop(int tab);
 // counted meanwhile.
 void consumeMoney(int64_t amount);
 void consumeCash(int64_t amount);
-// not built yet: the achievement manager's progress of a kind; nothing is
-// advanced meanwhile.
-void advanceAchievement(int kind, int64_t amount);
 
 }  // namespace zib::account_seam
