@@ -67,6 +67,15 @@ DataCenter* dc() {
     return DataCenter::instance();
 }
 
+// The growth row of the level, or of the highest level below it that has one:
+// content that stops before level 100 keeps the last growth it gives.
+const CharProp* growthRow(int level) {
+    for (int lv = std::min(level, CharInfo::MAX_LEVEL); lv >= 1; --lv) {
+        if (const CharProp* row = ResourceManager::instance().getCharProp(lv)) return row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CharInfo* CharInfo::create(int job) {
@@ -97,7 +106,7 @@ bool CharInfo::init(int job_) {
         ownProps[key] = memberInt(*base, key.c_str());
     pointsSpent = ownProps.lidao + ownProps.naili + ownProps.tizhi + ownProps.huixin;
 
-    const CharProp* growth = ResourceManager::instance().getCharProp(level);
+    const CharProp* growth = growthRow(level);
     maxSp_ = growth ? growth->sp : 0;
     levelExp = getLevelMaxExp(level);
 
@@ -271,7 +280,7 @@ void CharInfo::setRankTop(int n, int rank) {
 // --- Properties --------------------------------------------------------------
 
 PropData CharInfo::baseProps() const {
-    const CharProp* growth = ResourceManager::instance().getCharProp(level);
+    const CharProp* growth = growthRow(level);
     if (!growth) {
         ENG_LOGW(kTag, "no CharPropData row for level %d", level);
         return {};
@@ -334,7 +343,7 @@ void CharInfo::setLevel(int lv, bool save) {
     lv = std::min(lv, MAX_LEVEL);
     if (isFake || lv == level) return;
     level = lv;
-    const CharProp* growth = ResourceManager::instance().getCharProp(level);
+    const CharProp* growth = growthRow(level);
     if (growth) maxSp_ = growth->sp;
     AchievementManager::instance().update(ACHIEVE_LEVEL, level);
     levelExp = getLevelMaxExp(level);

@@ -7,9 +7,10 @@
 // every change is written back into them at once and reaches the file at the
 // save database's next flush (some changes flush themselves, as noted).
 //
-// The hero's base properties come from the "CharPropData" row of the hero's
-// level: that table holds one growth row per hero level, keyed from 1, so the
-// row of the current level is the job's base at that level.
+// The hero's base properties and skill points come from the "CharPropData"
+// row of the hero's level (or of the highest level below it that has a row):
+// that table holds one growth row per hero level, keyed from 1, so the row of
+// the current level is the job's base at that level.
 //
 // Made by the account state when a hero is selected (it keeps a reference),
 // pointed to by GameContext::charInfo. Main thread only.
