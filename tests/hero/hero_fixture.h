@@ -120,6 +120,14 @@ inline void loadTables() {
     achieve(12, 3, 3, 10, {{"exp", 250}});
     store.loadTempData("AchievementData.plist", achievements);
 
+    // The step from level 1 costs 100 gold, from 2 200 gold and a diamond,
+    // from 3 400 gold; level 4 is the top.
+    eng::ValueMap strength;
+    strength.set("1", eng::Value(row({{"id", 1}, {"gold", 100}, {"diamond", 0}})));
+    strength.set("2", eng::Value(row({{"id", 2}, {"gold", 200}, {"diamond", 1}})));
+    strength.set("3", eng::Value(row({{"id", 3}, {"gold", 400}, {"diamond", 0}})));
+    store.loadTempData("EquipStrengthGoldData.plist", strength);
+
     store.loadTempData(
         "LangData.plist",
         eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))}});
