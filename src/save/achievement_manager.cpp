@@ -203,6 +203,9 @@ Achievement* AchievementManager::getAchievement(int type) {
 }
 
 void AchievementManager::update(int type, int64_t amount) {
+    // A type without rows has nothing to move: no object is made for it, so
+    // feeding it leaves isReachOption false.
+    if (idsOfType(type).empty()) return;
     if (Achievement* object = getAchievement(type)) object->update(amount);
 }
 

@@ -38,6 +38,8 @@ TEST_F(HeroTest, EachModeMovesItsRecordByItsOwnRule) {
     am.update(0, 5);
     am.update(24, 5);
     EXPECT_EQ(am.getAchievement(24), nullptr);
+    am.update(20, 5);
+    EXPECT_FALSE(am.isReachOption(20)) << "a type without rows is never reached";
 
     reopen();
     EXPECT_EQ(am.getAchieveData(10)->value, 5);

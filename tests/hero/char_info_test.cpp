@@ -236,6 +236,11 @@ TEST_F(HeroTest, PassiveSkillsStackByTheirModeAndKeepTheirChances) {
     h->setPassiveSkill(20007);
     for (int i = 0; i < 50; ++i) ASSERT_FLOAT_EQ(h->getPassiveSkillValue(7, 0), 40.0f);
     EXPECT_FLOAT_EQ(h->getPassiveSkillValue(9, 0), 0.0f) << "no entry";
+
+    // A chance of 0 never pays: the draw is 1 to 100.
+    CharInfo* other = hero()->genFakeCharInfo();
+    other->setPassiveSkill(20017);
+    for (int i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(other->getPassiveSkillValue(7, 0), 0.0f);
     h->setPassiveSkill(99999);
     EXPECT_EQ(CharInfo::getPassiveSkillType(nullptr), 0);
 }
