@@ -54,7 +54,7 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
     return true;
 }
 
-bool strengthenPosition(int& strengthLevel, int times) {
+bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied) {
     CharInfo* hero = GameContext::charInfo;
     GlobalInfo* account = GameContext::globalInfo;
     if (!hero || !account || times <= 0) return false;
@@ -69,6 +69,7 @@ bool strengthenPosition(int& strengthLevel, int times) {
     if (!payBoth(*account, plan.gold, REASON_STRENGTH_GOLD, plan.cash, REASON_STRENGTH_CASH))
         return false;
     strengthLevel += plan.steps;
+    if (applied) applied();
     hero->updateProp(true);
     eng::Engine::get().eventHub().dispatchCustom("Update_Money");
     TalkingDataGAProxy::onTDEvent("EQUIP_STRENGTH");

@@ -5,6 +5,7 @@
 // may be fed to a gem. The equipment manager applies them to its slots.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zib {
@@ -49,11 +50,11 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
 // Strengthens a worn position at strengthLevel by up to times steps for the
 // selected hero: refused with prompt 46 past one level above the hero, cut to
 // the steps that have cost rows (prompt 565 when a single step has none),
-// paid only when both costs are covered. On success the level is raised, the
-// hero's properties recomputed, "Update_Money" dispatched and
-// "EQUIP_STRENGTH" reported; the caller stores the position and feeds the
-// strengthening achievement. False, nothing paid or changed, otherwise.
-bool strengthenPosition(int& strengthLevel, int times);
+// paid only when both costs are covered. On success the level is raised,
+// applied runs (the caller puts the level on its position and stores it),
+// then the hero's properties are recomputed, "Update_Money" dispatched and
+// "EQUIP_STRENGTH" reported. False, nothing paid or changed, otherwise.
+bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied = {});
 
 // Gold that feeding a material gem of that experience costs.
 constexpr int64_t feedCost(int exp) {
