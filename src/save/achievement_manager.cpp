@@ -7,6 +7,7 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "save/account_seams.h"
+#include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
@@ -268,7 +269,7 @@ bool AchievementManager::getAchieveReward(int id) {
         ENG_LOGW(kTag, "reward %d refused: no account", id);
         return false;
     }
-    if (item > 0 && !hero_seam::addRewardItem(item, 1)) {
+    if (item > 0 && BagMgr::instance()->addItem(item, 1, -1, true) == 0) {
         if (type == 21) account_seam::showPrompt(TEXT_BAG_FULL);
         return false;
     }

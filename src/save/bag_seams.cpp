@@ -4,7 +4,9 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/engine.h"
+#include "save/char_info.h"
 #include "save/data_center.h"
+#include "save/equip_prop_mgr.h"
 
 namespace zib::bag_seam {
 
@@ -32,7 +34,7 @@ class DelayTarget : public eng::Ref {};
 }  // namespace
 
 GlobalInfo* globalInfo() {
-    return state().globalInfo;
+    return state().globalInfo ? state().globalInfo : GameContext::globalInfo;
 }
 
 void setGlobalInfo(GlobalInfo* info) {
@@ -71,6 +73,7 @@ void castPromptTips(int languageId, const std::string& text) {
 }
 
 int heroLevel() {
+    if (CharInfo* hero = GameContext::charInfo) return hero->getLevel();
     DataCenter* dc = GameContext::dataCenter;
     const SaveDoc* base = dc ? dc->getCharCacheDoc(DataCenter::CHAR_BASE) : nullptr;
     return base && base->IsObject() ? DataCenter::getSaveInt(*base, "level") : 0;
@@ -78,6 +81,7 @@ int heroLevel() {
 
 void addOtherProp(int propId, int amount) {
     state().otherProps[propId] += amount;
+    if (CharInfo* hero = GameContext::charInfo) hero->addOtherProp(propId, amount, false);
 }
 
 const std::map<int, int64_t>& otherProps() {
@@ -86,6 +90,7 @@ const std::map<int, int64_t>& otherProps() {
 
 void updateProp() {
     ++state().updatePropCount;
+    if (CharInfo* hero = GameContext::charInfo) hero->updateProp(true);
 }
 
 int updatePropCount() {
@@ -121,10 +126,7 @@ int addPiece(int id, bool save) {
 }
 
 bool quickDecompose(const std::vector<bool>& colours, bool showPrompt) {
-    (void)colours;
-    (void)showPrompt;
-    ENG_LOGI(kTag, "quick decomposition: not available yet");
-    return false;
+    return EquipPropMgr::instance()->quickDecompose(colours, showPrompt);
 }
 
 }  // namespace zib::bag_seam

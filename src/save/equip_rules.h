@@ -33,6 +33,10 @@ constexpr const char* STRENGTH_TABLE = "EquipStrengthGoldData";
 // Language texts: the hero's level is too low; the position is at its top.
 constexpr int TEXT_HERO_LEVEL = 46;
 constexpr int TEXT_TOP_LEVEL = 565;
+// Decomposed into (followed by the items); "{item} x{num}"; gems fed.
+constexpr int TEXT_DECOMPOSED = 40;
+constexpr int TEXT_ITEM_COUNT = 500;
+constexpr int TEXT_GEMS_FED = 534;
 constexpr int REASON_STRENGTH_GOLD = 1103;
 constexpr int REASON_STRENGTH_CASH = 116;
 constexpr int REASON_FEED_GOLD = 1119;

@@ -8,8 +8,6 @@ namespace {
 constexpr const char* kTag = "hero";
 }
 
-void addEquipmentProps(PropData& /*sum*/) {}
-
 PropData petProps() {
     return {};
 }
@@ -20,10 +18,6 @@ PropData baguaProps() {
 
 PropData magicWeaponProps() {
     return {};
-}
-
-int weaponSkill(int /*n*/) {
-    return 0;
 }
 
 void refreshHeroUnit() {}
@@ -49,11 +43,6 @@ void powerRoll(int from, int to) {
 }
 
 void reportAccountLevel(int /*level*/) {}
-
-bool addRewardItem(int itemId, int count) {
-    ENG_LOGW(kTag, "no bag yet: item %d x%d not given", itemId, count);
-    return false;
-}
 
 void initHeroManagers() {}
 

@@ -11,9 +11,6 @@
 namespace zib::hero_seam {
 
 // ---- Property sources of the hero ---------------------------------------------
-// not built yet: worn equipment (EquipPropMgr::calcProp over the bag manager's
-// worn slots); adds nothing meanwhile.
-void addEquipmentProps(PropData& sum);
 // not built yet: pets (the pet manager's fighting pets); a zero set meanwhile.
 PropData petProps();
 // not built yet: bagua pieces and their suits (BaguaMgr); a zero set meanwhile.
@@ -21,10 +18,6 @@ PropData baguaProps();
 // not built yet: magic weapons (attack, defence and max hp of the equipped
 // weapons); a zero set meanwhile.
 PropData magicWeaponProps();
-// not built yet: the worn weapon's skill n (EquipPropMgr::getWeaponSkill); 0
-// meanwhile, as with no weapon worn.
-int weaponSkill(int n);
-
 // ---- Battle ---------------------------------------------------------------------
 // not built yet: the hero unit of the running battle, which copies its combat
 // values and passive values from the profile; nothing meanwhile (no battle).
@@ -48,12 +41,9 @@ void powerRoll(int from, int to);
 // ---- Other managers -------------------------------------------------------------
 // not built yet: the analytics account's hero level; nothing meanwhile.
 void reportAccountLevel(int level);
-// not built yet: the bag manager's addItem of one item; refuses (false)
-// meanwhile, so no reward holding an item is paid.
-bool addRewardItem(int itemId, int count);
-// not built yet: the start of the hero's other managers (bag, bagua,
-// equipment properties, pets, consume records, the trial achievement check,
-// advert gifts) and the hero records (CharRecords); nothing meanwhile.
+// not built yet: the start of the hero's other managers (bagua pieces, pets,
+// consume records, the trial achievement check, advert gifts) and the hero
+// records (CharRecords); nothing meanwhile.
 void initHeroManagers();
 
 }  // namespace zib::hero_seam

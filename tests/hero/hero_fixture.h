@@ -14,6 +14,7 @@
 #include "engine/base/value.h"
 #include "engine/testing/headless_app.h"
 #include "save/achievement_manager.h"
+#include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
@@ -175,6 +176,7 @@ protected:
             account_ = nullptr;
         }
         dc_->closeDB();
+        zib::BagMgr::destroyInstance();
     }
 
     void reopen() {
