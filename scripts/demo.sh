@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, packs the content, starts
-# the game-server peer on loopback and plays a headless session of the game,
-# printing what happened.
+# the game-server peer on loopback and plays a headless session of the game
+# (scripts/demo.zs: start-up, title, archive, menu), printing what happened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -47,4 +47,4 @@ if [ -z "$PORT" ]; then
 fi
 
 "$ROOT/build/src/host/zibfight" --content "$ROOT/build/content" --data "$DATA" \
-  --server "http://127.0.0.1:$PORT" --frames 600 "$@"
+  --server "http://127.0.0.1:$PORT" --script "$ROOT/scripts/demo.zs" "$@"

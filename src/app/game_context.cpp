@@ -1,22 +1,313 @@
 #include "app/game_context.h"
 
+#include <rapidjson/document.h>
+
+#include "app/app_seams.h"
+#include "app/menu_scene.h"
+#include "app/visible_rect.h"
+#include "data/package_loader.h"
+#include "data/resource_manager.h"
+#include "data/template_reader.h"
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "platform/net_call.h"
+#include "platform/net_time.h"
+#include "save/achievement_manager.h"
+#include "save/data_center.h"
+#include "screens/meta/debug_panel.h"
+#include "screens/meta/world_map_panel.h"
+#include "ui/action_caster.h"
+#include "ui/cast_layer.h"
+#include "ui/input_layer.h"
+#include "ui/pop_ui_layer.h"
+#include "ui/shadow_layer.h"
+#include "ui/shield_layer.h"
+#include "ui/tips_ui_layer.h"
+#include "util/ui_observer.h"
+#include "util/utils.h"
+#include "world/battle_scene.h"
+#include "world/plot_manager.h"
 
 namespace zib {
 
+namespace {
+
+constexpr const char* kTag = "context";
+constexpr const char* kInputConfigKey = "JPCfg";
+constexpr const char* kInputConfigDefault = "1234";
+
+// A stored control layout is four digits; anything else is the default.
+std::string validInputConfig(const std::string& stored) {
+    if (stored.size() != 4) return kInputConfigDefault;
+    for (char c : stored)
+        if (c < '0' || c > '9') return kInputConfigDefault;
+    return stored;
+}
+
+template <class T>
+void releaseLayer(T*& layer) {
+    if (!layer) return;
+    layer->removeFromParent();
+    layer->release();
+    layer = nullptr;
+}
+
+}  // namespace
+
+eng::Scene* GameContext::curScene = nullptr;
+WelcomeScene* GameContext::welcomeScene_ = nullptr;
+MenuScene* GameContext::menuScene_ = nullptr;
+BattleScene* GameContext::battleScene = nullptr;
+GameScene* GameContext::gameScene = nullptr;
+BasePanel* GameContext::pauseLayer = nullptr;
+HeroSkillPanel* GameContext::heroSkillPanel = nullptr;
+BaguaPanel* GameContext::baguaPanel = nullptr;
+HeroPropPanel* GameContext::heroPropPanel = nullptr;
+
+eng::Node* GameContext::panelUILayer = nullptr;
+PopUILayer* GameContext::popUILayer = nullptr;
+TipsUILayer* GameContext::tipsUILayer = nullptr;
+CastLayer* GameContext::castLayer_ = nullptr;
+eng::Node* GameContext::debugPanel_ = nullptr;
+ShieldLayer* GameContext::shieldLayer_ = nullptr;
+ShadowLayer* GameContext::salesShadowLayer_ = nullptr;
+LoadingLayer* GameContext::loadingView_ = nullptr;
+
 eng::Scheduler* GameContext::rootScheduler = nullptr;
 eng::Scheduler* GameContext::gameScheduler = nullptr;
-
-int GameContext::curSave_ = 0;
-std::string GameContext::accountId;
-int GameContext::multyAccount = 0;
-bool GameContext::isWaitingFlush_ = false;
-
-DataCenter* GameContext::dataCenter = nullptr;
 GlobalInfo* GameContext::globalInfo = nullptr;
 CharInfo* GameContext::charInfo = nullptr;
+DataCenter* GameContext::dataCenter = nullptr;
 BagMgr* GameContext::bagMgr = nullptr;
 PetMgr* GameContext::petMgr = nullptr;
+NetTime* GameContext::netTime = nullptr;
+
+int GameContext::curLevel_ = 0;
+int GameContext::curSave_ = 0;
+
+std::string GameContext::versionDes;
+std::string GameContext::channelDes;
+std::string GameContext::needSplash;
+std::string GameContext::versionCheckFlag;
+std::string GameContext::needQuit;
+std::string GameContext::needOrderCheck;
+int GameContext::multyAccount = 0;
+int GameContext::needLogout = 0;
+int GameContext::checkLogin = 0;
+int GameContext::checkVerfied = 0;
+int GameContext::versionCheckState = 0;
+
+std::string GameContext::accountId;
+std::string GameContext::deviceVersion;
+bool GameContext::isIphoneX_ = false;
+int GameContext::IMSI = 0;
+
+bool GameContext::isLoadingView = false;
+bool GameContext::isInitSaveData_ = false;
+bool GameContext::isWaitingFlush_ = false;
+bool GameContext::isPloting = false;
+bool GameContext::isLockCamera = false;
+bool GameContext::isStopMobMove = false;
+bool GameContext::isDelayCreateMob = false;
+bool GameContext::isEnterTrial = false;
+bool GameContext::isHideSkillBtns_ = false;
+bool GameContext::isDieGuide = false;
+bool GameContext::giftFlag = false;
+bool GameContext::isDoubleMoney = false;
+
+// ---- Overlays ----------------------------------------------------------------
+
+void GameContext::moveToCurScene(eng::Node* layer, int z) {
+    if (!curScene || layer->parent() == curScene) return;
+    // Panels and pop-ups never survive a scene switch.
+    layer->removeAllChildren();
+    layer->removeFromParent(false);
+    curScene->addChild(layer, z);
+}
+
+eng::Node* GameContext::getPanelUILayer(bool clear) {
+    if (!panelUILayer) {
+        panelUILayer = eng::Node::create();
+        panelUILayer->setName("PanelUILayer");
+        panelUILayer->setPosition(VisibleRect::getLayerOrigin());
+        panelUILayer->retain();
+    }
+    if (clear) panelUILayer->removeAllChildren();
+    moveToCurScene(panelUILayer, Z_PANEL);
+    return panelUILayer;
+}
+
+PopUILayer* GameContext::getPopUILayer() {
+    if (!popUILayer) {
+        popUILayer = PopUILayer::create();
+        popUILayer->setPosition(VisibleRect::getLayerOrigin());
+        popUILayer->retain();
+    }
+    moveToCurScene(popUILayer, Z_POP);
+    return popUILayer;
+}
+
+TipsUILayer* GameContext::getTipsUILayer() {
+    if (!tipsUILayer) {
+        tipsUILayer = TipsUILayer::create();
+        tipsUILayer->setPosition(VisibleRect::getLayerOrigin());
+        tipsUILayer->retain();
+    }
+    moveToCurScene(tipsUILayer, Z_TIPS);
+    return tipsUILayer;
+}
+
+CastLayer* GameContext::getCastLayer() {
+    if (!castLayer_) {
+        castLayer_ = CastLayer::create();
+        castLayer_->setPosition(VisibleRect::getLayerOrigin() + VisibleRect::getContentOrigin());
+        castLayer_->retain();
+    }
+    if (curScene && castLayer_->parent() != curScene) ActionCaster::instance()->hideFlowTips(true);
+    moveToCurScene(castLayer_, Z_CAST);
+    return castLayer_;
+}
+
+void GameContext::openDebugPanel(bool open) {
+    releaseLayer(debugPanel_);
+    if (!open || !curScene) return;
+    debugPanel_ = DebugPanel::create();
+    debugPanel_->setPosition(VisibleRect::getLayerOrigin() + VisibleRect::getContentOrigin());
+    debugPanel_->retain();
+    curScene->addChild(debugPanel_, Z_DEBUG);
+}
+
+void GameContext::enterShield(int z, bool removeOnly, int alpha) {
+    releaseLayer(shieldLayer_);
+    if (removeOnly || !curScene) return;
+    int a = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    shieldLayer_ = ShieldLayer::create(eng::Color4B(0, 0, 0, static_cast<uint8_t>(a)));
+    shieldLayer_->retain();
+    shieldLayer_->setPosition(VisibleRect::getLayerOrigin());
+    curScene->addChild(shieldLayer_, z);
+}
+
+void GameContext::showMask() {
+    seam::payClose();
+    if (!curScene) return;
+    salesShadowLayer_ = ShadowLayer::create(10);
+    curScene->addChild(salesShadowLayer_, Z_SALES);
+}
+
+void GameContext::showMenuGuide(int guideId) {
+    seam::payClose();
+    int sceneField = 0;
+    if (!seam::guideStepScene(guideId, &sceneField)) return;
+    eng::Scene* target = nullptr;
+    if (sceneField == 1) {
+        target = battleScene;
+    } else if (sceneField == 2) {
+        target = menuScene_;
+    } else if (sceneField != 3) {
+        // A step of scene 3 names no scene: nothing is shown.
+        target = eng::Engine::get().runningScene();
+    }
+    if (!target) return;
+    ShadowLayer* shadow = ShadowLayer::create(4);
+    shadow->guideId = guideId;
+    shadow->setPosition(VisibleRect::getLayerOrigin());
+    salesShadowLayer_ = shadow;
+    target->addChild(shadow, Z_SALES);
+}
+
+// ---- Control layout and bag refresh --------------------------------------------
+
+std::string GameContext::getInputUIConfig() {
+    eng::Engine* e = eng::Engine::current();
+    if (!e) return kInputConfigDefault;
+    return validInputConfig(e->preferences().getString(kInputConfigKey, kInputConfigDefault));
+}
+
+void GameContext::updateInputUIConfig(const std::map<int, int>& slots, bool refresh) {
+    eng::Engine* e = eng::Engine::current();
+    if (!e) return;
+    const std::string stored = getInputUIConfig();
+    std::string next;
+    for (int slot = 1; slot <= 4; ++slot) {
+        auto it = slots.find(slot);
+        if (it != slots.end() && it->second != 0) {
+            // One digit per slot: a wider value would shift every later slot.
+            if (it->second >= 1 && it->second <= 9) {
+                next += static_cast<char>('0' + it->second);
+                continue;
+            }
+            ENG_LOGW(kTag, "control slot %d: value %d is not one digit; kept", slot, it->second);
+        }
+        next += stored[slot - 1];
+    }
+    if (next == stored) return;
+    e->preferences().setString(kInputConfigKey, next);
+    if (refresh && battleScene && battleScene->getInputLayer())
+        battleScene->getInputLayer()->updateView();
+}
+
+void GameContext::delayUpdateCharBag() {
+    if (!curScene || isWaitingFlush_) return;
+    isWaitingFlush_ = true;
+    curScene->scheduleOnce(
+        [](float) {
+            if (!isWaitingFlush_) return;
+            isWaitingFlush_ = false;
+            DataCenter::instance()->updateCharBagSlots(false);
+        },
+        1.0f, "delayUpdateCharBag");
+}
+
+// ---- Archive and models ----------------------------------------------------------
+
+bool GameContext::initDataBase(int archive) {
+    curSave_ = archive;
+    isInitSaveData_ = false;
+    // A store that cannot be opened is never entered: every later save of a
+    // game played on it would be lost.
+    if (!DataCenter::instance()->initDB(archive, false)) {
+        ENG_LOGW(kTag, "archive %d cannot be opened; not entered", archive);
+        return false;
+    }
+    if (!initSaveData()) {
+        ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
+        return false;
+    }
+    return seam::checkCashValid() && seam::checkMoneyValid();
+}
+
+bool GameContext::initSaveData() {
+    if (isInitSaveData_) return true;
+    init();
+    if (!initSelectedChar(0)) return false;
+    isInitSaveData_ = true;
+    return true;
+}
+
+void GameContext::init() {
+    seam::newAccountState();
+    initSchedulers();
+    gameScene = nullptr;
+    battleScene = nullptr;
+    welcomeScene_ = nullptr;
+    menuScene_ = nullptr;
+    salesShadowLayer_ = nullptr;
+    WorldMapPanel::selectedChapter = -1;
+    isEnterTrial = false;
+    seam::loadAchievements();
+    seam::loadMagicWeapons();
+    seam::loadShopInfo();
+    seam::loadGuides();
+    PlotManager::instance()->init();
+}
+
+bool GameContext::initSelectedChar(int hero) {
+    if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
+    seam::accountSelectHero();
+    seam::initFishing();
+    return true;
+}
 
 void GameContext::initSchedulers() {
     rootScheduler = &eng::Engine::get().scheduler();
@@ -37,6 +328,157 @@ void GameContext::releaseSchedulers() {
     }
     gameScheduler = nullptr;
     rootScheduler = nullptr;
+}
+
+void GameContext::shutdown() {
+    // The open archive is saved and closed while its engine's files exist.
+    if (dataCenter) dataCenter->closeDB();
+    AchievementManager::instance().clear();
+    releaseLayer(panelUILayer);
+    releaseLayer(popUILayer);
+    releaseLayer(tipsUILayer);
+    releaseLayer(castLayer_);
+    releaseLayer(debugPanel_);
+    releaseLayer(shieldLayer_);
+    PackageLoader::destroyInstance();
+    UIObserver::destroyInstance();
+    ResourceManager::instance().releaseShaders();
+    // The clock's request may still be in flight: it keeps itself alive
+    // until its completion, which the engine's end delivers.
+    if (netTime) {
+        netTime->stop();
+        netTime->release();
+        netTime = nullptr;
+    }
+    NetTime::forget();
+    NetCall::reset();
+    releaseSchedulers();
+    ActionCaster::instance()->reset();
+    curScene = nullptr;
+    welcomeScene_ = nullptr;
+    menuScene_ = nullptr;
+    battleScene = nullptr;
+    gameScene = nullptr;
+    pauseLayer = nullptr;
+    salesShadowLayer_ = nullptr;
+    loadingView_ = nullptr;
+    isLoadingView = false;
+    isInitSaveData_ = false;
+    isWaitingFlush_ = false;
+    curLevel_ = 0;
+    versionCheckState = 0;
+}
+
+// ---- Clock --------------------------------------------------------------------
+
+void GameContext::initTime() {
+    if (!netTime) {
+        netTime = NetTime::create();
+        netTime->retain();
+    }
+    netTime->requestNetTime(nullptr, "");
+}
+
+int64_t GameContext::getTime() {
+    if (netTime) {
+        int64_t t = NetTime::getCurrentTimestamp();
+        if (t != 0) return t;
+    }
+    return getLocalTime();
+}
+
+int64_t GameContext::getNetTime(bool /*wait*/) {
+    return NetTime::getCurrentTimestamp();
+}
+
+unsigned int GameContext::getTimeStampDay(time_t t, bool useServer) {
+    if (t == 0) t = static_cast<time_t>(useServer ? getTime() : getLocalTime());
+    return static_cast<unsigned int>((static_cast<uint64_t>(t) + 28800u) / 86400u);
+}
+
+int64_t GameContext::getRemainTime(int64_t target, int64_t from, bool useServer) {
+    if (from != 0) return target - from;
+    return target - (useServer ? getTime() : getLocalTime());
+}
+
+void GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
+    if (netTime && !netTime->isRequesting()) netTime->requestNetTime(std::move(callback), message);
+}
+
+void GameContext::stopNetTime() {
+    if (netTime) netTime->stop();
+}
+
+// ---- Configuration and version ------------------------------------------------------
+
+void GameContext::loadGameConfig() {
+    eng::Files& files = eng::Engine::get().files();
+    eng::ValueMap config;
+    if (files.exists("gameConfig.xml"))
+        config = files.readValueMap("gameConfig.xml");
+    else
+        ENG_LOGW(kTag, "\"gameConfig.xml\" is missing: the built-in configuration stays");
+    if (!config.empty()) {
+        auto text = [&config](const char* key) {
+            const eng::Value* v = config.find(key);
+            return v ? v->asString() : std::string();
+        };
+        auto number = [&config](const char* key) {
+            const eng::Value* v = config.find(key);
+            return v ? v->asInt() : 0;
+        };
+        versionDes = text("ver");
+        channelDes = text("channelDes");
+        needSplash = text("needSplash");
+        versionCheckFlag = text("versionCheck");
+        needQuit = text("needQuit");
+        needOrderCheck = text("orderCheck");
+        multyAccount = number("multyAccount");
+        needLogout = number("needLogout");
+        checkLogin = number("checkLogin");
+        checkVerfied = number("checkVerfied");
+    }
+    // Under the one spelling the store-map look-ups read, so the table cached
+    // here is the table they find.
+    TemplateReader::getInstance()->getTemplateByFileName("StoreMapData");
+}
+
+std::string GameContext::versionCheckArgs() {
+    // The version from one character before its first "." ("v1.2.3" sends
+    // "1.2.3"); a text without a "." after its first character goes whole.
+    size_t dot = versionDes.find('.');
+    std::string version =
+        (dot == std::string::npos || dot == 0) ? versionDes : versionDes.substr(dot - 1);
+    return channelDes + "|" + version;
+}
+
+void GameContext::versionCheck() {
+    if (versionCheckFlag != "1") {
+        versionCheckState = 1;
+        return;
+    }
+    NetCall::call("Gift", "versionCheck", versionCheckArgs(), onVersionCheck, "");
+}
+
+void GameContext::onVersionCheck(int code, const std::string& reply) {
+    if (code != 0) {
+        versionCheckState = -1;
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse(reply.c_str(), reply.size());
+    // A reply that is no object with an integer "state" tells nothing: the
+    // state stays, so the title keeps asking.
+    if (doc.HasParseError() || !doc.IsObject()) {
+        ENG_LOGW(kTag, "version check: the reply is not a JSON object");
+        return;
+    }
+    auto it = doc.FindMember("state");
+    if (it == doc.MemberEnd() || !it->value.IsInt()) {
+        ENG_LOGW(kTag, "version check: the reply has no integer \"state\"");
+        return;
+    }
+    versionCheckState = it->value.GetInt();
 }
 
 }  // namespace zib

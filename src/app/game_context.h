@@ -1,59 +1,273 @@
 #pragma once
-// The game context: the process-wide state the game's parts share. Static
-// members only, never instantiated; pointers here borrow (the managers set
-// them about themselves). Main thread only.
-//
-// not built yet: the rest of the game context (scenes and switching, overlay
-// layers, configuration values, clock); this holds the schedulers and the
-// archive fields.
+// The game context: the hub every scene and panel reaches. Static members
+// only, never instantiated; pointers to scenes, panels and managers borrow
+// unless said otherwise. It holds the current scenes, the shared overlay
+// layers that move into each new scene, the configuration of
+// "gameConfig.xml", the server-clock accessors, the game scheduler, the scene
+// switches (always through a loading view) and the opening of an archive.
+// Main thread only.
+#include <ctime>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "engine/sched/scheduler.h"
 
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+
 namespace zib {
 
 class BagMgr;
+class BaguaPanel;
+class BasePanel;
+class BattleScene;
+class CastLayer;
 class CharInfo;
 class DataCenter;
+class GameScene;
 class GlobalInfo;
+class HeroPropPanel;
+class HeroSkillPanel;
+class LoadingLayer;
+class MenuScene;
+class NetTime;
 class PetMgr;
+class PopUILayer;
+class ShadowLayer;
+class ShieldLayer;
+class TipsUILayer;
+class WelcomeScene;
 
 class GameContext {
 public:
     GameContext() = delete;
 
-    // The engine's root scheduler, and the game scheduler it steps: battle
-    // objects, the battle scene and game nodes run on the game scheduler, so
-    // pausing it pauses only the battle, while slow motion scales the root.
+    // Load types of a scene switch.
+    static constexpr int LOAD_WELCOME = 0;
+    static constexpr int LOAD_MENU = 1;
+    static constexpr int LOAD_BATTLE = 2;
+
+    // Z orders of the overlays in the current scene.
+    static constexpr int Z_PANEL = 20;
+    static constexpr int Z_POP = 30;
+    static constexpr int Z_TIPS = 50;
+    static constexpr int Z_CAST = 55;
+    static constexpr int Z_SALES = 1000;
+    static constexpr int Z_DEBUG = 99999999;
+
+    // ---- Scenes ----------------------------------------------------------
+    // The scene overlay layers move into.
+    static eng::Scene* curScene;
+    // At most one of these three is set.
+    static WelcomeScene* welcomeScene_;
+    static MenuScene* menuScene_;
+    static BattleScene* battleScene;
+    // The battle world of the current battle (set by the battle scene).
+    static GameScene* gameScene;
+    // The open pause panel (panel 23); the panel forgets itself.
+    static BasePanel* pauseLayer;
+    // The open instance of these panels, kept by the panels themselves.
+    static HeroSkillPanel* heroSkillPanel;
+    static BaguaPanel* baguaPanel;
+    static HeroPropPanel* heroPropPanel;
+
+    static WelcomeScene* getWelcomeScene() { return welcomeScene_; }
+    static MenuScene* getMenuScene() { return menuScene_; }
+
+    // Unless firstStart, tidies and saves everything first; then through a
+    // loading view without panel to a new title scene (fade 0.1 s).
+    static void switchToWelcomeScene(bool firstStart);
+    // From the archive screen (0) the hero is reported to the Java side
+    // first; tidies and saves, then through the loading panel to a new menu
+    // scene (fade 0.1 s).
+    static void switchToMenuScene(int from);
+    // A closed level shows prompt 504 and nothing else happens. Otherwise
+    // tidies and saves, then through a loading view (with the panel when
+    // showLoading) to the battle scene of the level (fade 0.2 s).
+    static void switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+                                    bool randomMap);
+    // Tidies the scene being left and saves when an archive is set up (every
+    // document with saveAll); the scene type is not used.
+    static void preChangeScene(int sceneType, bool saveAll);
+
+    // Mode 0 starts a loading view for the load type and id, with onLoaded
+    // as its load handler; mode 1 forwards a progress value (loadType) to
+    // it; mode 2 forgets it (the view calls this when it ends).
+    static void enterLoadingView(int mode, int loadType, int id, std::function<void()> onLoaded,
+                                 bool showPanel);
+    // Clears isLoadingView and lets the loading view end; harmless without one.
+    static void endLoadingView();
+    // The loading steps of a switch (progress 10 and 50).
+    static void cleanResources(int loadType);
+    static void preLoadingStart(int loadType);
+
+    // ---- Overlays --------------------------------------------------------
+    // Each is made on first use and retained for the process; when a scene is
+    // current and the layer is elsewhere, it is emptied and moved into it.
+    // With clear, the panel layer also loses every panel at once.
+    static eng::Node* getPanelUILayer(bool clear);
+    static PopUILayer* getPopUILayer();
+    static TipsUILayer* getTipsUILayer();
+    static CastLayer* getCastLayer();
+    static void openDebugPanel(bool open);
+    // Removes the input shield; unless removeOnly, shows a new black one of
+    // the alpha at z.
+    static void enterShield(int z, bool removeOnly, int alpha);
+    static void showMask();
+    static void showMenuGuide(int guideId);
+
+    // The panel registry: opens panel id (1 to 48) with the text argument on
+    // parent (the panel layer when null), or brings it to the front when it
+    // is open there. Null when no panel was opened.
+    static BasePanel* openPanel(int id, const std::string& arg, int page, eng::Node* parent,
+                                bool closeOthers);
+
+    static eng::Node* panelUILayer;
+    static PopUILayer* popUILayer;
+    static TipsUILayer* tipsUILayer;
+    static CastLayer* castLayer_;
+    // Retained while shown.
+    static eng::Node* debugPanel_;
+    static ShieldLayer* shieldLayer_;
+    // The purchase-offer or menu-guide overlay shown (not retained).
+    static ShadowLayer* salesShadowLayer_;
+    // The loading view of the switch in progress (not retained).
+    static LoadingLayer* loadingView_;
+
+    // ---- Battle glue (nothing without a battle scene) --------------------
+    static eng::Node* getBattleView();
+    static eng::Node* getPlotLayer();
+    static eng::Node* getNpcOpLayer();
+    static void setBattleUIVisible(bool visible);
+    static void showBattleUI();
+    static void battleStart();
+    static void updateMagicItemLayer();
+    static void updateBattleSpCost();
+    static void showBattleGuide(int step);
+    static void enableWpTry(bool on);
+    // Only in an ordinary battle: the go hint and the portals.
+    static void enableGo(bool on);
+    static void pauseBattleScene();
+    static void resumeBattleScene();
+    static void loginSuccess();
+    static bool isOpenShaderEffect();
+    static bool isPowerSavingOn();
+    static bool isTouchEventBegin(int type) { return type == 0; }
+    static bool isTouchEventEnd(int type) { return type == 2; }
+
+    // The control layout "JPCfg": one digit per input slot 1 to 4 ("1234"
+    // when missing or malformed); slots of the map with a value of 1 to 9
+    // change, and a changed layout is stored (and, with refresh, the battle's
+    // controls rebuilt).
+    static void updateInputUIConfig(const std::map<int, int>& slots, bool refresh);
+    static std::string getInputUIConfig();
+    // Refreshes the bag documents 1 s later on the current scene; calls while
+    // one is pending are ignored, and a scene switch cancels it.
+    static void delayUpdateCharBag();
+
+    // ---- Archive and models ----------------------------------------------
+    // Opens archive n and builds its models; false (nothing entered, an alert
+    // is the caller's) when it cannot be opened or its checks fail.
+    static bool initDataBase(int archive);
+    // Once per opened archive: init, then the first hero.
+    static bool initSaveData();
+    static void init();
+    static bool initSelectedChar(int hero);
+
+    // The scheduler part of init: the engine's root scheduler, and the game
+    // scheduler made once and stepped by the root at system priority.
+    static void initSchedulers();
+    // Unregisters and releases the game scheduler and forgets both.
+    static void releaseSchedulers();
+    // Releases every engine object the context holds (overlays, loader,
+    // game scheduler) and clears the scene pointers and flags; for the end
+    // of an engine (the host at exit, every test at teardown).
+    static void shutdown();
+
     static eng::Scheduler* rootScheduler;
     static eng::Scheduler* gameScheduler;
+    // Retained while an archive is open.
+    static GlobalInfo* globalInfo;
+    static CharInfo* charInfo;
+    static DataCenter* dataCenter;
+    static BagMgr* bagMgr;
+    static PetMgr* petMgr;
 
-    // The scheduler part of opening an archive: stores the engine's root
-    // scheduler; the first time creates the game scheduler and retains it;
-    // registers its per-frame step on the root at system priority unless the
-    // root steps it already. Later calls reuse it.
-    static void initSchedulers();
-    // Unregisters and releases the game scheduler and forgets both; for the
-    // end of an engine (tests tear down one engine per test).
-    static void releaseSchedulers();
-
-    // Index of the open archive (1 to 3).
+    // Level of the battle being entered or played, open archive (1 to 3).
+    static int curLevel_;
     static int curSave_;
+
+    // ---- Clock -----------------------------------------------------------
+    static void initTime();
+    // Server-based time when known, else local time.
+    static int64_t getTime();
+    // Server-based time, 0 while unknown.
+    static int64_t getNetTime(bool wait);
+    // Days in UTC+8: (t + 28800) / 86400; t = 0 means now.
+    static unsigned int getTimeStampDay(time_t t, bool useServer);
+    static int64_t getRemainTime(int64_t target, int64_t from, bool useServer);
+    static void requestNetTime(std::function<void()> callback, const std::string& message);
+    static void stopNetTime();
+    static void netTimeCallback() {}
+    static NetTime* netTime;
+
+    // ---- Configuration and version ---------------------------------------
+    // Reads "gameConfig.xml" (a missing or empty one keeps the built-in
+    // values), then brings "storeMapData" into the content store.
+    static void loadGameConfig();
+    // With "versionCheck" "1" asks the server whether this version may
+    // play; otherwise the check has passed.
+    static void versionCheck();
+    static void onVersionCheck(int code, const std::string& reply);
+    // The text the version check sends: channelDes + "|" + the version from
+    // one character before its first "." (the whole text without one).
+    static std::string versionCheckArgs();
+    // The advert registration hook (nothing to register here).
+    static void ADRegest() {}
+
+    static std::string versionDes;
+    static std::string channelDes;
+    static std::string needSplash;
+    static std::string versionCheckFlag;
+    static std::string needQuit;
+    static std::string needOrderCheck;
+    static int multyAccount;
+    static int needLogout;
+    static int checkLogin;
+    static int checkVerfied;
+    // 0 not known yet, 1 passed, -1 the request failed, else the server's.
+    static int versionCheckState;
+
     // Platform account id after login; part of file names and preference
     // keys when multyAccount is on.
     static std::string accountId;
-    // "gameConfig.xml": several accounts share the device.
-    static int multyAccount;
+    static std::string deviceVersion;
+    static bool isIphoneX_;
+    // Operator kind (set by the SIM answer).
+    static int IMSI;
+
+    // ---- Flags -----------------------------------------------------------
+    static bool isLoadingView;
+    // The open archive's models are built (gates saving).
+    static bool isInitSaveData_;
     // A delayed refresh of the bag documents is pending.
     static bool isWaitingFlush_;
+    static bool isPloting;
+    static bool isLockCamera;
+    static bool isStopMobMove;
+    static bool isDelayCreateMob;
+    static bool isEnterTrial;
+    static bool isHideSkillBtns_;
+    static bool isDieGuide;
+    static bool giftFlag;
+    static bool isDoubleMoney;
 
-    static DataCenter* dataCenter;
-    // The open archive's account state and its selected hero's profile; null
-    // while none is open or selected.
-    static GlobalInfo* globalInfo;
-    static CharInfo* charInfo;
-    static BagMgr* bagMgr;
-    static PetMgr* petMgr;
+private:
+    // Empties the layer and moves it into curScene at z when it is elsewhere.
+    static void moveToCurScene(eng::Node* layer, int z);
 };
 
 }  // namespace zib

@@ -1,5 +1,7 @@
 #include "data/prop_data.h"
 
+#include "data/template_reader.h"
+
 #include <limits>
 
 namespace zib {
@@ -21,10 +23,8 @@ int32_t mul(int32_t a, int64_t n) {
     return clamp32(int64_t{a} * n);
 }
 
-// not built yet: language texts (TemplateReader::getLanguageById); until the
-// template reader exists a display name reads as "".
-std::string languageText(int /*id*/) {
-    return std::string();
+std::string languageText(int id) {
+    return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
 }
 
 }  // namespace

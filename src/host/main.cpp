@@ -1,7 +1,7 @@
 // zibfight: the program a user runs. It plays the part of the phone's app
-// host: creates the engine over a headless view, runs frames with a fixed
-// step (or replays a session script) and prints a one-line summary at the
-// end.
+// host: creates the engine over a headless view with the simulated Java side,
+// launches the game's application, runs frames with a fixed step (or replays
+// a session script) and prints a one-line summary at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/game_application.h"
+#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/java/bridge.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/http_client.h"
 #include "engine/testing/headless_app.h"
 #include "host/analytics/analytics_recorder.h"
+#include "host/java/simulated_java_side.h"
 #include "host/options.h"
 #include "host/script/script_runner.h"
 #include "platform/server_config.h"
@@ -66,7 +70,10 @@ int runScriptMode(const zibhost::Options& opts) {
     // The harness scripts HTTP replies; a configured server is reached for real.
     if (!zib::ServerConfig::current().host.empty())
         app.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>());
-    // not built yet: the game's Application is launched here (app.launch).
+    // The game's shared objects hold engine objects: they go before the engine.
+    app.onTeardown([] { zib::GameContext::shutdown(); });
+    app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
+    app.launch(createGameApplication());
     int failed = zibhost::runScript(app, steps, stdout);
     app.engine().preferences().flush();
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
@@ -114,17 +121,23 @@ int main(int argc, char** argv) {
     config.writablePath = opts.writable;
     config.clock = clock;
     if (opts.seed) config.seed = *opts.seed;
+    config.javaSide = std::make_shared<host::SimulatedJavaSide>();
 
     eng::Engine engine(config);
     // What the game reports to analytics, one JSON line per call.
     tdga::Recorder::instance().setLogPath(engine.files().writableFile("analytics.log"));
     configureServer(engine.files(), opts.server);
+    std::unique_ptr<GameApplication> game = createGameApplication();
+    game->initGLContextAttrs();
+    game->launch();
     const double dt = engine.animationInterval();
     for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
         if (fake) fake->advance(dt);
         if (opts.realtime) zibhost::sleepSeconds(dt);
         engine.mainLoop(dt);
     }
+    zib::GameContext::shutdown();
+    game.reset();
     engine.preferences().flush();
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",

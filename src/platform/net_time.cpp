@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/net/http_client.h"
 #include "platform/server_config.h"
+#include "ui/action_caster.h"
 
 namespace zib {
 namespace {
@@ -111,10 +112,8 @@ void NetTime::onHttpComplete(uint64_t serial, eng::net::HttpResponse* response) 
         announce(nullptr);
     } else {
         // A shut-down client is the end of the run: no tip then.
-        if (response && latest && !tipText_.empty()) {
-            // not built yet: the tip through the feedback caster
-            ENG_LOGI(kTag, "tip: %s", tipText_.c_str());
-        }
+        if (response && latest && !tipText_.empty())
+            ActionCaster::instance()->castPromptTips(tipText_);
         announce(&failed);
     }
     // Last: this may be the final reference.

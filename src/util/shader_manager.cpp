@@ -1,5 +1,7 @@
 #include "util/shader_manager.h"
 
+#include "data/resource_manager.h"
+
 #include <algorithm>
 
 #include "engine/base/log.h"
@@ -17,8 +19,9 @@ uint64_t nextUnitId = 1;
 
 }  // namespace
 
-ShaderProgramHandle StandInShaderPrograms::programAt(int index) const {
-    return ShaderProgramHandle{index < 0 ? -1 : index};
+ShaderProgramHandle StoreShaderPrograms::programAt(int index) const {
+    if (index < 0 || !ResourceManager::instance().getShader(index)) return ShaderProgramHandle{};
+    return ShaderProgramHandle{index};
 }
 
 ShadedUnit::ShadedUnit() : id_(nextUnitId++) {}
@@ -39,7 +42,7 @@ void ShaderManager::destroyInstance() {
     instance_ = nullptr;
 }
 
-ShaderManager::ShaderManager() : programs_(std::make_shared<StandInShaderPrograms>()) {}
+ShaderManager::ShaderManager() : programs_(std::make_shared<StoreShaderPrograms>()) {}
 
 int ShaderManager::programIndexOf(int state) {
     if (state < 0 || state >= kStateCount) return -1;
@@ -47,7 +50,7 @@ int ShaderManager::programIndexOf(int state) {
 }
 
 void ShaderManager::setProgramSource(std::shared_ptr<ShaderProgramSource> source) {
-    programs_ = source ? std::move(source) : std::make_shared<StandInShaderPrograms>();
+    programs_ = source ? std::move(source) : std::make_shared<StoreShaderPrograms>();
 }
 
 void ShaderManager::addUnit(ShadedUnit* unit) {

@@ -11,8 +11,8 @@
 namespace zib {
 
 // A program of the shader table, as a unit's sprite is told to draw with it.
-// not built yet: programs from the content store's shader table; until the
-// engine has shader programs a program is known by its table index alone.
+// A program of the content store's shader table, known by its index there
+// (the sprite asks the store for the program itself).
 struct ShaderProgramHandle {
     // -1: no program, the sprite draws with its default one.
     int index = -1;
@@ -29,9 +29,9 @@ public:
     virtual ShaderProgramHandle programAt(int index) const = 0;
 };
 
-// not built yet: the content store's shader table. Stands in for it by
-// answering every index from 0 up as present.
-class StandInShaderPrograms final : public ShaderProgramSource {
+// The content store's shader table (ResourceManager::getShader): an index
+// whose program was not built answers a null handle.
+class StoreShaderPrograms final : public ShaderProgramSource {
 public:
     ShaderProgramHandle programAt(int index) const override;
 };

@@ -4,6 +4,9 @@
 
 #include <climits>
 
+#include "data/resource_manager.h"
+#include "engine/base/value.h"
+
 namespace {
 
 using zib::PropData;
@@ -120,6 +123,23 @@ TEST(PropData, IndexesAndDisplayNamesFollowTheirTables) {
         {"power", 103}, {"speed", 0},  {"", 0},
     };
     for (const Case& c : names) EXPECT_EQ(PropData::getPropLangId(c.key), c.id) << c.key;
+    EXPECT_EQ(PropData::getPropName("speed"), "");
+}
+
+TEST(PropData, DisplayNamesComeFromTheLanguageTable) {
+    // The store is process-wide: a table of our own under the language
+    // table's name, read through the shared template reader.
+    eng::ValueMap lang;
+    for (auto [id, name] : {std::pair{104, "Attack"}, {105, "Defence"}, {99, "Strength"}}) {
+        lang.set(std::to_string(id), eng::ValueMap{{"id", id}, {"name", name}});
+    }
+    zib::ResourceManager::instance().loadTempData("LangData.plist", lang);
+    const eng::ValueMap& stored = zib::ResourceManager::instance().getTempData("LangData.plist");
+    auto nameOf = [&](const char* id) { return stored.at(id).asValueMap().at("name").asString(); };
+    EXPECT_EQ(PropData::getPropName("atk"), nameOf("104"));
+    EXPECT_EQ(PropData::getPropName("def"), nameOf("105"));
+    EXPECT_EQ(PropData::getPropName("lidao"), nameOf("99"));
+    EXPECT_FALSE(PropData::getPropName("atk").empty());
     EXPECT_EQ(PropData::getPropName("speed"), "");
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/testing/headless_app.h"
 #include "util/wave_shader_manager.h"
+#include "data/resource_manager.h"
 
 namespace {
 
@@ -35,8 +36,16 @@ struct FakeUnit : zib::ShadedUnit {
     std::vector<int> shown;
 };
 
+// A shader table holding every program, so the stack rules show alone.
+struct FullTable : zib::ShaderProgramSource {
+    zib::ShaderProgramHandle programAt(int index) const override {
+        return zib::ShaderProgramHandle{index < 0 ? -1 : index};
+    }
+};
+
 class ShaderManagerTest : public ::testing::Test {
 protected:
+    void SetUp() override { manager().setProgramSource(std::make_shared<FullTable>()); }
     void TearDown() override { ShaderManager::destroyInstance(); }
     ShaderManager& manager() { return *ShaderManager::getInstance(); }
 };
@@ -208,6 +217,22 @@ TEST(WaveShaderManager, WithAnEmptyWaveTableNoRippleIsMade) {
     EXPECT_EQ(waves->rippleCount(), 0u);
     EXPECT_EQ(parent->childCount(), 0u);
     zib::WaveShaderManager::destroyInstance();
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+TEST_F(ShaderManagerTest, TheDefaultTableIsTheContentStoresShaderTable) {
+    eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.engine().files().setSearchPaths({"shader"});
+    zib::ResourceManager::instance().loadShaders();
+    manager().setProgramSource(nullptr);  // back to the store's table
+    FakeUnit unit(kMob);
+    manager().setShader(&unit, ShaderManager::kFire);
+    ASSERT_NE(zib::ResourceManager::instance().getShader(6), nullptr);
+    EXPECT_EQ(unit.shown, (std::vector<int>{6}));
+    zib::ResourceManager::instance().releaseShaders();
+    manager().updateShader(&unit);  // the table lost its programs: the default one
+    EXPECT_EQ(unit.shown.back(), -1);
+    ShaderManager::destroyInstance();
     EXPECT_EQ(app.teardown(), 0);
 }
 

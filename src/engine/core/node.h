@@ -52,21 +52,26 @@ public:
     virtual void removeChild(Node* child, bool cleanup = true);
     // Does nothing without a parent.
     void removeFromParent(bool cleanup = true);
-    void removeAllChildren(bool cleanup = true);
+    // Virtual with the look-ups below, so a container that shows some of its
+    // children as its own (a widget's protected children, a scroll pane's
+    // content) can answer for the ones it shows.
+    virtual void removeAllChildren(bool cleanup = true);
     // The first match only.
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
 
     // Direct children only, first match in child order; null when missing.
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     template <typename T>
     T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
 
-    const std::vector<Node*>& children() const { return children_.raw(); }
-    size_t childCount() const { return children_.size(); }
+    // The children as the node shows them to its users. Drawing, the
+    // lifecycle calls and the event order always walk every real child.
+    virtual const std::vector<Node*>& children() const { return children_.raw(); }
+    virtual size_t childCount() const { return children_.size(); }
     Node* parent() const { return parent_; }
 
     // ---- Order ----------------------------------------------------------

@@ -119,7 +119,7 @@ void EventHub::removeForNode(Node* node, bool recursive) {
         node->hasListeners_ = false;
     }
     if (recursive)
-        for (Node* child : node->children()) removeForNode(child, true);
+        for (Node* child : node->children_) removeForNode(child, true);
 }
 
 void EventHub::removeCustom(const std::string& eventName, const void* owner) {
@@ -159,7 +159,7 @@ bool EventHub::isActive(const EventListener* l) const {
 }
 
 void EventHub::walk(Node* node, std::vector<EventListener*>& out) const {
-    const auto& ch = node->children();
+    const auto& ch = node->children_.raw();
     size_t i = ch.size();
     while (i > 0 && ch[i - 1]->localZOrder() >= 0) walk(ch[--i], out);
     if (node->hasListeners_) {

@@ -9,6 +9,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/net/fake_transport.h"
+#include "engine/ui/text_input.h"
 
 namespace eng_testing {
 
@@ -188,6 +189,31 @@ void HeadlessApp::keyPress(eng::Key key) {
 
 void HeadlessApp::keyRelease(eng::Key key) {
     if (engine_) engine_->inputQueue().key(key, false);
+}
+
+void HeadlessApp::typeText(eng::ui::TextInput* field, const std::string& text) {
+    if (!engine_ || !field) return;
+    eng::RefPtr<eng::ui::TextInput> keep(field);
+    engine_->mainQueue().post([keep, text] {
+        keep->attachWithIME();
+        std::string run;
+        auto flush = [&] {
+            if (!run.empty()) keep->insertText(run);
+            run.clear();
+        };
+        for (char c : text) {
+            if (c == '\b') {
+                flush();
+                keep->deleteBackward();
+            } else if (c == '\n') {
+                flush();
+                keep->detachWithIME();
+            } else {
+                run += c;
+            }
+        }
+        flush();
+    });
 }
 
 eng::Scene* HeadlessApp::runningScene() const {

@@ -17,6 +17,10 @@
 #include "engine/input/key.h"
 #include "engine/render/backend.h"
 
+namespace eng::ui {
+class TextInput;
+}
+
 namespace eng_testing {
 
 enum class Backend { Null, Recording };
@@ -90,12 +94,17 @@ public:
     void touchPixel(eng::InputEvent::Kind kind, int id, float px, float py);
     void keyPress(eng::Key key);
     void keyRelease(eng::Key key);
+    // Types into a text input at the next frame (through the main queue, as
+    // a keyboard's input arrives): attaches it, then inserts the text; a
+    // "\b" deletes the character before the cursor and a "\n" detaches.
+    void typeText(eng::ui::TextInput* field, const std::string& text);
 
     eng::Scene* runningScene() const;
     // A path of node names from the running scene ("Root/GrpCenter/BtnOk"):
     // each step is the first node of that name below the previous one
-    // (depth-first, in child order). Null when a step is missing or the
-    // node is not a T.
+    // (depth-first, in child order, over children() as nodes show them: a
+    // scroll pane's content is searched, a widget's protected children are
+    // not). Null when a step is missing or the node is not a T.
     template <typename T = eng::Node>
     T* find(const std::string& path) const {
         return dynamic_cast<T*>(findNode(path));

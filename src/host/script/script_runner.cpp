@@ -3,6 +3,11 @@
 //
 //   wait N              run N frames
 //   wait Ts             run the frames covering T seconds ("wait 0.5s")
+//   wait scene NAME [T] run frames until the scene of that name is in place
+//                       and no transition runs; between frames the host
+//                       sleeps a little, so background threads (the start-up
+//                       loader) can finish. Fails after T s of real time
+//                       (default 30).
 //   tap X Y [ID]        touch began and ended at design point (X, Y)
 //   down X Y [ID]       touch began        (ID defaults to 0)
 //   move X Y [ID]       touch moved
@@ -24,8 +29,10 @@
 #include "host/script/script_runner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -84,6 +91,17 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
     auto w = words(line);
     s.source = restAfter(line, 0);
     const std::string& cmd = w[0];
+    if (cmd == "wait" && w.size() >= 2 && w[1] == "scene") {
+        s.kind = ScriptStep::Kind::WaitScene;
+        s.seconds = 30;
+        if (w.size() < 3 || w.size() > 4 ||
+            (w.size() == 4 && (!number(w[3], s.seconds) || !(s.seconds > 0) || s.seconds > 3600))) {
+            why = "wait scene wants NAME [SECONDS]";
+            return false;
+        }
+        s.text = w[2];
+        return true;
+    }
     if (cmd == "wait") {
         if (w.size() != 2) {
             why = "wait wants N or Ts";
@@ -204,6 +222,28 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     return true;
 }
 
+namespace {
+
+bool sceneInPlace(eng_testing::HeadlessApp& app, const std::string& name) {
+    eng::Scene* scene = app.runningScene();
+    return scene && scene->name() == name && !app.engine().isTransitionRunning() &&
+           !app.engine().pendingScene();
+}
+
+bool waitForScene(eng_testing::HeadlessApp& app, const std::string& name, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(seconds));
+    while (!sceneInPlace(app, name)) {
+        if (app.engine().hasEnded() || std::chrono::steady_clock::now() > deadline) return false;
+        app.step();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+}  // namespace
+
 int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out) {
     int failed = 0;
     int checks = 0;
@@ -223,6 +263,14 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                 app.advance(s.seconds);
                 queued = false;
                 break;
+            case K::WaitScene: {
+                queued = false;
+                if (!waitForScene(app, s.text, s.seconds)) {
+                    ++failed;
+                    std::fprintf(out, "wait (line %d): %s: timed out\n", s.line, s.source.c_str());
+                }
+                break;
+            }
             case K::Tap:
                 app.tap(s.x, s.y, s.id);
                 queued = true;

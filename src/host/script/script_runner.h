@@ -17,6 +17,7 @@ struct ScriptStep {
     enum class Kind {
         WaitFrames,
         WaitSeconds,
+        WaitScene,
         Tap,
         Down,
         Move,
@@ -31,7 +32,7 @@ struct ScriptStep {
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
-    double seconds = 0;
+    double seconds = 0;  // also the real-time limit of WaitScene
     float x = 0, y = 0;
     int id = 0;
     eng::Key key = eng::Key::None;

@@ -1,0 +1,158 @@
+#include "app/app_seams.h"
+
+#include <optional>
+
+#include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "engine/java/bridge.h"
+#include "save/achievement_manager.h"
+
+namespace zib::seam {
+
+namespace {
+
+constexpr const char* kTag = "seam";
+// The app's Java activity and the signature of its argument-less methods.
+constexpr const char* kActivity = "org/zibfight/app/ZibActivity";
+constexpr const char* kVoid = "()V";
+
+void callJava(const char* method) {
+    eng::Engine* e = eng::Engine::current();
+    if (!e) return;
+    std::optional<eng::java::Method> m = e->java().findStatic(kActivity, method, kVoid);
+    if (m) m->call();
+}
+
+}  // namespace
+
+// ---- Content records ----------------------------------------------------------
+
+// not built yet: the plot, plot-trigger, guide, guide-trigger, lottery,
+// equipment-skill lottery, gem-strengthening and key-exchange records and
+// their loaders.
+void runContentLoader(const char* loader) {
+    ENG_LOGD(kTag, "%s: its records are not built yet", loader);
+}
+
+// not built yet: guide records (ResourceManager::getGuideData).
+bool guideStepScene(int /*guideId*/, int* /*scene*/) {
+    return false;
+}
+
+// ---- Java side ----------------------------------------------------------------
+
+// not built yet: the Java bridge (PlatformInterface::setSIM); the activity's
+// method is called directly and its answer is not handled.
+void setSIM() {
+    callJava("getSimType");
+}
+
+// not built yet: the Java bridge (PlatformInterface::ADStart); called directly.
+void adStart() {
+    callJava("showAD");
+}
+
+// not built yet: the Java bridge (PlatformInterface::quitRequest); called
+// directly and its answer is not handled.
+void quitRequest() {
+    callJava("quitGame");
+}
+
+// not built yet: the Java bridge (PlatformInterface::sendUserInfo); without a
+// hero profile there is no hero to report, so nothing is sent.
+void sendUserInfo(int /*caller*/) {}
+
+// ---- Player model and managers ----------------------------------------------
+
+// not built yet: the account state (zib::GlobalInfo).
+void newAccountState() {}
+
+// not built yet: the account state (GlobalInfo::initSelectedChar).
+void accountSelectHero() {}
+
+// not built yet: the account state (GlobalInfo::isLevelOpen); every level is open.
+bool isLevelOpen(int /*levelId*/) {
+    return true;
+}
+
+// not built yet: the account state (GlobalInfo::getPreLevel).
+int getPreLevel(int /*levelId*/) {
+    return 0;
+}
+
+// not built yet: the account state (GlobalInfo::isLevelFirstEnter).
+bool isLevelFirstEnter(int /*levelId*/) {
+    return false;
+}
+
+// not built yet: the account state's settings (GlobalInfo).
+bool isOpenShaderEffect() {
+    return false;
+}
+
+// not built yet: the account state's settings (GlobalInfo).
+bool isPowerSavingOn() {
+    return false;
+}
+
+// not built yet: the hero profile (zib::CharInfo's memento).
+bool heroMemento(int* /*panel*/, int* /*value*/) {
+    return false;
+}
+
+// not built yet: the hero profile (CharInfo forgets its battle unit).
+void heroForgetBattleUnit() {}
+
+// not built yet: the local leaderboard's end of battle.
+void localRankEndBattle() {}
+
+void loadAchievements() {
+    AchievementManager::instance().loadDataBaseInfo();
+}
+
+// not built yet: the magic weapons' saved state.
+void loadMagicWeapons() {}
+
+// not built yet: the shop information.
+void loadShopInfo() {}
+
+// not built yet: the tutorial guide manager (GuideManager).
+void loadGuides() {}
+
+// not built yet: the tutorial guide manager; no guide runs.
+bool isGuideRunning() {
+    return false;
+}
+
+// not built yet: the tutorial guide manager (GuideManager::checkTrigger).
+void guideTrigger(int type, const std::string& text) {
+    ENG_LOGD(kTag, "guide trigger %d \"%s\"", type, text.c_str());
+}
+
+// not built yet: the fishing manager (init).
+void initFishing() {}
+
+// not built yet: the pet manager; it holds no pets.
+int petCount() {
+    return 0;
+}
+
+// not built yet: the trial manager (TrialManager::isOpen); no trial is open.
+bool isTrialOpen(int /*trial*/) {
+    return false;
+}
+
+// not built yet: the purchase overlay (GameContext::payClose).
+void payClose() {}
+
+// not built yet: the purchase bookkeeping (ConsumeManager::checkCashValid).
+bool checkCashValid() {
+    return true;
+}
+
+// not built yet: the purchase bookkeeping (ConsumeManager::checkMoneyValid).
+bool checkMoneyValid() {
+    return true;
+}
+
+}  // namespace zib::seam

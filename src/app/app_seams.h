@@ -1,0 +1,51 @@
+#pragma once
+// The calls the app shell makes into parts of the game that are not built
+// yet, each behind one function here, so the shell's own flow is complete and
+// each part replaces its seam when it lands. Every seam says what it stands
+// for and what it does meanwhile. Main thread only, except where said.
+#include <string>
+
+namespace zib::seam {
+
+// ---- Content records ----------------------------------------------------------
+// One loader of the start-up worker whose records are not built yet, by name
+// ("loadPlotData", ...). Called on the worker thread.
+void runContentLoader(const char* loader);
+// The "scene" field of a guide step; false when the step is unknown.
+bool guideStepScene(int guideId, int* scene);
+
+// ---- Java side ----------------------------------------------------------------
+void setSIM();
+void adStart();
+void quitRequest();
+void sendUserInfo(int caller);
+
+// ---- Player model and managers ----------------------------------------------
+// A new account state for the archive just opened.
+void newAccountState();
+void accountSelectHero();
+bool isLevelOpen(int levelId);
+int getPreLevel(int levelId);
+bool isLevelFirstEnter(int levelId);
+bool isOpenShaderEffect();
+bool isPowerSavingOn();
+// The hero profile's memento of the last battle: the panel it was left from
+// and its value; false when there is none.
+bool heroMemento(int* panel, int* value);
+void heroForgetBattleUnit();
+void localRankEndBattle();
+void loadAchievements();
+void loadMagicWeapons();
+void loadShopInfo();
+void loadGuides();
+bool isGuideRunning();
+void guideTrigger(int type, const std::string& text);
+void initFishing();
+int petCount();
+bool isTrialOpen(int trial);
+// Removes the purchase-offer overlay.
+void payClose();
+bool checkCashValid();
+bool checkMoneyValid();
+
+}  // namespace zib::seam

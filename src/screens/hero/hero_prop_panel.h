@@ -1,0 +1,18 @@
+#pragma once
+// Panel 1: the hero attribute screen. While open it is GameContext::heroPropPanel.
+#include "ui/empty_panel.h"
+
+namespace zib {
+
+// not built yet: the hero attribute screen; opens as an empty panel.
+class HeroPropPanel : public EmptyPanel<HeroPropPanel, 1> {
+public:
+    static constexpr const char* kName = "HeroPropPanel";
+    ~HeroPropPanel() override;
+
+private:
+    friend class BasePanel;
+    HeroPropPanel();
+};
+
+}  // namespace zib

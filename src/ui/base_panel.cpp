@@ -1,0 +1,13 @@
+#include "ui/base_panel.h"
+
+namespace zib {
+
+bool BasePanel::init() {
+    return eng::Node::init();
+}
+
+void BasePanel::switchPage(int page) {
+    page_ = page;
+}
+
+}  // namespace zib

@@ -1,0 +1,20 @@
+#pragma once
+// The shared pop-up layer: modal pop-ups go onto it. The game context makes it once and moves it
+// into each new scene at z 30.
+#include "engine/core/scene.h"
+
+namespace zib {
+
+// not built yet: the pop-up bases that use it; a plain layer until then.
+class PopUILayer : public eng::Layer {
+public:
+    // Autoreleased; null when init fails.
+    static PopUILayer* create() { return eng::createAuto<PopUILayer>(); }
+    bool init() override {
+        if (!eng::Layer::init()) return false;
+        setName("PopUILayer");
+        return true;
+    }
+};
+
+}  // namespace zib

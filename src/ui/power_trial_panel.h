@@ -1,0 +1,13 @@
+#pragma once
+// Panel 45: the power-trial panel.
+#include "ui/empty_panel.h"
+
+namespace zib {
+
+// not built yet: the power-trial panel; opens as an empty panel.
+class PowerTrialPanel : public EmptyPanel<PowerTrialPanel, 45> {
+public:
+    static constexpr const char* kName = "PowerTrialPanel";
+};
+
+}  // namespace zib

@@ -1,0 +1,35 @@
+#include "world/game_scene.h"
+
+#include "app/game_context.h"
+#include "save/data_center.h"
+#include "world/battle_scene.h"
+#include "world/level_manager.h"
+
+namespace zib {
+
+GameScene::GameScene(int levelId, BattleScene* scene) : levelId_(levelId), scene_(scene) {}
+
+GameScene::~GameScene() {
+    if (GameContext::gameScene == this) GameContext::gameScene = nullptr;
+    LevelManager::instance()->clearLevel(this);
+}
+
+void GameScene::battleStart() {
+    if (battleState == READY) battleState = RUNNING;
+}
+
+void GameScene::battlePause(bool pause) {
+    if (scene_) scene_->battlePause(pause);
+    DataCenter::instance()->updateData(0);
+    DataCenter::instance()->flush(false);
+}
+
+void GameScene::battleResume() {
+    if (scene_) scene_->battlePause(false);
+}
+
+void GameScene::endRemoveBuff() {
+    // not built yet: battle-only buffs (units and buffs).
+}
+
+}  // namespace zib

@@ -1,0 +1,53 @@
+#pragma once
+// The level flow: the level being played and what the scene switches set on
+// it. One per process, built on first use. Main thread only.
+//
+// not built yet: waves, kills, the scene lock, portals and scene changes,
+// random levels; this holds the current level and the leading flag.
+#include <memory>
+
+#include "world/level.h"
+
+namespace zib {
+
+class GameScene;
+
+class LevelManager {
+public:
+    static constexpr int HOME_LEVEL = 999;
+    static constexpr int GUIDE_LEVEL = 9001;
+
+    static LevelManager* instance();
+    LevelManager(const LevelManager&) = delete;
+    LevelManager& operator=(const LevelManager&) = delete;
+
+    // The battle world of the level (not owned); null outside a battle.
+    void setGameScene(GameScene* world) { gameScene_ = world; }
+    GameScene* getGameScene() const { return gameScene_; }
+    // Makes the level of that id (its kind from its description) current.
+    void startLevel(int levelId);
+    // Forgets the level and the world; for the end of a battle world.
+    void clearLevel(const GameScene* world);
+
+    // 0 when no level was started.
+    int getCurrentLevelID() const { return level_ ? level_->getId() : 0; }
+    // Null when no level was started.
+    const Level* getLevel() const { return level_.get(); }
+    bool isHome() const { return getCurrentLevelID() == HOME_LEVEL; }
+    bool isGuideLevel() const { return getCurrentLevelID() == GUIDE_LEVEL; }
+    static bool isGuideLevel(int levelId) { return levelId == GUIDE_LEVEL; }
+
+    // Builds a random layout for the level id before it is entered.
+    void randMap(int levelId);
+
+    // Set by the battle switch; its meaning belongs to the level flow.
+    bool isLeading = false;
+
+private:
+    LevelManager() = default;
+
+    std::unique_ptr<Level> level_;
+    GameScene* gameScene_ = nullptr;
+};
+
+}  // namespace zib

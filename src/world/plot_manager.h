@@ -1,0 +1,28 @@
+#pragma once
+// The plot system: story cut-scenes played from data at set points. One per
+// process, built on first use. Main thread only.
+//
+// not built yet: plot records, the plot player and its triggers; this holds
+// the archive hooks the game context calls.
+namespace zib {
+
+class PlotManager {
+public:
+    static PlotManager* instance();
+    PlotManager(const PlotManager&) = delete;
+    PlotManager& operator=(const PlotManager&) = delete;
+
+    // Prepares the plot system for the archive just opened.
+    void init();
+    // Drops the loaded plot records (when an archive closes).
+    void clear();
+
+    // How often init ran (for the placeholder's observers).
+    int initCount() const { return inits_; }
+
+private:
+    PlotManager() = default;
+    int inits_ = 0;
+};
+
+}  // namespace zib

@@ -1,0 +1,445 @@
+// The game context: the scene switches through the loading view, the save on
+// a switch, opening archives, the shared overlays, the control layout, the
+// version check and the clock; and the back key of the title and the menu.
+#include "app/game_context.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/menu_scene.h"
+#include "app/welcome_scene.h"
+#include "data/package_loader.h"
+#include "screens/meta/welcome_layer.h"
+#include "screens/meta/world_map_panel.h"
+#include "ui/action_caster.h"
+#include "ui/cast_layer.h"
+#include "ui/input_layer.h"
+#include "ui/pop_ui_layer.h"
+#include "ui/shield_layer.h"
+#include "ui/tips_ui_layer.h"
+#include "world/plot_manager.h"
+
+namespace {
+
+using app_test::AppRun;
+using zib::GameContext;
+
+std::vector<int> values(const std::vector<AppRun::Progress>& progress) {
+    std::vector<int> out;
+    for (const auto& p : progress) out.push_back(p.value);
+    return out;
+}
+
+void touchArchive() {
+    zib::DataCenter::instance()->setGlobalBase("testMark", eng::Value(1));
+}
+
+bool archiveDirty() {
+    for (const auto& [key, mark] : zib::DataCenter::instance()->getDirtyMap())
+        if (mark) return true;
+    return false;
+}
+
+TEST(SceneSwitch, EverySwitchRunsThreeStepsAFrameApartThenFadesIn) {
+    struct Case {
+        const char* target;
+        int loadType;
+        float fade;
+    };
+    const Case cases[] = {
+        {"WelcomeScene", GameContext::LOAD_WELCOME, 0.1f},
+        {"MenuScene", GameContext::LOAD_MENU, 0.1f},
+        {"BattleScene", GameContext::LOAD_BATTLE, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        AppRun run;
+        ASSERT_TRUE(run.toMenu());
+        if (c.loadType == GameContext::LOAD_WELCOME)
+            GameContext::switchToWelcomeScene(false);
+        else if (c.loadType == GameContext::LOAD_MENU)
+            GameContext::switchToMenuScene(1);
+        else
+            GameContext::switchToBattleScene(101, true, false, 0, false);
+        EXPECT_TRUE(GameContext::isLoadingView);
+        AppRun::Switch trace = run.traceSwitch(c.target);
+        EXPECT_EQ(values(trace.progress), (std::vector<int>{1, 10, 50, 85, 100}));
+        ASSERT_EQ(trace.progress.size(), 5u);
+        // Each step waits its 0.01 s, so a frame is drawn between steps.
+        for (size_t i = 2; i < 4; ++i)
+            EXPECT_GT(trace.progress[i].frame, trace.progress[i - 1].frame);
+        EXPECT_EQ(trace.fadeTo, c.target);
+        EXPECT_FLOAT_EQ(trace.fade, c.fade);
+        EXPECT_TRUE(run.inPlace(c.target));
+        EXPECT_FALSE(GameContext::isLoadingView);
+        EXPECT_EQ(GameContext::loadingView_, nullptr);
+        EXPECT_EQ(GameContext::curScene, run.engine().runningScene());
+    }
+}
+
+TEST(SceneSwitch, ABattleViewWithItsPanelWaitsForThePackageLoader) {
+    for (bool panel : {true, false}) {
+        SCOPED_TRACE(panel ? "with the loading panel" : "without it");
+        AppRun run;
+        ASSERT_TRUE(run.toMenu());
+        GameContext::switchToBattleScene(101, panel, false, 0, false);
+        std::vector<AppRun::Progress> p = run.recordProgressUntil("BattleScene");
+        ASSERT_EQ(values(p), (std::vector<int>{1, 10, 50, 85, 100}));
+        if (panel)
+            EXPECT_GT(p[4].frame, p[3].frame) << "the view waits for endLoadingView";
+        else
+            EXPECT_EQ(p[4].frame, p[3].frame) << "the view ends with its last step";
+    }
+}
+
+TEST(SceneSwitch, EndLoadingViewWithoutAViewIsHarmless) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    GameContext::endLoadingView();
+    EXPECT_FALSE(GameContext::isLoadingView);
+    // A battle load leaves the loader's finish handler set: the next menu
+    // load calls it after its own view has ended.
+    ASSERT_TRUE(run.toBattle(101));
+    GameContext::switchToMenuScene(1);
+    ASSERT_TRUE(run.runUntilScene("MenuScene"));
+    run.app().step(5);
+    EXPECT_TRUE(run.inPlace("MenuScene"));
+    EXPECT_EQ(run.app().countLog("scene: LoadingLayer -> MenuScene"), 2u);
+}
+
+TEST(SceneSwitch, TheFirstTitleNeitherTidiesNorSavesAndLaterSwitchesSave) {
+    struct Case {
+        const char* what;
+        void (*switchScene)();
+        bool saves;
+    };
+    const Case cases[] = {
+        {"first start", [] { GameContext::switchToWelcomeScene(true); }, false},
+        {"back to the title", [] { GameContext::switchToWelcomeScene(false); }, true},
+        {"the menu again", [] { GameContext::switchToMenuScene(1); }, true},
+        {"a battle", [] { GameContext::switchToBattleScene(101, false, false, 0, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRun run;
+        ASSERT_TRUE(run.toMenu());
+        touchArchive();
+        c.switchScene();
+        EXPECT_EQ(!archiveDirty(), c.saves);
+        EXPECT_EQ(GameContext::menuScene_, c.saves ? nullptr : GameContext::menuScene_);
+        run.app().step(30);
+    }
+}
+
+TEST(Archive, ASecondArchiveBuildsAfreshButKeepsTheGameScheduler) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu(1));
+    eng::Scheduler* game = GameContext::gameScheduler;
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(run.engine().scheduler().isUpdateScheduled(game));
+    const int inits = zib::PlotManager::instance()->initCount();
+    zib::WorldMapPanel::selectedChapter = 4;
+
+    ASSERT_TRUE(GameContext::initDataBase(2));
+    EXPECT_EQ(GameContext::curSave_, 2);
+    EXPECT_TRUE(GameContext::isInitSaveData_);
+    EXPECT_EQ(GameContext::gameScheduler, game);
+    EXPECT_EQ(GameContext::rootScheduler, &run.engine().scheduler());
+    EXPECT_EQ(zib::PlotManager::instance()->initCount(), inits + 1);
+    EXPECT_EQ(zib::WorldMapPanel::selectedChapter, -1);
+
+    // Still stepped by the root, once per frame.
+    auto* node = eng::Node::create();
+    node->setScheduler(game);
+    int calls = 0;
+    game->schedule([&calls](float) { ++calls; }, node, 0, false, "count");
+    run.app().step(2);
+    const int before = calls;
+    run.app().step(3);
+    EXPECT_EQ(calls - before, 3);
+    game->unscheduleAll(node);
+}
+
+TEST(Archive, AnArchiveThatCannotBeOpenedIsNotEnteredAndTheTitleShowsAnAlert) {
+    AppRun run;
+    ASSERT_TRUE(run.toTitle());
+    // A folder where the archive's file should be: the store cannot open it.
+    std::filesystem::create_directories(zib::DataCenter::getWritableDBPath() +
+                                        zib::DataCenter::getDBName(1));
+    EXPECT_FALSE(GameContext::initDataBase(1));
+    EXPECT_FALSE(GameContext::isInitSaveData_);
+
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    scene->getWelcomeLayer()->openArchive(1);
+    run.app().step(30);
+    EXPECT_TRUE(run.inPlace("WelcomeScene"));
+    EXPECT_NE(run.app().find("SimpleAlertPanel"), nullptr);
+}
+
+TEST(Overlays, SharedLayersAreMadeOnceAndMoveEmptiedIntoTheNewScene) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    eng::Node* panels = GameContext::getPanelUILayer(false);
+    zib::PopUILayer* pops = GameContext::getPopUILayer();
+    zib::TipsUILayer* tips = GameContext::getTipsUILayer();
+    zib::CastLayer* cast = GameContext::getCastLayer();
+    eng::Scene* menu = run.engine().runningScene();
+    for (auto [layer, z] :
+         {std::pair<eng::Node*, int>{panels, 20}, {pops, 30}, {tips, 50}, {cast, 55}}) {
+        EXPECT_EQ(layer->parent(), menu);
+        EXPECT_EQ(layer->localZOrder(), z);
+    }
+    ASSERT_NE(GameContext::openPanel(15, "", -1, nullptr, true), nullptr);
+    pops->addChild(eng::Node::create());
+    EXPECT_EQ(panels->childCount(), 1u);
+
+    ASSERT_TRUE(run.toBattle(101));
+    EXPECT_EQ(GameContext::getPanelUILayer(false), panels);
+    EXPECT_EQ(GameContext::getPopUILayer(), pops);
+    EXPECT_EQ(panels->parent(), GameContext::battleScene);
+    EXPECT_EQ(pops->parent(), GameContext::battleScene);
+    EXPECT_EQ(panels->childCount(), 0u) << "panels never survive a scene switch";
+    EXPECT_EQ(pops->childCount(), 0u);
+}
+
+TEST(Overlays, TheShieldAndTheDebugPanelComeAndGo) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    GameContext::enterShield(1500, false, 120);
+    ASSERT_NE(GameContext::shieldLayer_, nullptr);
+    EXPECT_EQ(GameContext::shieldLayer_->localZOrder(), 1500);
+    EXPECT_EQ(GameContext::shieldLayer_->opacity(), 120);
+    GameContext::enterShield(1500, true, 0);
+    EXPECT_EQ(GameContext::shieldLayer_, nullptr);
+    EXPECT_EQ(run.app().find("ShieldLayer"), nullptr);
+
+    GameContext::openDebugPanel(true);
+    ASSERT_NE(run.app().find("DebugPanel"), nullptr);
+    EXPECT_EQ(GameContext::debugPanel_->localZOrder(), GameContext::Z_DEBUG);
+    GameContext::openDebugPanel(false);
+    EXPECT_EQ(run.app().find("DebugPanel"), nullptr);
+}
+
+TEST(InputConfig, OnlySingleDigitSlotValuesChangeTheStoredLayout) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        std::map<int, int> slots;
+        const char* after;  // stored afterwards; nullptr: still nothing
+        const char* layout;
+    };
+    const Case cases[] = {
+        {nullptr, {}, nullptr, "1234"},      // an empty map never writes
+        {"1234", {{1, 0}}, "1234", "1234"},  // 0 keeps the slot
+        {"1234", {{2, 5}, {4, 9}}, "1539", "1539"},
+        {nullptr, {{3, 7}}, "1274", "1274"},
+        {"1234", {{2, 12}}, "1234", "1234"},  // two digits would shift the slots
+        {"1234", {{1, -3}, {5, 2}}, "1234", "1234"},
+        {"12", {}, "12", "1234"},  // malformed: read as the default
+        {"12", {{3, 7}}, "1274", "1274"},
+        {"12a4", {{1, 2}}, "2234", "2234"},
+        {"123456", {{4, 1}}, "1231", "1231"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.stored ? c.stored : "(none)") << ", " << c.slots.size() << " slots");
+        AppRun run;
+        eng::Preferences& prefs = run.engine().preferences();
+        if (c.stored) prefs.setString("JPCfg", c.stored);
+        GameContext::updateInputUIConfig(c.slots, true);
+        if (c.after)
+            EXPECT_EQ(prefs.getString("JPCfg", "(none)"), c.after);
+        else
+            EXPECT_FALSE(prefs.contains("JPCfg"));
+        EXPECT_EQ(GameContext::getInputUIConfig(), c.layout);
+    }
+}
+
+TEST(InputConfig, AChangedLayoutRebuildsTheBattleControlsWhenAskedTo) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_TRUE(run.toBattle(101));
+    zib::InputLayer* controls = GameContext::battleScene->getInputLayer();
+    ASSERT_NE(controls, nullptr);
+    GameContext::updateInputUIConfig({{1, 3}}, true);
+    EXPECT_EQ(controls->viewUpdates(), 1);
+    GameContext::updateInputUIConfig({{1, 3}}, true);  // no change
+    GameContext::updateInputUIConfig({{2, 4}}, false);
+    EXPECT_EQ(controls->viewUpdates(), 1);
+    EXPECT_EQ(GameContext::getInputUIConfig(), "3434");
+}
+
+TEST(VersionCheck, SendsTheChannelAndTheVersionFromOneCharacterBeforeItsFirstDot) {
+    struct Case {
+        const char* ver;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"1.2.3", "quvo|1.2.3"}, {"v1.2.3", "quvo|1.2.3"}, {"10.2.1", "quvo|0.2.1"},
+        {"100", "quvo|100"},     {".5", "quvo|.5"},        {"", "quvo|"},
+    };
+    for (const Case& c : cases) {
+        GameContext::channelDes = "quvo";
+        GameContext::versionDes = c.ver;
+        EXPECT_EQ(GameContext::versionCheckArgs(), c.sent) << c.ver;
+    }
+    app_test::resetConfiguration();
+}
+
+TEST(VersionCheck, ReplySetsTheStateOnlyWhenItHoldsAnIntegerState) {
+    struct Case {
+        int code;
+        const char* reply;
+        int state;
+    };
+    const int before = 7;
+    const Case cases[] = {
+        {1, "", -1},
+        {0, R"({"state":1})", 1},
+        {0, R"({"state":-1,"msg":"old"})", -1},
+        {0, R"({"state":3})", 3},
+        {0, "not json", before},
+        {0, "[1,2]", before},
+        {0, R"({"msg":"no state"})", before},
+        {0, R"({"state":"1"})", before},
+        {0, R"({"state":1.5})", before},
+    };
+    for (const Case& c : cases) {
+        GameContext::versionCheckState = before;
+        GameContext::onVersionCheck(c.code, c.reply);
+        EXPECT_EQ(GameContext::versionCheckState, c.state) << c.code << " " << c.reply;
+    }
+    // Without "versionCheck" "1" nothing is asked and the check has passed.
+    GameContext::versionCheckFlag = "0";
+    GameContext::versionCheckState = 0;
+    GameContext::versionCheck();
+    EXPECT_EQ(GameContext::versionCheckState, 1);
+    app_test::resetConfiguration();
+}
+
+TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
+    app_test::ContentDir content;
+    content.writeGameConfig({{"versionCheck", "1"}, {"ver", "1.0.3"}, {"channelDes", "quvo"}});
+    content.writeLanguage(app_test::shellTexts());
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toTitle());
+    // No game server is configured: the request fails.
+    EXPECT_EQ(GameContext::versionCheckState, -1);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(577));
+    EXPECT_EQ(run.app().find("BtnSave1"), nullptr) << "the archives stay closed";
+    GameContext::versionCheckState = 0;  // the new request is under way
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(578));
+    GameContext::versionCheckState = 1;
+    scene->getWelcomeLayer()->startLogin();
+    EXPECT_NE(run.app().find("BtnSave1"), nullptr);
+}
+
+TEST(Clock, DaysAreCountedInUtcPlusEightAndTimesFallBackToLocalTime) {
+    AppRun run;
+    struct Case {
+        int64_t now;
+        unsigned day;
+    };
+    // 16:00 UTC on 1 January 1970 is past midnight in UTC+8.
+    const Case cases[] = {{57600, 1}, {57599, 0}, {86400 * 10 - 28800, 10}};
+    for (const Case& c : cases) {
+        run.app().clock().setUnixSeconds(c.now);
+        EXPECT_EQ(GameContext::getTimeStampDay(0, false), c.day) << c.now;
+        EXPECT_EQ(GameContext::getTimeStampDay(0, true), c.day) << "no server clock";
+        EXPECT_EQ(GameContext::getTimeStampDay(static_cast<time_t>(c.now), false), c.day);
+    }
+    run.app().clock().setUnixSeconds(1000);
+    EXPECT_EQ(GameContext::getTime(), 1000);
+    EXPECT_EQ(GameContext::getNetTime(false), 0) << "unknown without a server clock";
+    EXPECT_EQ(GameContext::getRemainTime(1600, 1500, false), 100);
+    EXPECT_EQ(GameContext::getRemainTime(1600, 0, false), 600);
+}
+
+TEST(BackKey, TheTitleAndTheMenuQuitOrAskAsTheirEditionSays) {
+    struct Case {
+        const char* what;
+        bool menu;
+        const char* channel;
+        const char* needQuit;
+        eng::Key key;
+        bool alert;
+        size_t quits;
+    };
+    const Case cases[] = {
+        {"title, quit at once", false, "", "1", eng::Key::Back, false, 1},
+        {"title, ask first", false, "", "0", eng::Key::Backspace, true, 0},
+        {"title, another key", false, "", "1", eng::Key::Enter, false, 0},
+        {"menu of another edition", true, "other", "1", eng::Key::Back, false, 0},
+        {"menu of quvo, quit at once", true, "quvo", "1", eng::Key::Back, false, 1},
+        {"menu of quvodral, ask first", true, "quvodral", "0", eng::Key::Back, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRun run;
+        GameContext::channelDes = c.channel;
+        GameContext::needQuit = c.needQuit;
+        ASSERT_TRUE(c.menu ? run.toMenu() : run.toTitle());
+        run.app().keyPress(c.key);
+        run.app().keyRelease(c.key);
+        run.app().step(2);
+        EXPECT_EQ(run.javaCalls("quitGame"), c.quits);
+        EXPECT_EQ(run.app().find("AlertPanel") != nullptr, c.alert);
+        if (!c.alert) continue;
+        // Cancel does nothing; confirm asks the Java side to quit.
+        eng::Node* cancel = run.app().find("AlertPanel/BtnCancel");
+        ASSERT_NE(cancel, nullptr);
+        eng::Vec2 at = cancel->convertToWorldSpaceAR({0, 0});
+        run.app().tap(at.x, at.y);
+        run.app().step(2);
+        EXPECT_EQ(run.app().find("AlertPanel"), nullptr);
+        EXPECT_EQ(run.javaCalls("quitGame"), 0u);
+        run.app().keyPress(c.key);
+        run.app().keyRelease(c.key);
+        run.app().step(2);
+        eng::Node* ok = run.app().find("AlertPanel/BtnOk");
+        ASSERT_NE(ok, nullptr);
+        at = ok->convertToWorldSpaceAR({0, 0});
+        run.app().tap(at.x, at.y);
+        run.app().step(2);
+        EXPECT_EQ(run.javaCalls("quitGame"), 1u);
+    }
+}
+
+TEST(MenuScene, EachEntryBuildsAFreshWorldMapBehindAFadingCover) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    auto* menu = dynamic_cast<zib::MenuScene*>(run.engine().runningScene());
+    ASSERT_NE(menu, nullptr);
+    zib::WorldMapPanel* first = menu->getWorldMapPanel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->localZOrder(), 15);
+    EXPECT_EQ(first->parent(), menu);
+    // The black cover at z 60 fades out in 0.3 s and goes.
+    eng::Node* cover = menu->getChildByName("menuCover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->localZOrder(), 60);
+    run.app().advance(0.35);
+    EXPECT_EQ(menu->getChildByName("menuCover"), nullptr);
+
+    GameContext::switchToMenuScene(1);
+    ASSERT_TRUE(run.runUntilScene("MenuScene"));
+    auto* again = dynamic_cast<zib::MenuScene*>(run.engine().runningScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, menu);
+    EXPECT_NE(again->getWorldMapPanel(), nullptr);
+    EXPECT_EQ(run.app().countLog("music/main.mp3"), 1u + 2u * 2u)
+        << "preloaded at launch, then preloaded and played by each menu";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The demo content's layout documents: packed into "uicfg.zib", found
+// through the game's search paths, and built by the engine's layout reader
+// into the widgets the screens look up, without a warning.
+#include <gtest/gtest.h>
+
+#include "data/zp_package.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/testing/headless_app.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_reader.h"
+#include "engine/ui/lookup.h"
+#include "engine/ui/text.h"
+#include "zp_test_util.h"
+
+namespace {
+
+const std::vector<std::string> kSearchPaths = {
+    "map",   "map/spine", "map/tile",     "ui",           "uicfg",     "config",
+    "temp",  "player",    "effect",       "shader",       "mob",       "frame",
+    "fonts", "sound",     "sound/common", "sound/effect", "sound/ui",  "reactor",
+    "spine", "icon",      "particles",    "npc",          "projectile"};
+
+TEST(ContentLayouts, EveryDemoLayoutBuildsWithTheWidgetsItsScreenLooksUp) {
+    eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.engine().files().setSearchPaths(kSearchPaths);
+    zp::IPackage* pkg = zp::open("uicfg.zib", zp::kOpenReadOnly);
+    ASSERT_NE(pkg, nullptr);
+    const struct {
+        const char* layout;
+        std::vector<std::string> names;  // each path found by name, step by step
+    } cases[] = {
+        {"TitlePanel", {"TxtTitle", "GrpStart/BtnStart", "TxtVersion", "BtnQuit"}},
+        {"SavePanel",
+         {"GrpCenter/GrpSave1/GrpInfo/TxtLv", "GrpCenter/GrpSave2/GrpInfo/TxtGold",
+          "GrpCenter/GrpSave3/GrpInfo/TxtDimond", "GrpSave1/BtnCreate", "GrpSave2/BtnDelete",
+          "GrpSave3/TxtName", "GrpCenter/Grp1/BtnOk", "Grp1/BtnCancel", "Grp2/BtnOk",
+          "Grp2/BtnCancel"}},
+        {"HomeButton", {"Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Img"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::string doc =
+            zptest::readAll(*pkg, std::string(c.layout) + ".ExportJson").value_or("");
+        ASSERT_FALSE(doc.empty());
+        eng::ui::Widget* root = eng::ui::LayoutReader::build(c.layout, doc);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), c.layout);
+        for (const std::string& path : c.names) {
+            eng::Node* at = root;
+            for (size_t start = 0; at && start <= path.size();) {
+                const size_t slash = path.find('/', start);
+                at = eng::ui::findByName(at, path.substr(start, slash - start));
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            EXPECT_NE(at, nullptr) << path;
+        }
+    }
+    for (const auto& line : app.logLines()) EXPECT_LT(line.level, eng::LogLevel::Warn) << line.text;
+    zp::close(pkg);
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+TEST(ContentLayouts, TheTitleStartButtonClicks) {
+    eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.engine().files().setSearchPaths(kSearchPaths);
+    zp::IPackage* pkg = zp::open("uicfg.zib", zp::kOpenReadOnly);
+    ASSERT_NE(pkg, nullptr);
+    eng::Scene* scene = eng::Scene::create();
+    app.engine().replaceScene(scene);
+    app.step();
+    scene->addChild(eng::ui::LayoutReader::build(
+        "TitlePanel", zptest::readAll(*pkg, "TitlePanel.ExportJson").value_or("")));
+    zp::close(pkg);
+    auto* start = app.find<eng::ui::Button>("TitlePanel/BtnStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->titleText(), "Start");
+    int clicks = 0;
+    start->addClickEventListener([&](eng::Ref*) { ++clicks; });
+    app.tap(400, 140);  // the middle of the start group
+    app.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+}  // namespace
