@@ -6,10 +6,10 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "save/account_seams.h"
 #include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
+#include "save/equip_rules.h"
 #include "save/global_info.h"
 #include "save/hero_seams.h"
 
@@ -270,7 +270,7 @@ bool AchievementManager::getAchieveReward(int id) {
         return false;
     }
     if (item > 0 && BagMgr::instance()->addItem(item, 1, -1, true) == 0) {
-        if (type == 21) account_seam::showPrompt(TEXT_BAG_FULL);
+        if (type == 21) equip_rules::showTips(TEXT_BAG_FULL);
         return false;
     }
     if (gold > 0) account->addMoney(gold, REASON_GOLD, true);

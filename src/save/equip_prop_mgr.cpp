@@ -234,9 +234,7 @@ bool EquipPropMgr::equipDiamondStrength(Slot* target, const std::vector<Slot*>& 
         eng::Engine::get().eventHub().dispatchCustom("Update_Money");
         TalkingDataGAProxy::onTDEvent("DIAMOND_STRENGTH");
     }
-    bag_seam::castPromptTips(
-        equip_rules::TEXT_GEMS_FED,
-        TemplateReader::getInstance()->getLanguageById(std::to_string(equip_rules::TEXT_GEMS_FED)));
+    equip_rules::showTips(equip_rules::TEXT_GEMS_FED);
     return true;
 }
 
@@ -258,12 +256,6 @@ std::string itemText(int id, int64_t num) {
     return TemplateReader::getInstance()->getLanguageById(
         std::to_string(equip_rules::TEXT_ITEM_COUNT),
         {{"item", Item::getName(id)}, {"num", std::to_string(num)}});
-}
-
-std::string decomposedText(const std::string& message) {
-    return TemplateReader::getInstance()->getLanguageById(
-               std::to_string(equip_rules::TEXT_DECOMPOSED)) +
-           message;
 }
 
 }  // namespace
@@ -292,7 +284,7 @@ int EquipPropMgr::equipDecompose(Slot* slot, bool save) {
         if (!message.empty()) message += ",";
         message += itemText(r.id, r.num);
     }
-    bag_seam::castPromptTips(equip_rules::TEXT_DECOMPOSED, decomposedText(message));
+    equip_rules::showTips(equip_rules::TEXT_DECOMPOSED, message);
     if (save) storeSocketChange(worn);
     return 1;
 }
@@ -328,7 +320,7 @@ bool EquipPropMgr::quickDecompose(const std::vector<bool>& colours, bool showPro
             if (!message.empty()) message += ",";
             message += itemText(id, num);
         }
-        bag_seam::castPromptTips(equip_rules::TEXT_DECOMPOSED, decomposedText(message));
+        equip_rules::showTips(equip_rules::TEXT_DECOMPOSED, message);
     }
     equipBag->setDirty();
     DataCenter::instance()->updateCharBagSlots(false);

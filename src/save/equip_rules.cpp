@@ -8,9 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "platform/talking_data_ga_proxy.h"
-#include "save/account_seams.h"
 #include "save/char_info.h"
 #include "save/global_info.h"
+#include "ui/action_caster.h"
 
 namespace zib::equip_rules {
 
@@ -60,11 +60,10 @@ bool strengthenPosition(int& strengthLevel, int times, const std::function<void(
     if (!hero || !account || times <= 0) return false;
     const StrengthPlan plan = planStrength(strengthLevel, times, hero->getLevel());
     if (plan.stop == StrengthPlan::HERO_LEVEL) {
-        account_seam::showPrompt(TEXT_HERO_LEVEL);
+        showTips(TEXT_HERO_LEVEL);
         return false;
     }
-    if (plan.stop == StrengthPlan::TOP_LEVEL && times == 1)
-        account_seam::showPrompt(TEXT_TOP_LEVEL);
+    if (plan.stop == StrengthPlan::TOP_LEVEL && times == 1) showTips(TEXT_TOP_LEVEL);
     if (plan.steps == 0) return false;
     if (!payBoth(*account, plan.gold, REASON_STRENGTH_GOLD, plan.cash, REASON_STRENGTH_CASH))
         return false;
@@ -74,6 +73,11 @@ bool strengthenPosition(int& strengthLevel, int times, const std::function<void(
     eng::Engine::get().eventHub().dispatchCustom("Update_Money");
     TalkingDataGAProxy::onTDEvent("EQUIP_STRENGTH");
     return true;
+}
+
+void showTips(int languageId, const std::string& more) {
+    ActionCaster::instance()->castPromptTips(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(languageId)) + more);
 }
 
 bool validFeedList(int targetSlotId, const std::vector<int>& materialSlotIds) {

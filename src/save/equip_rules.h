@@ -6,6 +6,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zib {
@@ -59,6 +60,9 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
 // then the hero's properties are recomputed, "Update_Money" dispatched and
 // "EQUIP_STRENGTH" reported. False, nothing paid or changed, otherwise.
 bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied = {});
+
+// The prompt tips of a language text, followed by more text.
+void showTips(int languageId, const std::string& more = "");
 
 // Gold that feeding a material gem of that experience costs.
 constexpr int64_t feedCost(int exp) {

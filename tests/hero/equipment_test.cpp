@@ -57,7 +57,7 @@ TEST_F(EquipmentTest, FinalPowerWithStrengthAndAGemMatchesAHandComputedValueAfte
     ASSERT_NE(sword, nullptr);
     // Four steps would reach level 5, past hero level + 1.
     EXPECT_FALSE(mgr_->equipStrength(sword->getItem(), 4));
-    EXPECT_EQ(app_->countLog("prompt 46"), 1u);
+    EXPECT_EQ(app_->countLog("prompt tip: Hero level too low"), 1u);
     EXPECT_EQ(account_->getMoney(), 10000);
     EXPECT_EQ(sword->getStrengthLevel(), 1);
     ASSERT_TRUE(mgr_->equipStrength(sword->getItem(), 2));
@@ -112,7 +112,7 @@ TEST_F(EquipmentTest, FeedingStopsAtTheFirstMaterialThatCannotBePaidAndRefusesBa
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->getExp(), 30);
     EXPECT_TRUE(bags_->bag(zib::BAG_DIAMOND)->contains(m3));
-    EXPECT_EQ(app_->countLog("prompt tips 534"), 1u);
+    EXPECT_EQ(app_->countLog("prompt tip: Gems fed"), 1u);
 }
 
 TEST_F(EquipmentTest, SocketsSwapGemsAndAnEmptySocketHasNothingToGive) {
@@ -142,7 +142,7 @@ TEST_F(EquipmentTest, DecomposingAWornEquipmentEmptiesThePositionAndKeepsItsGems
     EXPECT_EQ(gemsInBag(), 1);
     EXPECT_EQ(bags_->getItemNum(200001), 3);
     EXPECT_LT(hero()->power(), before);
-    EXPECT_EQ(app_->countLog("Decomposed: Ore x3"), 1u);
+    EXPECT_EQ(app_->countLog("prompt tip: Decomposed: Ore x3"), 1u);
 
     // A draw that gives nothing leaves the equipment where it is.
     zib::Slot* charm = give(100003);

@@ -135,7 +135,11 @@ inline void loadTables() {
         "LangData.plist",
         eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))},
                       {"40", eng::Value(row({{"id", 40}, {"name", "Decomposed: "}}))},
-                      {"500", eng::Value(row({{"id", 500}, {"name", "{item} x{num}"}}))}});
+                      {"500", eng::Value(row({{"id", 500}, {"name", "{item} x{num}"}}))},
+                      {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds"}}))},
+                      {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low"}}))},
+                      {"534", eng::Value(row({{"id", 534}, {"name", "Gems fed"}}))},
+                      {"565", eng::Value(row({{"id", 565}, {"name", "At the top level"}}))}});
     // Equipment: 100001 sword (weapon, colour 2, two sockets), 100002 cap
     // (helmet, colour 3), 100003 charm (colour 2, a draw that gives nothing);
     // 300001 ruby (exp 10, curve 1: 100, 150); 200001 ore, the material
@@ -194,6 +198,8 @@ protected:
 
     void TearDown() override {
         closeArchive();
+        // The shop panel that a shortfall opens, and the rest of the context.
+        zib::GameContext::shutdown();
         zib::BagMgr::destroyInstance();
         zib::localStorageFree();
         zib::option::restoreDefaults();
