@@ -14,6 +14,7 @@
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "save/achievement_manager.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "screens/meta/debug_panel.h"
@@ -337,6 +338,7 @@ void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
     AchievementManager::instance().clear();
+    BagMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
     releaseLayer(panelUILayer);

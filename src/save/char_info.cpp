@@ -529,7 +529,7 @@ std::vector<int> CharInfo::getBattleSkillIdList() const {
     // The weapon's second skill (index 1, as the weapon's buff reads it).
     const int weaponSkill = EquipPropMgr::instance()->getWeaponSkill(1);
     if (weaponSkill > 0) list.push_back(weaponSkill);
-    if (!hero_seam::hasCurrentScene() && hero_seam::currentLevel() == kLevelOfSkill10014 &&
+    if (!GameContext::curScene && GameContext::curLevel_ == kLevelOfSkill10014 &&
         !skills.count(kSkillOfLevel1012)) {
         list.push_back(getSkillJobId(kSkillOfLevel1012));
     }

@@ -26,14 +26,6 @@ void rebuildSkillButtons() {}
 
 void showHeroLevel(int /*level*/, bool /*show*/) {}
 
-bool hasCurrentScene() {
-    return false;
-}
-
-int currentLevel() {
-    return 0;
-}
-
 void playAchievementComplete(const std::string& text) {
     ENG_LOGI(kTag, "achievement: %s", text.c_str());
 }

@@ -26,9 +26,6 @@ void refreshHeroUnit();
 // level); nothing meanwhile.
 void rebuildSkillButtons();
 void showHeroLevel(int level, bool show);
-// not built yet: the game context's current scene and level; none meanwhile.
-bool hasCurrentScene();
-int currentLevel();
 
 // ---- Feedback -------------------------------------------------------------------
 // not built yet: the feedback caster's achievement-complete animation; logs
