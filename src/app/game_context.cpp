@@ -15,6 +15,8 @@
 #include "engine/core/scene.h"
 #include "platform/net_call.h"
 #include "platform/net_time.h"
+#include "save/achievement_manager.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "screens/meta/debug_panel.h"
@@ -347,6 +349,8 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
+    AchievementManager::instance().clear();
+    BagMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
     // The bags hold items of the closed archive.
