@@ -350,11 +350,10 @@ void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
     AchievementManager::instance().clear();
+    // The bags hold items of the closed archive.
     BagMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
-    // The bags hold items of the closed archive.
-    BagMgr::destroyInstance();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);
