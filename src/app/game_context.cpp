@@ -318,7 +318,8 @@ void GameContext::init() {
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    if (globalInfo) globalInfo->initSelectedChar(hero);
+    // A hero whose profile cannot be built is not entered.
+    if (globalInfo && !globalInfo->initSelectedChar(hero)) return false;
     ConsumeManager::instance()->init();
     ADGiftManager::getInstance()->refreshState();
     seam::initFishing();
