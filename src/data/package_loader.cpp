@@ -21,6 +21,7 @@
 #include "engine/render/frame_store.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_store.h"
+#include "save/char_info.h"
 #include "skeleton/atlas.h"
 #include "skeleton/binary_reader.h"
 #include "skeleton/json_reader.h"
@@ -253,12 +254,13 @@ void LoaderData::preLoad(int levelId) {
 
     const LevelDescData* desc = store.getLevelDescData(levelId);
     if (!desc || desc->type != kLevelTypeHome) {
+        std::vector<int> heroSkills;
         if (sources.heroBattleSkills) {
-            for (int skillId : sources.heroBattleSkills()) addSkillEffects(skillId, effects);
-        } else {
-            // not built yet: the hero profile's battle skills, whose effects
-            // are added here once it exists.
+            heroSkills = sources.heroBattleSkills();
+        } else if (GameContext::charInfo) {
+            heroSkills = GameContext::charInfo->getBattleSkillIdList();
         }
+        for (int skillId : heroSkills) addSkillEffects(skillId, effects);
         if (levelId == kGuideLevel) {
             for (int skillId : kGuideSkills) addSkillEffects(skillId, effects);
         }

@@ -109,7 +109,8 @@ private:
 };
 
 // What a battle's preload needs from parts of the game outside the content
-// store. An empty function gives nothing.
+// store. An empty function gives nothing, except heroBattleSkills, which
+// then asks the selected hero's profile (GameContext::charInfo, when set).
 struct BattlePreloadSources {
     // Draws the random mob waves of a scene before its mobs are collected.
     std::function<void(SceneData& scene)> randMob;
