@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/base/utf8.h"
+#include "engine/ui/label_box.h"
 
 namespace eng::ui {
 
@@ -144,14 +145,7 @@ void Text::textChanged() {
 }
 
 void Text::onSizeChanged() {
-    if (!label_) return;
-    const Size& s = contentSize();
-    // Without adaptation the text wraps in the widget's own box.
-    if (!isIgnoreContentAdaptWithSize() && (s.width > 0 || s.height > 0) &&
-        label_->dimensions() != s)
-        label_->setDimensions(s.width, s.height);
-    label_->setAnchorPoint({0.5f, 0.5f});
-    label_->setPosition(s.width / 2, s.height / 2);
+    if (label_) fitLabelToBox(*label_, contentSize(), isIgnoreContentAdaptWithSize());
 }
 
 Widget* Text::createCloneInstance() const {

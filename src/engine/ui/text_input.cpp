@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/utf8.h"
+#include "engine/ui/label_box.h"
 #include "engine/ui/text.h"
 
 namespace eng::ui {
@@ -178,13 +179,7 @@ Size TextInput::virtualRendererSize() const {
 }
 
 void TextInput::onSizeChanged() {
-    if (!label_) return;
-    const Size& s = contentSize();
-    if (!isIgnoreContentAdaptWithSize() && (s.width > 0 || s.height > 0) &&
-        label_->dimensions() != s)
-        label_->setDimensions(s.width, s.height);
-    label_->setAnchorPoint({0.5f, 0.5f});
-    label_->setPosition(s.width / 2, s.height / 2);
+    if (label_) fitLabelToBox(*label_, contentSize(), isIgnoreContentAdaptWithSize());
 }
 
 Widget* TextInput::createCloneInstance() const {
