@@ -1,0 +1,80 @@
+#pragma once
+// What gift codes, item use, fishing, guides and chivalry quests ask of parts
+// of the game that are not built yet, each behind one function here so their
+// own rules are complete and each part replaces its seam when it lands. Every
+// seam says what it stands for and what it does meanwhile; the ones that only
+// report log one line under the tag "meta" ("<what> <arguments>"), which the
+// tests read. Main thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zib::meta_seam {
+
+// ---- Feedback caster --------------------------------------------------------
+// not built yet: ActionCaster::castPromptTips and ActionCaster::addPrompt.
+// Meanwhile each logs "tips <language id>: <text>" / "prompt <id>: <text>".
+void castPromptTips(int languageId, const std::string& text);
+void addPrompt(int languageId, const std::string& text);
+
+// ---- Bag --------------------------------------------------------------------
+// not built yet: BagMgr::canAddItem and BagMgr::addItem (id, n, prompt id,
+// save). Meanwhile a count per item id kept here: any positive n fits, an id
+// without an "ItemData" row never does; addItem returns 1 (a slot) or 0.
+bool canAddItem(int itemId, int n);
+int addItem(int itemId, int n, int promptLanguageId, bool save);
+// not built yet: BagMgr::addMagicItem (id, n, place, refresh, save).
+// Meanwhile counted with the items and logged "magic <id> x<n>".
+bool addMagicItem(int itemId, int n, bool place, bool refresh, bool save);
+int itemCount(int itemId);
+// Empties the stand-in counts (a new archive, a test).
+void resetBag();
+
+// ---- Purchases and packs ----------------------------------------------------
+// not built yet: ConsumeManager::addIAPRecorder, ConsumeManager::onBuyGrowAward,
+// ConsumeManager::onBuySailAward and CardGiftManager::onBuyCard. Meanwhile
+// each logs "iap <store id>", "grow", "sail", "card <kind>".
+void addIAPRecorder(int storeId);
+void onBuyGrowAward();
+void onBuySailAward();
+void onBuyCard(int kind);
+
+// ---- Account ----------------------------------------------------------------
+// not built yet: GlobalInfo (money, cash, fishing score, level progress,
+// first entry of a level). Meanwhile sums kept here, logged "money <n>
+// <reason>", "cash <n> <reason>", "fishingScore <n>".
+void addMoney(int amount, int reason);
+void addCash(int amount, int reason);
+void addFishingScore(int score);
+int64_t money();
+int64_t fishingScore();
+// The account's level progress; meanwhile set here (0 at first).
+int levelProgress();
+void setLevelProgress(int progress);
+bool isLevelFirstEnter(int levelId);
+void setLevelEntered(int levelId);
+void resetAccount();
+
+// ---- Hero and pets ----------------------------------------------------------
+// not built yet: the hero's rebirth record ("LunHui" "recorder").
+// Meanwhile set here (0 at first).
+int rebirthRecorder();
+void setRebirthRecorder(int value);
+// not built yet: PetMgr::createPet (template). Meanwhile logged "pet <id>";
+// true.
+bool createPet(int tempId);
+
+// ---- Battle and plots -------------------------------------------------------
+// not built yet: GameContext::showBattleGuide / showMenuGuide,
+// BattleScene::showGuideImg / hideGuideImg, PlotManager::startChapter and
+// ActionCaster::freeGuideHand. Meanwhile logged "battleGuide <id>",
+// "menuGuide <id>", "guideImg <name> <scale>", "hideGuideImg", "plot
+// <chapter>", "freeHand <id>".
+void showBattleGuide(int guideId);
+void showMenuGuide(int guideId);
+void showGuideImg(const std::string& name, float scale);
+void hideGuideImg();
+void startPlotChapter(int chapter);
+void freeGuideHand(int guideId);
+
+}  // namespace zib::meta_seam
