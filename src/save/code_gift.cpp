@@ -168,7 +168,8 @@ void CodeGift::onGetGift(int code, const std::string& body) {
             if (!seam::canAddItem(itemId, e.count)) continue;
             if (seam::addItem(itemId, e.count, -1, true) == 0) continue;
             const eng::ValueMap& item = reader->getItemDataById(itemId);
-            tips(TEXT_ITEM, {{"item", item.at("name").asString()}, {"num", std::to_string(e.count)}});
+            tips(TEXT_ITEM,
+                 {{"item", item.at("name").asString()}, {"num", std::to_string(e.count)}});
         } else if (e.giftId == PACK_MONTH_CARD) {
             seam::onBuyCard(0);
         } else if (e.giftId == PACK_GROWTH) {

@@ -53,9 +53,9 @@ int addItem(int itemId, int n, int promptLanguageId, bool /*save*/) {
         const eng::ValueMap& row = TemplateReader::getInstance()->getItemDataById(itemId);
         const eng::Value* cell = row.find("name");
         std::string name = cell ? cell->asString() : std::string();
-        addPrompt(promptLanguageId,
-                  TemplateReader::getInstance()->getLanguageById(
-                      std::to_string(promptLanguageId), {{"name", name}, {"num", std::to_string(n)}}));
+        addPrompt(promptLanguageId, TemplateReader::getInstance()->getLanguageById(
+                                        std::to_string(promptLanguageId),
+                                        {{"name", name}, {"num", std::to_string(n)}}));
     }
     return 1;
 }
@@ -74,6 +74,25 @@ int itemCount(int itemId) {
 
 void resetBag() {
     counts().clear();
+}
+
+namespace {
+LottoFn& lottoFn() {
+    static LottoFn fn;
+    return fn;
+}
+}  // namespace
+
+std::vector<std::pair<int, int>> drawLotto(int lottoId) {
+    if (!lottoFn()) {
+        ENG_LOGI(kTag, "lotto %d", lottoId);
+        return {};
+    }
+    return lottoFn()(lottoId);
+}
+
+void setLotto(LottoFn fn) {
+    lottoFn() = std::move(fn);
 }
 
 void addIAPRecorder(int storeId) {

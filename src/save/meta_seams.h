@@ -6,8 +6,11 @@
 // report log one line under the tag "meta" ("<what> <arguments>"), which the
 // tests read. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zib::meta_seam {
 
@@ -29,6 +32,14 @@ bool addMagicItem(int itemId, int n, bool place, bool refresh, bool save);
 int itemCount(int itemId);
 // Empties the stand-in counts (a new archive, a test).
 void resetBag();
+
+// ---- Lottery ------------------------------------------------------------------
+// not built yet: LottoManager::lotto (lotto id, rewards, random index, clear).
+// Meanwhile the draw set here answers (nothing without one); each reward is
+// an item id and a count.
+using LottoFn = std::function<std::vector<std::pair<int, int>>(int lottoId)>;
+std::vector<std::pair<int, int>> drawLotto(int lottoId);
+void setLotto(LottoFn fn);
 
 // ---- Purchases and packs ----------------------------------------------------
 // not built yet: ConsumeManager::addIAPRecorder, ConsumeManager::onBuyGrowAward,
