@@ -63,37 +63,6 @@ void sendUserInfo(int /*caller*/) {}
 
 // ---- Player model and managers ----------------------------------------------
 
-// not built yet: the account state (zib::GlobalInfo).
-void newAccountState() {}
-
-// not built yet: the account state (GlobalInfo::initSelectedChar).
-void accountSelectHero() {}
-
-// not built yet: the account state (GlobalInfo::isLevelOpen); every level is open.
-bool isLevelOpen(int /*levelId*/) {
-    return true;
-}
-
-// not built yet: the account state (GlobalInfo::getPreLevel).
-int getPreLevel(int /*levelId*/) {
-    return 0;
-}
-
-// not built yet: the account state (GlobalInfo::isLevelFirstEnter).
-bool isLevelFirstEnter(int /*levelId*/) {
-    return false;
-}
-
-// not built yet: the account state's settings (GlobalInfo).
-bool isOpenShaderEffect() {
-    return false;
-}
-
-// not built yet: the account state's settings (GlobalInfo).
-bool isPowerSavingOn() {
-    return false;
-}
-
 // not built yet: the hero profile (zib::CharInfo's memento).
 bool heroMemento(int* /*panel*/, int* /*value*/) {
     return false;
@@ -101,9 +70,6 @@ bool heroMemento(int* /*panel*/, int* /*value*/) {
 
 // not built yet: the hero profile (CharInfo forgets its battle unit).
 void heroForgetBattleUnit() {}
-
-// not built yet: the local leaderboard's end of battle.
-void localRankEndBattle() {}
 
 // not built yet: the achievements' saved state.
 void loadAchievements() {}

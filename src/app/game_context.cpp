@@ -14,6 +14,7 @@
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "save/data_center.h"
+#include "save/global_info.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -285,7 +286,9 @@ bool GameContext::initSaveData() {
 }
 
 void GameContext::init() {
-    seam::newAccountState();
+    if (globalInfo) globalInfo->release();
+    globalInfo = GlobalInfo::create();
+    if (globalInfo) globalInfo->retain();
     initSchedulers();
     gameScene = nullptr;
     battleScene = nullptr;
@@ -303,7 +306,7 @@ void GameContext::init() {
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    seam::accountSelectHero();
+    if (globalInfo) globalInfo->initSelectedChar(hero);
     seam::initFishing();
     return true;
 }
@@ -332,6 +335,8 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
+    if (globalInfo) globalInfo->release();
+    globalInfo = nullptr;
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

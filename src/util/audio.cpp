@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "app/game_context.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/engine.h"
+#include "save/global_info.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -24,11 +26,10 @@ bool soundDisabled() {
     return false;
 }
 
-// not built yet: the loaded account's effects switch (GameContext::globalInfo);
-// until accounts exist no account is ever loaded, so effects always play, as
-// on the title screen.
+// With no account loaded (the title screen) effects play whatever a switch
+// says.
 bool accountEffectsOff() {
-    return false;
+    return GameContext::globalInfo && !GameContext::globalInfo->isAudioOn();
 }
 
 bool isThrottled(const std::string& file) {

@@ -44,6 +44,7 @@ void ContentDir::writeGameConfig(
 
 AppRun::AppRun(eng_testing::HeadlessOptions options) : app_(options) {
     resetConfiguration();
+    describeTestLevels();
     java_ = std::make_shared<host::SimulatedJavaSide>();
     app_.engine().java().setJavaSide(java_);
     app_.onTeardown([] {

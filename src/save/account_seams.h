@@ -1,0 +1,18 @@
+#pragma once
+// What the account state asks of parts of the game that are not built yet,
+// each behind one function here so GlobalInfo's own rules are complete and each
+// part replaces its seam when it lands. Every seam says what it stands for and
+// what it does meanwhile. Main thread only.
+#include <cstdint>
+
+namespace zib::account_seam {
+
+// not built yet: the consume manager's money and cash totals; nothing is
+// counted meanwhile.
+void consumeMoney(int64_t amount);
+void consumeCash(int64_t amount);
+// not built yet: the achievement manager's progress of a kind; nothing is
+// advanced meanwhile.
+void advanceAchievement(int kind, int64_t amount);
+
+}  // namespace zib::account_seam
