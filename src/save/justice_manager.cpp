@@ -1,10 +1,12 @@
 #include "save/justice_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "save/data_center.h"
+#include "save/lotto_manager.h"
 #include "save/meta_seams.h"
 
 namespace zib {
@@ -63,10 +65,12 @@ bool JusticeManager::getAwardById(int levelId, int step, bool save) {
     if (save && GameContext::dataCenter)
         GameContext::dataCenter->updateJusticeDBRecord(rec.toRecord());
     const eng::Value& lotto = row.at("lotto" + std::to_string(step));
-    for (const auto& [itemId, num] : meta_seam::drawLotto(lotto.asInt())) {
-        if (meta_seam::addItem(itemId, num, -1, true) == 0) continue;
-        const eng::ValueMap& item = reader->getItemDataById(itemId);
-        meta_seam::castPromptTips(-1, item.at("name").asString() + "x" + std::to_string(num));
+    std::vector<Reward> rewards;
+    LottoManager::lotto(lotto.asInt(), rewards, LottoManager::RANDOM_INDEX, true);
+    for (const Reward& r : rewards) {
+        if (meta_seam::addItem(r.id, r.num, -1, true) == 0) continue;
+        const eng::ValueMap& item = reader->getItemDataById(r.id);
+        meta_seam::castPromptTips(-1, item.at("name").asString() + "x" + std::to_string(r.num));
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "save/meta_seams.h"
 
-#include <set>
-
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 
@@ -16,18 +14,9 @@ std::map<int, int64_t>& counts() {
     return m;
 }
 
-struct Account {
-    int64_t money = 0;
-    int64_t cash = 0;
-    int64_t fishingScore = 0;
-    int levelProgress = 0;
-    std::set<int> entered;
-    int rebirth = 0;
-};
-
-Account& account() {
-    static Account a;
-    return a;
+int& rebirth() {
+    static int value = 0;
+    return value;
 }
 
 }  // namespace
@@ -76,25 +65,6 @@ void resetBag() {
     counts().clear();
 }
 
-namespace {
-LottoFn& lottoFn() {
-    static LottoFn fn;
-    return fn;
-}
-}  // namespace
-
-std::vector<std::pair<int, int>> drawLotto(int lottoId) {
-    if (!lottoFn()) {
-        ENG_LOGI(kTag, "lotto %d", lottoId);
-        return {};
-    }
-    return lottoFn()(lottoId);
-}
-
-void setLotto(LottoFn fn) {
-    lottoFn() = std::move(fn);
-}
-
 void addIAPRecorder(int storeId) {
     ENG_LOGI(kTag, "iap %d", storeId);
 }
@@ -111,55 +81,12 @@ void onBuyCard(int kind) {
     ENG_LOGI(kTag, "card %d", kind);
 }
 
-void addMoney(int amount, int reason) {
-    account().money += amount;
-    ENG_LOGI(kTag, "money %d %d", amount, reason);
-}
-
-void addCash(int amount, int reason) {
-    account().cash += amount;
-    ENG_LOGI(kTag, "cash %d %d", amount, reason);
-}
-
-void addFishingScore(int score) {
-    account().fishingScore += score;
-    ENG_LOGI(kTag, "fishingScore %d", score);
-}
-
-int64_t money() {
-    return account().money;
-}
-
-int64_t fishingScore() {
-    return account().fishingScore;
-}
-
-int levelProgress() {
-    return account().levelProgress;
-}
-
-void setLevelProgress(int progress) {
-    account().levelProgress = progress;
-}
-
-bool isLevelFirstEnter(int levelId) {
-    return account().entered.count(levelId) == 0;
-}
-
-void setLevelEntered(int levelId) {
-    account().entered.insert(levelId);
-}
-
 int rebirthRecorder() {
-    return account().rebirth;
+    return rebirth();
 }
 
 void setRebirthRecorder(int value) {
-    account().rebirth = value;
-}
-
-void resetAccount() {
-    account() = Account{};
+    rebirth() = value;
 }
 
 bool createPet(int tempId) {

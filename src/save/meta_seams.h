@@ -33,14 +33,6 @@ int itemCount(int itemId);
 // Empties the stand-in counts (a new archive, a test).
 void resetBag();
 
-// ---- Lottery ------------------------------------------------------------------
-// not built yet: LottoManager::lotto (lotto id, rewards, random index, clear).
-// Meanwhile the draw set here answers (nothing without one); each reward is
-// an item id and a count.
-using LottoFn = std::function<std::vector<std::pair<int, int>>(int lottoId)>;
-std::vector<std::pair<int, int>> drawLotto(int lottoId);
-void setLotto(LottoFn fn);
-
 // ---- Purchases and packs ----------------------------------------------------
 // not built yet: ConsumeManager::addIAPRecorder, ConsumeManager::onBuyGrowAward,
 // ConsumeManager::onBuySailAward and CardGiftManager::onBuyCard. Meanwhile
@@ -49,22 +41,6 @@ void addIAPRecorder(int storeId);
 void onBuyGrowAward();
 void onBuySailAward();
 void onBuyCard(int kind);
-
-// ---- Account ----------------------------------------------------------------
-// not built yet: GlobalInfo (money, cash, fishing score, level progress,
-// first entry of a level). Meanwhile sums kept here, logged "money <n>
-// <reason>", "cash <n> <reason>", "fishingScore <n>".
-void addMoney(int amount, int reason);
-void addCash(int amount, int reason);
-void addFishingScore(int score);
-int64_t money();
-int64_t fishingScore();
-// The account's level progress; meanwhile set here (0 at first).
-int levelProgress();
-void setLevelProgress(int progress);
-bool isLevelFirstEnter(int levelId);
-void setLevelEntered(int levelId);
-void resetAccount();
 
 // ---- Hero and pets ----------------------------------------------------------
 // not built yet: the hero's rebirth record ("LunHui" "recorder").

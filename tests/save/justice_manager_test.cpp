@@ -4,12 +4,24 @@
 
 #include "data/resource_manager.h"
 #include "save/justice_manager.h"
+#include "save/lotto_manager.h"
 #include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {
 
 using zib::JusticeManager;
+
+// A table that always gives n of one item.
+void addLotto(int id, int itemId, int n) {
+    zib::LottoRecord r;
+    r.id = id;
+    r.type = zib::LottoRecord::PICK_ONE;
+    r.items[0] = {itemId, n, 100, 0.0f};
+    r.itemCount = 1;
+    r.init();
+    zib::LottoRecordTable::add(r);
+}
 
 class JusticeTest : public save_test::SaveTest {
 protected:
@@ -27,7 +39,7 @@ protected:
         ASSERT_TRUE(openArchive());
     }
     void TearDown() override {
-        zib::meta_seam::setLotto(nullptr);
+        zib::LottoRecordTable::clear();
         JusticeManager::getInstance()->reset();
         SaveTest::TearDown();
     }
@@ -35,11 +47,7 @@ protected:
 
 TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
     JusticeManager* m = JusticeManager::getInstance();
-    int draws = 0;
-    zib::meta_seam::setLotto([&](int) {
-        ++draws;
-        return std::vector<std::pair<int, int>>{{200001, 1}};
-    });
+    addLotto(71, 200001, 1);
     m->buildJusticeQuest();
     for (int type = 0; type <= 9; ++type) EXPECT_FALSE(m->isMatchQuestType(type));
     m->recordSkillNum(3);
@@ -60,7 +68,6 @@ TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
         for (const auto& [step, taken] : rec.rewards) EXPECT_EQ(taken, 0) << step;
     }
     dc_->updateJusticeDBRecord(1004);
-    EXPECT_EQ(draws, 0);
     EXPECT_EQ(zib::meta_seam::itemCount(200001), 0);
     EXPECT_EQ(docText(zib::DataCenter::G_JUSTICE), before);
     EXPECT_TRUE(dc_->getDirtyMap().empty());
@@ -70,18 +77,15 @@ TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
 // step once, the record written with it.
 TEST_F(JusticeTest, AReachedStepIsRewardedOnceAndWritten) {
     JusticeManager* m = JusticeManager::getInstance();
-    std::vector<int> drawn;
-    zib::meta_seam::setLotto([&](int id) {
-        drawn.push_back(id);
-        return std::vector<std::pair<int, int>>{{200001, 2}};
-    });
+    // Only step 2's table gives herbs: the right table was drawn.
+    addLotto(71, 200002, 1);
+    addLotto(72, 200001, 2);
     auto& rec = m->getJusticeDataById(1004);
     rec.id = 1004;
     rec.level = 2;
     EXPECT_FALSE(m->getAwardById(1004, 3, true)) << "not reached";
     EXPECT_TRUE(m->getAwardById(1004, 2, true));
     EXPECT_FALSE(m->getAwardById(1004, 2, true)) << "already taken";
-    EXPECT_EQ(drawn, (std::vector<int>{72}));
     EXPECT_EQ(zib::meta_seam::itemCount(200001), 2);
     EXPECT_NE(
         docText(zib::DataCenter::G_JUSTICE).find(R"({"id":1004,"level":2,"rewards":"0|1|0"})"),
