@@ -15,6 +15,7 @@
 #include "platform/net_time.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
+#include "save/guide_manager.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -300,7 +301,7 @@ void GameContext::init() {
     seam::loadAchievements();
     seam::loadMagicWeapons();
     seam::loadShopInfo();
-    seam::loadGuides();
+    GuideManager::instance()->init();
     PlotManager::instance()->init();
 }
 
@@ -337,6 +338,8 @@ void GameContext::shutdown() {
     if (dataCenter) dataCenter->closeDB();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
+    GuideManager::instance()->clear();
+    GuideManager::instance()->reset();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

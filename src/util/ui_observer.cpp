@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/guide_manager.h"
 
 namespace zib {
 namespace {
@@ -87,8 +88,9 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             break;
         case 9:
             // not built yet: GameContext::payClose (the purchase-offer
-            // overlay) and GuideManager::guideEndCallBack(true).
-            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end not built yet");
+            // overlay).
+            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end (offer close not built yet)");
+            GuideManager::instance()->guideEndCallBack(true);
             break;
         case 10:
             // not built yet: the battle scene's battleCountEnd and
