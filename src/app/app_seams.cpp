@@ -1,26 +1,13 @@
 #include "app/app_seams.h"
 
-#include <optional>
-
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/java/bridge.h"
 
 namespace zib::seam {
 
 namespace {
 
 constexpr const char* kTag = "seam";
-// The app's Java activity and the signature of its argument-less methods.
-constexpr const char* kActivity = "org/zibfight/app/ZibActivity";
-constexpr const char* kVoid = "()V";
-
-void callJava(const char* method) {
-    eng::Engine* e = eng::Engine::current();
-    if (!e) return;
-    std::optional<eng::java::Method> m = e->java().findStatic(kActivity, method, kVoid);
-    if (m) m->call();
-}
 
 }  // namespace
 
@@ -37,29 +24,6 @@ void runContentLoader(const char* loader) {
 bool guideStepScene(int /*guideId*/, int* /*scene*/) {
     return false;
 }
-
-// ---- Java side ----------------------------------------------------------------
-
-// not built yet: the Java bridge (PlatformInterface::setSIM); the activity's
-// method is called directly and its answer is not handled.
-void setSIM() {
-    callJava("getSimType");
-}
-
-// not built yet: the Java bridge (PlatformInterface::ADStart); called directly.
-void adStart() {
-    callJava("showAD");
-}
-
-// not built yet: the Java bridge (PlatformInterface::quitRequest); called
-// directly and its answer is not handled.
-void quitRequest() {
-    callJava("quitGame");
-}
-
-// not built yet: the Java bridge (PlatformInterface::sendUserInfo); without a
-// hero profile there is no hero to report, so nothing is sent.
-void sendUserInfo(int /*caller*/) {}
 
 // ---- Player model and managers ----------------------------------------------
 

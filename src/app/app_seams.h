@@ -14,12 +14,6 @@ void runContentLoader(const char* loader);
 // The "scene" field of a guide step; false when the step is unknown.
 bool guideStepScene(int guideId, int* scene);
 
-// ---- Java side ----------------------------------------------------------------
-void setSIM();
-void adStart();
-void quitRequest();
-void sendUserInfo(int caller);
-
 // ---- Player model and managers ----------------------------------------------
 // The hero profile's memento of the last battle: the panel it was left from
 // and its value; false when there is none.

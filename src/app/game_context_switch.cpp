@@ -16,6 +16,7 @@
 #include "engine/core/transition.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/texture_store.h"
+#include "platform/platform_interface.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
@@ -62,7 +63,7 @@ void GameContext::switchToWelcomeScene(bool firstStart) {
 }
 
 void GameContext::switchToMenuScene(int from) {
-    if (from == 0) seam::sendUserInfo(1);
+    if (from == 0) PlatformInterface::sendUserInfo(1);
     preChangeScene(1, false);
     PackageLoader::instance()->startLoad(
         LOAD_MENU, 0,

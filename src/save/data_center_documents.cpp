@@ -10,6 +10,7 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "platform/platform_interface.h"
 #include "save/data_center.h"
 #include "save/justice_manager.h"
 
@@ -987,10 +988,7 @@ void DataCenter::updateCharNpcBuff(const std::vector<NpcBuffRecord>& buffs) {
 }
 
 void DataCenter::initHeroBills(const std::string& channel, int version) {
-    (void)channel;
-    (void)version;
-    // not built yet: the device id of the Java bridge, passed to
-    // initHeroBills(deviceId, channel, version)
+    initHeroBills(PlatformInterface::getDeviceId(), channel, version);
 }
 
 void DataCenter::initHeroBills(const std::string& deviceId, const std::string& channel,

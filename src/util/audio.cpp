@@ -1,5 +1,7 @@
 #include "util/audio.h"
 
+#include "data/game_options.h"
+
 #include <cstdint>
 
 #include "app/game_context.h"
@@ -20,10 +22,9 @@ eng::AudioPlayer& player() {
     return eng::Engine::get().audio();
 }
 
-// not built yet: the game option "disableSound" (game options); until the
-// options exist sound is never disabled.
+// The game option "disableSound" silences music and effects alike.
 bool soundDisabled() {
-    return false;
+    return option::disableSound != 0;
 }
 
 // With no account loaded (the title screen) effects play whatever a switch
