@@ -44,9 +44,6 @@ void loadMagicWeapons() {}
 // not built yet: the shop information.
 void loadShopInfo() {}
 
-// not built yet: the fishing manager (init).
-void initFishing() {}
-
 // not built yet: the pet manager; it holds no pets.
 int petCount() {
     return 0;

@@ -22,7 +22,6 @@ void heroForgetBattleUnit();
 void loadAchievements();
 void loadMagicWeapons();
 void loadShopInfo();
-void initFishing();
 int petCount();
 bool isTrialOpen(int trial);
 // Removes the purchase-offer overlay.

@@ -14,6 +14,7 @@
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "save/data_center.h"
+#include "save/fishing_manager.h"
 #include "save/global_info.h"
 #include "save/guide_manager.h"
 #include "screens/meta/debug_panel.h"
@@ -308,7 +309,7 @@ void GameContext::init() {
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
     if (globalInfo) globalInfo->initSelectedChar(hero);
-    seam::initFishing();
+    FishingMananger::instance()->init();
     return true;
 }
 
@@ -340,6 +341,7 @@ void GameContext::shutdown() {
     globalInfo = nullptr;
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
+    FishingMananger::instance()->clear();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

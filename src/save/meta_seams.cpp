@@ -96,6 +96,42 @@ bool createPet(int tempId) {
 
 namespace {
 
+int& heroStateValue() {
+    static int state = 0;
+    return state;
+}
+
+std::map<int, bool>& ownedPets() {
+    static std::map<int, bool> pets;
+    return pets;
+}
+
+}  // namespace
+
+int heroState() {
+    return heroStateValue();
+}
+
+void heroEnterState(int state) {
+    heroStateValue() = state;
+    ENG_LOGI(kTag, "heroState %d", state);
+}
+
+bool ownsPet(int tempId) {
+    auto it = ownedPets().find(tempId);
+    return it != ownedPets().end() && it->second;
+}
+
+void setOwnedPet(int tempId, bool owned) {
+    ownedPets()[tempId] = owned;
+}
+
+void petsEndAutoFishing() {
+    ENG_LOGI(kTag, "petsEndAutoFishing");
+}
+
+namespace {
+
 int intCell(const eng::ValueMap& row, const char* column) {
     const eng::Value* v = row.find(column);
     return v ? v->asInt() : 0;

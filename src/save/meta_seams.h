@@ -51,6 +51,20 @@ void setRebirthRecorder(int value);
 // true.
 bool createPet(int tempId);
 
+// ---- Fishing states ------------------------------------------------------------
+// not built yet: the battle hero's state (Part of the hero's fishing states
+// 30-34) and its state changes. Meanwhile the state kept here (0 at first),
+// each change logged "heroState <n>".
+int heroState();
+void heroEnterState(int state);
+// not built yet: PetMgr ownership of a pet template. Meanwhile set here
+// (none owned at first).
+bool ownsPet(int tempId);
+void setOwnedPet(int tempId, bool owned);
+// not built yet: the battle world's pets (units of kind 8) entering state 34.
+// Meanwhile logged "petsEndAutoFishing".
+void petsEndAutoFishing();
+
 // ---- Guide records ----------------------------------------------------------
 // The fields of a guide step and of a guide trigger that the guide manager
 // reads.

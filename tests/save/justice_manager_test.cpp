@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/resource_manager.h"
+#include "meta_tables.h"
 #include "save/justice_manager.h"
 #include "save/lotto_manager.h"
 #include "save/meta_seams.h"
@@ -33,9 +34,7 @@ protected:
         rows.set("1004",
                  eng::ValueMap{{"id", 1004}, {"lotto1", 71}, {"lotto2", 72}, {"lotto3", 73}});
         zib::ResourceManager::instance().loadTempData("JusticeData.plist", rows);
-        eng::ValueMap items;
-        items.set("200001", eng::ValueMap{{"id", 200001}, {"name", "Healing Herb"}, {"type", 1}});
-        zib::ResourceManager::instance().loadTempData("ItemData.plist", items);
+        save_test::installMetaItems();
         ASSERT_TRUE(openArchive());
     }
     void TearDown() override {

@@ -1,0 +1,35 @@
+#pragma once
+// The item rows that the gift, chivalry, fishing and item-use tests of this
+// program share. The content store is one per process and keeps the first
+// table of a name, so every test installs the same rows through here.
+#include "data/resource_manager.h"
+#include "engine/base/value.h"
+
+namespace save_test {
+
+inline eng::Value itemRow(int id, const char* name, int type, int value = 0, int score = 0) {
+    return eng::Value(eng::ValueMap{{"id", id},
+                                    {"name", name},
+                                    {"type", type},
+                                    {"value", value},
+                                    {"score", score},
+                                    {"stack", 99}});
+}
+
+// 200001 a herb, 200002 ore, 200003 a fish (value 12, score 40), 200005 a
+// treasure map, 200004 a bait item of bait template 1001.
+inline void installMetaItems() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    eng::ValueMap items{
+        {"200001", itemRow(200001, "Healing Herb", 1)},
+        {"200002", itemRow(200002, "Iron Ore", 1)},
+        {"200003", itemRow(200003, "Silver Carp", 17, 12, 40)},
+        {"200004", itemRow(200004, "Bait", 18, 1001)},
+        {"200005", itemRow(200005, "Old Map", 1)},
+    };
+    zib::ResourceManager::instance().loadTempData("ItemData.plist", std::move(items));
+}
+
+}  // namespace save_test
