@@ -217,6 +217,7 @@ void GuideManager::guideCanel(int id) {
 }
 
 bool GuideManager::checkTrigger(int type, const std::string& param) {
+    ENG_LOGD(kTag, "guide trigger %d \"%s\"", type, param.c_str());
     bool matched = false;
     int progress = GameContext::globalInfo ? GameContext::globalInfo->getLevelProgress() : 0;
     for (const meta_seam::GuideTrigger& t : meta_seam::guideTriggers()) {

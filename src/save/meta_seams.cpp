@@ -2,6 +2,7 @@
 
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "ui/action_caster.h"
 
 namespace zib::meta_seam {
 
@@ -23,10 +24,12 @@ int& rebirth() {
 
 void castPromptTips(int languageId, const std::string& text) {
     ENG_LOGI(kTag, "tips %d: %s", languageId, text.c_str());
+    ActionCaster::instance()->castPromptTips(text);
 }
 
 void addPrompt(int languageId, const std::string& text) {
     ENG_LOGI(kTag, "prompt %d: %s", languageId, text.c_str());
+    ActionCaster::instance()->castPromptTips(text);
 }
 
 bool canAddItem(int itemId, int n) {

@@ -15,8 +15,9 @@
 namespace zib::meta_seam {
 
 // ---- Feedback caster --------------------------------------------------------
-// not built yet: ActionCaster::castPromptTips and ActionCaster::addPrompt.
-// Meanwhile each logs "tips <language id>: <text>" / "prompt <id>: <text>".
+// not built yet: ActionCaster's prompt queue (addPrompt). Both log "tips
+// <language id>: <text>" / "prompt <id>: <text>" and go to
+// ActionCaster::castPromptTips meanwhile.
 void castPromptTips(int languageId, const std::string& text);
 void addPrompt(int languageId, const std::string& text);
 
