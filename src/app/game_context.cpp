@@ -1,5 +1,7 @@
 #include "app/game_context.h"
 
+#include "save/bag_mgr.h"
+
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -342,6 +344,8 @@ void GameContext::shutdown() {
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
     FishingMananger::instance()->clear();
+    // The bags hold items of the closed archive.
+    BagMgr::destroyInstance();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

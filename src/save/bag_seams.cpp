@@ -1,0 +1,88 @@
+#include "save/bag_seams.h"
+
+#include "app/game_context.h"
+#include "engine/base/log.h"
+#include "save/data_center.h"
+#include "ui/action_caster.h"
+
+namespace zib::bag_seam {
+
+namespace {
+
+const char* const kTag = "bag";
+
+struct State {
+    std::map<int, int64_t> otherProps;
+    int updatePropCount = 0;
+    ItemUseFn itemUse;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void addPrompt(const std::string& text) {
+    ActionCaster::instance()->castPromptTips(text);
+}
+
+int heroLevel() {
+    DataCenter* dc = GameContext::dataCenter;
+    const SaveDoc* base = dc ? dc->getCharCacheDoc(DataCenter::CHAR_BASE) : nullptr;
+    return base && base->IsObject() ? DataCenter::getSaveInt(*base, "level") : 0;
+}
+
+void addOtherProp(int propId, int amount) {
+    state().otherProps[propId] += amount;
+}
+
+const std::map<int, int64_t>& otherProps() {
+    return state().otherProps;
+}
+
+void updateProp() {
+    ++state().updatePropCount;
+}
+
+int updatePropCount() {
+    return state().updatePropCount;
+}
+
+void resetHero() {
+    state().otherProps.clear();
+    state().updatePropCount = 0;
+}
+
+int useItem(const eng::ValueMap& row, int count, int promptLanguageId) {
+    (void)promptLanguageId;
+    return state().itemUse ? state().itemUse(row, count) : 0;
+}
+
+int useMagicItem(const eng::ValueMap& row) {
+    return state().itemUse ? state().itemUse(row, 1) : 0;
+}
+
+void setItemUse(ItemUseFn fn) {
+    state().itemUse = std::move(fn);
+}
+
+SlotList* baguaBag() {
+    return nullptr;
+}
+
+int addPiece(int id, bool save) {
+    (void)save;
+    ENG_LOGI(kTag, "bagua piece %d: no bagua bag yet, not added", id);
+    return 0;
+}
+
+bool quickDecompose(const std::vector<bool>& colours, bool showPrompt) {
+    (void)colours;
+    (void)showPrompt;
+    ENG_LOGI(kTag, "quick decomposition: not available yet");
+    return false;
+}
+
+}  // namespace zib::bag_seam
