@@ -9,6 +9,7 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "platform/net_call.h"
+#include "save/bag_mgr.h"
 #include "save/meta_seams.h"
 #include "util/audio.h"
 
@@ -165,8 +166,8 @@ void CodeGift::onGetGift(int code, const std::string& body) {
         }
         if (intCell(row, "type") == KIND_ITEM) {
             int itemId = intCell(row, "itemId");
-            if (!seam::canAddItem(itemId, e.count)) continue;
-            if (seam::addItem(itemId, e.count, -1, true) == 0) continue;
+            if (!zib::BagMgr::instance()->canAddItem(itemId, e.count)) continue;
+            if (zib::BagMgr::instance()->addItem(itemId, e.count, -1, true) == 0) continue;
             const eng::ValueMap& item = reader->getItemDataById(itemId);
             tips(TEXT_ITEM,
                  {{"item", item.at("name").asString()}, {"num", std::to_string(e.count)}});

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "platform/net_time.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/lotto_manager.h"
@@ -287,8 +288,8 @@ std::unique_ptr<Fish> FishingMananger::genFish(const BaitData& bait) {
 
 void FishingMananger::rewardFish(const Fish& fish) {
     // No score for a fish that did not reach the bag.
-    if (!meta_seam::canAddItem(fish.id, fish.count)) return;
-    if (meta_seam::addItem(fish.id, fish.count, -1, true) == 0) return;
+    if (!zib::BagMgr::instance()->canAddItem(fish.id, fish.count)) return;
+    if (zib::BagMgr::instance()->addItem(fish.id, fish.count, -1, true) == 0) return;
     const eng::ValueMap& item = TemplateReader::getInstance()->getItemDataById(fish.id);
     meta_seam::addPrompt(TEXT_CAUGHT, lang(TEXT_CAUGHT, {{"name", item.at("name").asString()},
                                                          {"num", std::to_string(fish.score)}}));
@@ -305,7 +306,8 @@ void FishingMananger::genAdditionalReward(const FishingRod& rod) {
 
 void FishingMananger::rewardAdditionalItems() {
     for (const auto& [id, num] : extras_)
-        if (meta_seam::canAddItem(id, num)) meta_seam::addItem(id, num, TEXT_EXTRA, true);
+        if (zib::BagMgr::instance()->canAddItem(id, num))
+            zib::BagMgr::instance()->addItem(id, num, TEXT_EXTRA, true);
     extras_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "platform/talking_data_ga_proxy.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/meta_seams.h"
@@ -149,7 +150,7 @@ void GuideManager::performGuide() {
             addGold(1000);
             break;
         case 1604:
-            meta_seam::addItem(100124, 1, -1, true);
+            zib::BagMgr::instance()->addItem(100124, 1, -1, true);
             meta_seam::castPromptTips(588, TemplateReader::getInstance()->getLanguageById("588"));
             break;
         default:
@@ -234,7 +235,8 @@ bool GuideManager::checkTrigger(int type, const std::string& param) {
 void GuideManager::guideHandlerOthers(int kind, int param) {
     if (kind != 0 || param != FIRST_GIFT_LEVEL) return;
     if (!GameContext::globalInfo || !GameContext::globalInfo->isLevelFirstEnter(param)) return;
-    for (int id : {400001, 400101, 400105}) meta_seam::addMagicItem(id, 5, true, true, true);
+    for (int id : {400001, 400101, 400105})
+        zib::BagMgr::instance()->addMagicItem(id, 5, true, true, true);
 }
 
 }  // namespace zib

@@ -5,6 +5,7 @@
 
 #include "app/game_context.h"
 #include "data/template_reader.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/lotto_manager.h"
 #include "save/meta_seams.h"
@@ -68,7 +69,7 @@ bool JusticeManager::getAwardById(int levelId, int step, bool save) {
     std::vector<Reward> rewards;
     LottoManager::lotto(lotto.asInt(), rewards, LottoManager::RANDOM_INDEX, true);
     for (const Reward& r : rewards) {
-        if (meta_seam::addItem(r.id, r.num, -1, true) == 0) continue;
+        if (zib::BagMgr::instance()->addItem(r.id, r.num, -1, true) == 0) continue;
         const eng::ValueMap& item = reader->getItemDataById(r.id);
         meta_seam::castPromptTips(-1, item.at("name").asString() + "x" + std::to_string(r.num));
     }

@@ -10,11 +10,6 @@ namespace {
 
 constexpr const char* kTag = "meta";
 
-std::map<int, int64_t>& counts() {
-    static std::map<int, int64_t> m;
-    return m;
-}
-
 int& rebirth() {
     static int value = 0;
     return value;
@@ -30,42 +25,6 @@ void castPromptTips(int languageId, const std::string& text) {
 void addPrompt(int languageId, const std::string& text) {
     ENG_LOGI(kTag, "prompt %d: %s", languageId, text.c_str());
     ActionCaster::instance()->castPromptTips(text);
-}
-
-bool canAddItem(int itemId, int n) {
-    if (n <= 0) return false;
-    return !TemplateReader::getInstance()->getItemDataById(itemId).empty();
-}
-
-int addItem(int itemId, int n, int promptLanguageId, bool /*save*/) {
-    if (!canAddItem(itemId, n)) return 0;
-    counts()[itemId] += n;
-    ENG_LOGI(kTag, "item %d x%d", itemId, n);
-    if (promptLanguageId != -1) {
-        const eng::ValueMap& row = TemplateReader::getInstance()->getItemDataById(itemId);
-        const eng::Value* cell = row.find("name");
-        std::string name = cell ? cell->asString() : std::string();
-        addPrompt(promptLanguageId, TemplateReader::getInstance()->getLanguageById(
-                                        std::to_string(promptLanguageId),
-                                        {{"name", name}, {"num", std::to_string(n)}}));
-    }
-    return 1;
-}
-
-bool addMagicItem(int itemId, int n, bool /*place*/, bool /*refresh*/, bool /*save*/) {
-    if (n <= 0) return false;
-    counts()[itemId] += n;
-    ENG_LOGI(kTag, "magic %d x%d", itemId, n);
-    return true;
-}
-
-int itemCount(int itemId) {
-    auto it = counts().find(itemId);
-    return it == counts().end() ? 0 : static_cast<int>(it->second);
-}
-
-void resetBag() {
-    counts().clear();
 }
 
 void addIAPRecorder(int storeId) {

@@ -21,19 +21,6 @@ namespace zib::meta_seam {
 void castPromptTips(int languageId, const std::string& text);
 void addPrompt(int languageId, const std::string& text);
 
-// ---- Bag --------------------------------------------------------------------
-// not built yet: BagMgr::canAddItem and BagMgr::addItem (id, n, prompt id,
-// save). Meanwhile a count per item id kept here: any positive n fits, an id
-// without an "ItemData" row never does; addItem returns 1 (a slot) or 0.
-bool canAddItem(int itemId, int n);
-int addItem(int itemId, int n, int promptLanguageId, bool save);
-// not built yet: BagMgr::addMagicItem (id, n, place, refresh, save).
-// Meanwhile counted with the items and logged "magic <id> x<n>".
-bool addMagicItem(int itemId, int n, bool place, bool refresh, bool save);
-int itemCount(int itemId);
-// Empties the stand-in counts (a new archive, a test).
-void resetBag();
-
 // ---- Purchases and packs ----------------------------------------------------
 // not built yet: ConsumeManager::addIAPRecorder, ConsumeManager::onBuyGrowAward,
 // ConsumeManager::onBuySailAward and CardGiftManager::onBuyCard. Meanwhile

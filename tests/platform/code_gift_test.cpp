@@ -3,9 +3,13 @@
 // checked as a whole before anything is granted.
 #include <gtest/gtest.h>
 
+#include "app/game_context.h"
 #include "data/resource_manager.h"
 #include "platform/support/net_fixture.h"
+#include "save/bag_mgr.h"
 #include "save/code_gift.h"
+#include "save/data_center.h"
+#include "save/local_storage.h"
 #include "save/meta_seams.h"
 
 namespace {
@@ -38,14 +42,22 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         loadGiftTables();
-        zib::meta_seam::resetBag();
+        // The items go into the bag of an open archive.
+        zib::GameContext::curSave_ = 1;
+        zib::GameContext::accountId.clear();
+        zib::GameContext::multyAccount = 0;
+        zib::DataCenter* dc = zib::DataCenter::instance();
+        ASSERT_TRUE(dc->initDB(1, false) && dc->initSelectedChar(0, false));
+        zib::BagMgr::instance()->init();
     }
     void TearDown() override {
-        zib::meta_seam::resetBag();
+        zib::BagMgr::destroyInstance();
+        zib::DataCenter::instance()->closeDB();
+        zib::localStorageFree();
         NetFixture::TearDown();
     }
 
-    // The seam lines ("tips 515: ...", "item 200001 x5", ...) logged since
+    // The seam lines ("tips 515: ...", ...) logged since
     // the mark, as their leading words.
     std::vector<std::string> seamLines(size_t from = 0) {
         std::vector<std::string> out;
@@ -69,14 +81,14 @@ TEST_F(CodeGiftTest, ACodeIsRedeemedThroughThePeerOnceAndRefusedTheSecondTime) {
     size_t m = mark();
     ASSERT_TRUE(CodeGift::getGift("WELCOME-1"));
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
-    EXPECT_EQ(zib::meta_seam::itemCount(kHerb), 5);
-    EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 515", "iap 50001", "item 200001 x5",
-                                                      "tips 500", "grow"}));
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb), 5);
+    EXPECT_EQ(seamLines(m),
+              (std::vector<std::string>{"tips 515", "iap 50001", "tips 500", "grow"}));
 
     m = mark();
     ASSERT_TRUE(CodeGift::getGift("WELCOME-1"));
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
-    EXPECT_EQ(zib::meta_seam::itemCount(kHerb), 5) << "granted once";
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb), 5) << "granted once";
     EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 513"}));
 
     m = mark();
@@ -145,12 +157,12 @@ TEST_F(CodeGiftTest, AReplyIsCheckedAsAWholeBeforeAnythingIsGranted) {
          0,
          R"({"ret":0,"giftStr":"999:1,1:2"})",
          2,
-         {"tips 515", "item 200001 x2", "tips 500"}},
+         {"tips 515", "tips 500"}},
         {"a shopid without a row records nothing",
          0,
          R"({"ret":0,"shopid":"77777","giftStr":"1:3"})",
          3,
-         {"tips 515", "item 200001 x3", "tips 500"}},
+         {"tips 515", "tips 500"}},
         {"every pack",
          0,
          R"({"ret":0,"shopid":"50001","giftStr":"1000:1,1001:1,1002:1"})",
@@ -158,10 +170,10 @@ TEST_F(CodeGiftTest, AReplyIsCheckedAsAWholeBeforeAnythingIsGranted) {
          {"tips 515", "iap 50001", "card 0", "grow", "sail"}},
     };
     for (const Case& c : cases) {
-        zib::meta_seam::resetBag();
         size_t m = mark();
+        int before = zib::BagMgr::instance()->getItemNum(kHerb);
         CodeGift::onGetGift(c.code, c.body);
-        EXPECT_EQ(zib::meta_seam::itemCount(kHerb), c.herbs) << c.what;
+        EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb) - before, c.herbs) << c.what;
         EXPECT_EQ(seamLines(m), c.lines) << c.what;
     }
 }

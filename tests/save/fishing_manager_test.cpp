@@ -11,6 +11,7 @@
 #include "engine/input/event_hub.h"
 #include "engine/platform/random.h"
 #include "meta_tables.h"
+#include "save/bag_mgr.h"
 #include "save/fishing_manager.h"
 #include "save/global_info.h"
 #include "save/lotto_manager.h"
@@ -71,10 +72,10 @@ protected:
         installFishingTables();
         addLotto(80, kFish, 1);
         addLotto(81, kMap, 2);
-        zib::meta_seam::resetBag();
         zib::meta_seam::heroEnterState(0);
         zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, false);
         ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
         account();
         fm()->init();
         app_->engine().eventHub().addCustom(
@@ -104,6 +105,7 @@ protected:
         }
         dc_ = zib::DataCenter::instance();
         ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
         account();
         fm()->init();
     }
@@ -201,18 +203,18 @@ TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
     fm()->genAdditionalReward(*fm()->getEquipedFishingRod());
     int score = GameContext::globalInfo->getFishingScore();
     fm()->endFish(true, true);
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 1);
-    EXPECT_EQ(zib::meta_seam::itemCount(kMap), 2);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 2);
     EXPECT_EQ(GameContext::globalInfo->getFishingScore(), score + 40);
     EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_END);
     fm()->endFish(true, true);
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 1) << "a cast ends once";
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1) << "a cast ends once";
 
     // A fish that got away.
     ASSERT_TRUE(fm()->startFish());
     fm()->endFish(false, true);
     EXPECT_EQ(app_->countLog("prompt 552"), 1u);
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 1);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
 }
 
 // The roll is 0..100 against the whole chance: with chance 0 a roll of 0
@@ -237,12 +239,12 @@ TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
     ASSERT_NE(one, 0u);
     app_->engine().random().seed(one);
     fm()->autoFishing();
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 1);
-    EXPECT_EQ(zib::meta_seam::itemCount(kMap), 0);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 0);
     app_->engine().random().seed(zero);
     fm()->autoFishing();
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 2);
-    EXPECT_EQ(zib::meta_seam::itemCount(kMap), 2);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 2);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 2);
     EXPECT_EQ(fm()->getBaitNum(), 2);
     EXPECT_EQ(GameContext::globalInfo->getFishingScore(), 80);
 
@@ -251,7 +253,7 @@ TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
     EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 0u);
     fm()->autoFishing();
     EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 1u) << "out of bait";
-    EXPECT_EQ(zib::meta_seam::itemCount(kFish), 4);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 4);
 }
 
 TEST_F(FishingTest, TheDailyBaitGiftIsGivenOncePerDay) {

@@ -7,6 +7,8 @@
 #include "data/game_options.h"
 #include "data/resource_manager.h"
 #include "host/analytics/analytics_recorder.h"
+#include "meta_tables.h"
+#include "save/bag_mgr.h"
 #include "save/global_info.h"
 #include "save/guide_manager.h"
 #include "save/meta_seams.h"
@@ -69,12 +71,13 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         installGuides();
+        save_test::installMetaItems();
         zib::option::hasGuide = 1;
         GameContext::isPloting = false;
-        zib::meta_seam::resetBag();
         zib::meta_seam::setRebirthRecorder(0);
         tdga::Recorder::instance().reset();
         ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
         newAccount();
         gm()->init();
     }
@@ -217,14 +220,23 @@ TEST_F(GuideTest, TriggersStartTheirGuidesInRowOrder) {
 }
 
 TEST_F(GuideTest, TheFirstBattleOfLevel1004FillsTheMagicBarOnce) {
+    auto* bag = zib::BagMgr::instance();
+    // In the bar, or still in the magic bag.
+    auto owned = [&](int id) {
+        zib::MagicSlot* cell = bag->getMatchMagicSlot(id, false);
+        return (cell ? cell->getNum() : 0) + bag->getItemNum(id);
+    };
     gm()->guideHandlerOthers(0, 1003);
     gm()->guideHandlerOthers(1, 1004);
-    EXPECT_EQ(zib::meta_seam::itemCount(400001), 0);
+    EXPECT_EQ(owned(400001), 0);
     gm()->guideHandlerOthers(0, 1004);
-    for (int id : {400001, 400101, 400105}) EXPECT_EQ(zib::meta_seam::itemCount(id), 5) << id;
+    for (int id : {400001, 400101, 400105}) {
+        EXPECT_EQ(owned(id), 5) << id;
+        EXPECT_NE(bag->getMatchMagicSlot(id, false), nullptr) << id << " is in the bar";
+    }
     GameContext::globalInfo->recordLevelEnter(1004);
     gm()->guideHandlerOthers(0, 1004);
-    EXPECT_EQ(zib::meta_seam::itemCount(400001), 5);
+    EXPECT_EQ(owned(400001), 5);
 }
 
 }  // namespace

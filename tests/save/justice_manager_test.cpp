@@ -4,6 +4,7 @@
 
 #include "data/resource_manager.h"
 #include "meta_tables.h"
+#include "save/bag_mgr.h"
 #include "save/justice_manager.h"
 #include "save/lotto_manager.h"
 #include "save/meta_seams.h"
@@ -29,17 +30,18 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         JusticeManager::getInstance()->reset();
-        zib::meta_seam::resetBag();
         eng::ValueMap rows;
         rows.set("1004",
                  eng::ValueMap{{"id", 1004}, {"lotto1", 71}, {"lotto2", 72}, {"lotto3", 73}});
         zib::ResourceManager::instance().loadTempData("JusticeData.plist", rows);
         save_test::installMetaItems();
         ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
     }
     void TearDown() override {
         zib::LottoRecordTable::clear();
         JusticeManager::getInstance()->reset();
+        zib::BagMgr::destroyInstance();
         SaveTest::TearDown();
     }
 };
@@ -67,7 +69,7 @@ TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
         for (const auto& [step, taken] : rec.rewards) EXPECT_EQ(taken, 0) << step;
     }
     dc_->updateJusticeDBRecord(1004);
-    EXPECT_EQ(zib::meta_seam::itemCount(200001), 0);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(200001), 0);
     EXPECT_EQ(docText(zib::DataCenter::G_JUSTICE), before);
     EXPECT_TRUE(dc_->getDirtyMap().empty());
 }
@@ -85,7 +87,7 @@ TEST_F(JusticeTest, AReachedStepIsRewardedOnceAndWritten) {
     EXPECT_FALSE(m->getAwardById(1004, 3, true)) << "not reached";
     EXPECT_TRUE(m->getAwardById(1004, 2, true));
     EXPECT_FALSE(m->getAwardById(1004, 2, true)) << "already taken";
-    EXPECT_EQ(zib::meta_seam::itemCount(200001), 2);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(200001), 2);
     EXPECT_NE(
         docText(zib::DataCenter::G_JUSTICE).find(R"({"id":1004,"level":2,"rewards":"0|1|0"})"),
         std::string::npos)

@@ -17,7 +17,8 @@ inline eng::Value itemRow(int id, const char* name, int type, int value = 0, int
 }
 
 // 200001 a herb, 200002 ore, 200003 a fish (value 12, score 40), 200005 a
-// treasure map, 200004 a bait item of bait template 1001.
+// treasure map, 200004 a bait item of bait template 1001; magic items 400001
+// (hp 30 %), 400101 (power 30 %), 400105 (both).
 inline void installMetaItems() {
     static bool installed = false;
     if (installed) return;
@@ -30,6 +31,23 @@ inline void installMetaItems() {
         {"200005", itemRow(200005, "Old Map", 1)},
     };
     zib::ResourceManager::instance().loadTempData("ItemData.plist", std::move(items));
+    auto potion = [](int id, const char* name, int hp, int mp) {
+        return eng::Value(eng::ValueMap{{"id", id},
+                                        {"name", name},
+                                        {"type", 1},
+                                        {"hpAddPct", hp},
+                                        {"magicAddPct", mp},
+                                        {"buff", ""},
+                                        {"skill", 0},
+                                        {"stack", 99},
+                                        {"maxTake", 10}});
+    };
+    eng::ValueMap magic{
+        {"400001", potion(400001, "Small Potion", 30, 0)},
+        {"400101", potion(400101, "Mana Draught", 0, 30)},
+        {"400105", potion(400105, "Elixir", 30, 30)},
+    };
+    zib::ResourceManager::instance().loadTempData("MagicItemData.plist", std::move(magic));
 }
 
 }  // namespace save_test
