@@ -1,5 +1,7 @@
 #include "save/meta_seams.h"
 
+#include <set>
+
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "ui/action_caster.h"
@@ -25,6 +27,35 @@ void castPromptTips(int languageId, const std::string& text) {
 void addPrompt(int languageId, const std::string& text) {
     ENG_LOGI(kTag, "prompt %d: %s", languageId, text.c_str());
     ActionCaster::instance()->castPromptTips(text);
+}
+
+namespace {
+std::set<int>& learned() {
+    static std::set<int> skills;
+    return skills;
+}
+}  // namespace
+
+bool learnSkill(int skillId) {
+    if (skillId == 0 || !learned().insert(skillId).second) return false;
+    ENG_LOGI(kTag, "learn %d", skillId);
+    return true;
+}
+
+void equipSkill(int skillId) {
+    ENG_LOGI(kTag, "equipSkill %d", skillId);
+}
+
+void forgetSkills() {
+    learned().clear();
+}
+
+void addMagicWeaponPiece(int itemId) {
+    ENG_LOGI(kTag, "mwPiece %d", itemId);
+}
+
+void magicWeaponHook(int kind, int value) {
+    ENG_LOGI(kTag, "mwHook %d %d", kind, value);
 }
 
 void addIAPRecorder(int storeId) {

@@ -39,6 +39,18 @@ void setRebirthRecorder(int value);
 // true.
 bool createPet(int tempId);
 
+// ---- Hero skills and magic weapons ------------------------------------------
+// not built yet: CharInfo::learnSkill / equipSkill of the selected hero.
+// Meanwhile the skills learned are kept here: learning one already learned
+// (or 0) is refused; logged "learn <id>", "equipSkill <id>".
+bool learnSkill(int skillId);
+void equipSkill(int skillId);
+void forgetSkills();
+// not built yet: MagicWeaponManager::addPiece and its hook 6. Meanwhile
+// logged "mwPiece <item id>", "mwHook <kind> <value>".
+void addMagicWeaponPiece(int itemId);
+void magicWeaponHook(int kind, int value);
+
 // ---- Fishing states ------------------------------------------------------------
 // not built yet: the battle hero's state (Part of the hero's fishing states
 // 30-34) and its state changes. Meanwhile the state kept here (0 at first),
