@@ -21,12 +21,7 @@ bool heroMemento(int* panel, int* value);
 void heroForgetBattleUnit();
 void loadAchievements();
 void loadMagicWeapons();
-void loadShopInfo();
 int petCount();
 bool isTrialOpen(int trial);
-// Removes the purchase-offer overlay.
-void payClose();
-bool checkCashValid();
-bool checkMoneyValid();
 
 }  // namespace zib::seam

@@ -7,6 +7,7 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/ref_containers.h"
+#include "save/guide_manager.h"
 #include "screens/hero/bag_panel.h"
 #include "screens/hero/bagua_fresh_panel.h"
 #include "screens/hero/bagua_panel.h"
@@ -53,7 +54,6 @@
 #include "ui/power_trial_fail_panel.h"
 #include "ui/power_trial_panel.h"
 #include "ui/power_trial_win_panel.h"
-#include "save/guide_manager.h"
 #include "ui/win_panel.h"
 #include "util/utils.h"
 #include "world/level_manager.h"
@@ -219,7 +219,8 @@ BasePanel* GameContext::openPanel(int id, const std::string& arg, int page, eng:
     else
         getPanelUILayer(closeOthers)->addChild(panel, 1, id);
     panel->switchPage(page);
-    GuideManager::instance()->checkTrigger(GuideManager::TRIGGER_PANEL_OPEN, std::to_string(id) + "|" + arg);
+    GuideManager::instance()->checkTrigger(GuideManager::TRIGGER_PANEL_OPEN,
+                                           std::to_string(id) + "|" + arg);
     return panel;
 }
 

@@ -8,8 +8,10 @@
 
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "platform/card_gift_manager.h"
 #include "platform/net_call.h"
 #include "save/bag_mgr.h"
+#include "save/consume_manager.h"
 #include "save/meta_seams.h"
 #include "util/audio.h"
 
@@ -156,7 +158,7 @@ void CodeGift::onGetGift(int code, const std::string& body) {
     if (shopId > 0 && !reader->getTemplateById("ShopData", shopText).empty()) {
         // Logged apart from real payments: this purchase came from a code.
         ENG_LOGI(kTag, "a gift code stands for store product %d", shopId);
-        seam::addIAPRecorder(shopId);
+        zib::ConsumeManager::instance()->addIAPRecorder(shopId);
     }
     for (const Entry& e : entries) {
         const eng::ValueMap& row = reader->getTemplateById("GiftData", std::to_string(e.giftId));
@@ -172,11 +174,11 @@ void CodeGift::onGetGift(int code, const std::string& body) {
             tips(TEXT_ITEM,
                  {{"item", item.at("name").asString()}, {"num", std::to_string(e.count)}});
         } else if (e.giftId == PACK_MONTH_CARD) {
-            seam::onBuyCard(0);
+            zib::CardGiftManager::getInstance()->onBuyCard(0);
         } else if (e.giftId == PACK_GROWTH) {
-            seam::onBuyGrowAward();
+            zib::ConsumeManager::instance()->onBuyGrowAward();
         } else if (e.giftId == PACK_SAIL) {
-            seam::onBuySailAward();
+            zib::ConsumeManager::instance()->onBuySailAward();
         }
     }
 }

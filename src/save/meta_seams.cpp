@@ -58,22 +58,6 @@ void magicWeaponHook(int kind, int value) {
     ENG_LOGI(kTag, "mwHook %d %d", kind, value);
 }
 
-void addIAPRecorder(int storeId) {
-    ENG_LOGI(kTag, "iap %d", storeId);
-}
-
-void onBuyGrowAward() {
-    ENG_LOGI(kTag, "grow");
-}
-
-void onBuySailAward() {
-    ENG_LOGI(kTag, "sail");
-}
-
-void onBuyCard(int kind) {
-    ENG_LOGI(kTag, "card %d", kind);
-}
-
 int rebirthRecorder() {
     return rebirth();
 }

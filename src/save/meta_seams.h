@@ -21,24 +21,6 @@ namespace zib::meta_seam {
 void castPromptTips(int languageId, const std::string& text);
 void addPrompt(int languageId, const std::string& text);
 
-// ---- Purchases and packs ----------------------------------------------------
-// not built yet: ConsumeManager::addIAPRecorder, ConsumeManager::onBuyGrowAward,
-// ConsumeManager::onBuySailAward and CardGiftManager::onBuyCard. Meanwhile
-// each logs "iap <store id>", "grow", "sail", "card <kind>".
-void addIAPRecorder(int storeId);
-void onBuyGrowAward();
-void onBuySailAward();
-void onBuyCard(int kind);
-
-// ---- Hero and pets ----------------------------------------------------------
-// not built yet: the hero's rebirth record ("LunHui" "recorder").
-// Meanwhile set here (0 at first).
-int rebirthRecorder();
-void setRebirthRecorder(int value);
-// not built yet: PetMgr::createPet (template). Meanwhile logged "pet <id>";
-// true.
-bool createPet(int tempId);
-
 // ---- Hero skills and magic weapons ------------------------------------------
 // not built yet: CharInfo::learnSkill / equipSkill of the selected hero.
 // Meanwhile the skills learned are kept here: learning one already learned
@@ -50,6 +32,15 @@ void forgetSkills();
 // logged "mwPiece <item id>", "mwHook <kind> <value>".
 void addMagicWeaponPiece(int itemId);
 void magicWeaponHook(int kind, int value);
+
+// ---- Hero and pets ----------------------------------------------------------
+// not built yet: the hero's rebirth record ("LunHui" "recorder").
+// Meanwhile set here (0 at first).
+int rebirthRecorder();
+void setRebirthRecorder(int value);
+// not built yet: PetMgr::createPet (template) and the saving of the pet
+// slots. Meanwhile logged "pet <id>"; true.
+bool createPet(int tempId);
 
 // ---- Fishing states ------------------------------------------------------------
 // not built yet: the battle hero's state (Part of the hero's fishing states

@@ -1,5 +1,6 @@
 #include "util/ui_observer.h"
 
+#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "save/guide_manager.h"
@@ -87,9 +88,8 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             ENG_LOGI(kTag, "UIEvent flow 7: next cut-scene step not built yet");
             break;
         case 9:
-            // not built yet: GameContext::payClose (the purchase-offer
-            // overlay).
-            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end (offer close not built yet)");
+            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end");
+            GameContext::payClose(false, -1);
             GuideManager::instance()->guideEndCallBack(true);
             break;
         case 10:

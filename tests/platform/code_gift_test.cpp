@@ -5,9 +5,12 @@
 
 #include "app/game_context.h"
 #include "data/resource_manager.h"
+#include "engine/base/log.h"
+#include "engine/input/event_hub.h"
 #include "platform/support/net_fixture.h"
 #include "save/bag_mgr.h"
 #include "save/code_gift.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/local_storage.h"
 #include "save/meta_seams.h"
@@ -49,8 +52,25 @@ protected:
         zib::DataCenter* dc = zib::DataCenter::instance();
         ASSERT_TRUE(dc->initDB(1, false) && dc->initSelectedChar(0, false));
         zib::BagMgr::instance()->init();
+        zib::ConsumeManager::instance()->init();
+        // What the purchase and pack managers announce joins the prompt
+        // lines, in order.
+        const std::pair<const char*, const char*> heard[] = {{"REFRESH_BATTLEUI_LAYER", "iap"},
+                                                             {"REFRESH_CARD_GIFT_PANEL", "card"},
+                                                             {"REFRESH_GROW_REWARD_PANEL", "grow"},
+                                                             {"REFRESH_SAIL_REWARD_PANEL", "sail"}};
+        for (auto [event, word] : heard) {
+            app().engine().eventHub().addCustom(
+                event,
+                [w = std::string(word)](eng::EventCustom*) { ENG_LOGI("meta", "%s", w.c_str()); },
+                this);
+        }
     }
     void TearDown() override {
+        for (const char* event : {"REFRESH_BATTLEUI_LAYER", "REFRESH_CARD_GIFT_PANEL",
+                                  "REFRESH_GROW_REWARD_PANEL", "REFRESH_SAIL_REWARD_PANEL"})
+            app().engine().eventHub().removeCustom(event, this);
+        zib::ConsumeManager::instance()->reset();
         zib::BagMgr::destroyInstance();
         zib::DataCenter::instance()->closeDB();
         zib::localStorageFree();
@@ -82,8 +102,8 @@ TEST_F(CodeGiftTest, ACodeIsRedeemedThroughThePeerOnceAndRefusedTheSecondTime) {
     ASSERT_TRUE(CodeGift::getGift("WELCOME-1"));
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb), 5);
-    EXPECT_EQ(seamLines(m),
-              (std::vector<std::string>{"tips 515", "iap 50001", "tips 500", "grow"}));
+    EXPECT_TRUE(zib::ConsumeManager::instance()->checkIAPRecorder(50001));
+    EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 515", "iap", "tips 500", "grow"}));
 
     m = mark();
     ASSERT_TRUE(CodeGift::getGift("WELCOME-1"));
@@ -167,7 +187,7 @@ TEST_F(CodeGiftTest, AReplyIsCheckedAsAWholeBeforeAnythingIsGranted) {
          0,
          R"({"ret":0,"shopid":"50001","giftStr":"1000:1,1001:1,1002:1"})",
          0,
-         {"tips 515", "iap 50001", "card 0", "grow", "sail"}},
+         {"tips 515", "iap", "card", "grow", "sail"}},
     };
     for (const Case& c : cases) {
         size_t m = mark();
