@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/achievement_manager.h"
 
 namespace zib::seam {
 
@@ -35,8 +36,9 @@ bool heroMemento(int* /*panel*/, int* /*value*/) {
 // not built yet: the hero profile (CharInfo forgets its battle unit).
 void heroForgetBattleUnit() {}
 
-// not built yet: the achievements' saved state.
-void loadAchievements() {}
+void loadAchievements() {
+    AchievementManager::instance().loadDataBaseInfo();
+}
 
 // not built yet: the magic weapons' saved state.
 void loadMagicWeapons() {}

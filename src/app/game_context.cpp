@@ -17,6 +17,8 @@
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "platform/shop_mananger.h"
+#include "save/achievement_manager.h"
+#include "save/bag_mgr.h"
 #include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/fishing_manager.h"
@@ -318,7 +320,8 @@ void GameContext::init() {
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    if (globalInfo) globalInfo->initSelectedChar(hero);
+    // A hero whose profile cannot be built is not entered.
+    if (globalInfo && !globalInfo->initSelectedChar(hero)) return false;
     ConsumeManager::instance()->init();
     ADGiftManager::getInstance()->refreshState();
     FishingMananger::instance()->init();
@@ -349,13 +352,14 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
-    if (globalInfo) globalInfo->release();
-    globalInfo = nullptr;
+    AchievementManager::instance().clear();
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
     FishingMananger::instance()->clear();
     // The bags hold items of the closed archive.
     BagMgr::destroyInstance();
+    if (globalInfo) globalInfo->release();
+    globalInfo = nullptr;
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

@@ -12,6 +12,4 @@ void consumeCash(int64_t amount) {
     ConsumeManager::instance()->updateCashTotal(amount);
 }
 
-void advanceAchievement(int /*kind*/, int64_t /*amount*/) {}
-
 }  // namespace zib::account_seam

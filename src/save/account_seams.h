@@ -10,8 +10,5 @@ namespace zib::account_seam {
 // The consume manager's money and cash totals (every wallet change).
 void consumeMoney(int64_t amount);
 void consumeCash(int64_t amount);
-// not built yet: the achievement manager's progress of a kind; nothing is
-// advanced meanwhile.
-void advanceAchievement(int kind, int64_t amount);
 
 }  // namespace zib::account_seam

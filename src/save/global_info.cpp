@@ -12,6 +12,8 @@
 #include "host/analytics/tdga.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/account_seams.h"
+#include "save/achievement_manager.h"
+#include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
 #include "ui/action_caster.h"
@@ -198,8 +200,10 @@ GlobalInfo* GlobalInfo::create() {
 }
 
 GlobalInfo::~GlobalInfo() {
-    // not built yet: the hero profiles (CharInfo); none is ever made, so
-    // heroes holds nothing to release.
+    for (auto& [job, hero] : heroes) {
+        if (GameContext::charInfo == hero) GameContext::charInfo = nullptr;
+        hero->release();
+    }
 }
 
 DataCenter* GlobalInfo::dataCenter() const {
@@ -307,11 +311,15 @@ void GlobalInfo::loadIdSet(const char* docKey, const char* listName, const char*
 bool GlobalInfo::initSelectedChar(int job) {
     selected = job;
     auto it = heroes.find(job);
-    curHero = it != heroes.end() ? it->second : nullptr;
-    // not built yet: the hero profile (CharInfo::create, held in heroes under
-    // the job, set as GameContext::charInfo, then its initSelected whose
-    // result is returned); until it lands the job is selected with no
-    // profile and the selection succeeds.
+    if (it == heroes.end()) {
+        CharInfo* hero = CharInfo::create(job);
+        if (!hero) return false;
+        hero->retain();
+        it = heroes.emplace(job, hero).first;
+    }
+    curHero = it->second;
+    GameContext::charInfo = curHero;
+    curHero->initSelected();
     return true;
 }
 
@@ -456,7 +464,7 @@ void GlobalInfo::setPowerSaving(bool on) {
 void GlobalInfo::addFishingScore(int amount) {
     fishingScore = clampToInt(static_cast<int64_t>(fishingScore) + amount);
     storeBase("fishingScore", fishingScore);
-    account_seam::advanceAchievement(ACHIEVE_FISHING_SCORE, amount);
+    AchievementManager::instance().update(ACHIEVE_FISHING_SCORE, amount);
 }
 
 void GlobalInfo::addMagicWeaponScore(int amount) {
