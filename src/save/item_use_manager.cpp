@@ -9,7 +9,7 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "save/account_seams.h"
+#include "save/achievement_manager.h"
 #include "save/bag_mgr.h"
 #include "save/data_center.h"
 #include "save/fishing_manager.h"
@@ -88,7 +88,7 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
             return useSkillBook(value);
         case TYPE_PET:
             if (!meta_seam::createPet(value)) return false;
-            tips(TEXT_PET, {{"name", name}});
+            if (!AchievementManager::treasurePanelOpen) tips(TEXT_PET, {{"name", name}});
             return true;
         case TYPE_LOTTO:
             useLottoItem(value, promptId);
@@ -139,7 +139,7 @@ bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
     }
     if (intOf(row, "id") == 1 && GameContext::globalInfo)
         meta_seam::equipSkill(intOf(row, "skill1"));
-    account_seam::advanceAchievement(ACHIEVE_SKILL_BOOK, 1);
+    AchievementManager::instance().update(ACHIEVE_SKILL_BOOK, 1);
     tips(TEXT_BOOK, {{"name", row.at("name").asString()}});
     return true;
 }
