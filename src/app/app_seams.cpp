@@ -12,20 +12,6 @@ constexpr const char* kTag = "seam";
 
 }  // namespace
 
-// ---- Content records ----------------------------------------------------------
-
-// not built yet: the plot, plot-trigger, guide, guide-trigger, lottery,
-// equipment-skill lottery, gem-strengthening and key-exchange records and
-// their loaders.
-void runContentLoader(const char* loader) {
-    ENG_LOGD(kTag, "%s: its records are not built yet", loader);
-}
-
-// not built yet: guide records (ResourceManager::getGuideData).
-bool guideStepScene(int /*guideId*/, int* /*scene*/) {
-    return false;
-}
-
 // ---- Player model and managers ----------------------------------------------
 
 // not built yet: the hero profile (zib::CharInfo's memento).

@@ -7,6 +7,7 @@
 #include "app/app_seams.h"
 #include "app/menu_scene.h"
 #include "app/visible_rect.h"
+#include "data/guide_data.h"
 #include "data/package_loader.h"
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
@@ -206,8 +207,9 @@ void GameContext::showMask() {
 
 void GameContext::showMenuGuide(int guideId) {
     payClose(false, -1);
-    int sceneField = 0;
-    if (!seam::guideStepScene(guideId, &sceneField)) return;
+    const GuideData* step = ResourceManager::instance().getGuideData(guideId);
+    if (!step) return;
+    const int sceneField = step->scene;
     eng::Scene* target = nullptr;
     if (sceneField == 1) {
         target = battleScene;
