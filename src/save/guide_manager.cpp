@@ -5,6 +5,8 @@
 
 #include "app/game_context.h"
 #include "data/game_options.h"
+#include "data/guide_data.h"
+#include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "platform/talking_data_ga_proxy.h"
@@ -122,13 +124,13 @@ void GuideManager::guideStart(int id, std::function<void()> callback) {
 }
 
 void GuideManager::_guideStart(int id) {
-    meta_seam::GuideStep step;
-    if (!meta_seam::guideStep(id, &step)) {
+    const GuideData* step = ResourceManager::instance().getGuideData(id);
+    if (!step) {
         ENG_LOGW(kTag, "guide %d has no step; not started", id);
         return;
     }
     curGuide = id;
-    oneStep = step.isDelay == 1;
+    oneStep = step->isDelay == 1;
     performGuide();
     running = true;
     TalkingDataGAProxy::onTDEvent("GUIDE_" + std::to_string(id));
@@ -136,8 +138,9 @@ void GuideManager::_guideStart(int id) {
 
 void GuideManager::performGuide() {
     if (curGuide == -1) return;
-    meta_seam::GuideStep step;
-    if (!meta_seam::guideStep(curGuide, &step)) return;
+    const GuideData* found = ResourceManager::instance().getGuideData(curGuide);
+    if (!found) return;
+    const GuideData& step = *found;
     switch (curGuide) {
         case 595:
             meta_seam::createPet(500101);
@@ -221,7 +224,8 @@ bool GuideManager::checkTrigger(int type, const std::string& param) {
     ENG_LOGD(kTag, "guide trigger %d \"%s\"", type, param.c_str());
     bool matched = false;
     int progress = GameContext::globalInfo ? GameContext::globalInfo->getLevelProgress() : 0;
-    for (const meta_seam::GuideTrigger& t : meta_seam::guideTriggers()) {
+    for (const auto& trigger : ResourceManager::instance().getGuideTriggerList()) {
+        const GuideTriggerData& t = *trigger;
         if (isGuided(t.guideID)) continue;
         if (t.levelRequire != -1 && progress < t.levelRequire) continue;
         if (t.sixRequire != -1 && meta_seam::rebirthRecorder() < t.sixRequire) continue;

@@ -107,51 +107,6 @@ void petsEndAutoFishing() {
     ENG_LOGI(kTag, "petsEndAutoFishing");
 }
 
-namespace {
-
-int intCell(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asInt() : 0;
-}
-
-std::string textCell(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asString() : std::string();
-}
-
-}  // namespace
-
-bool guideStep(int guideId, GuideStep* out) {
-    const eng::ValueMap& row =
-        TemplateReader::getInstance()->getTemplateById("GuideData", std::to_string(guideId));
-    if (row.empty()) return false;
-    out->id = intCell(row, "id");
-    out->type = intCell(row, "type");
-    out->nextId = intCell(row, "nextId");
-    out->content1 = textCell(row, "content1");
-    out->content2 = textCell(row, "content2");
-    out->isDelay = intCell(row, "isDelay");
-    out->saveGuideId = textCell(row, "saveGuideId");
-    return true;
-}
-
-std::vector<GuideTrigger> guideTriggers() {
-    TemplateReader* reader = TemplateReader::getInstance();
-    std::vector<GuideTrigger> out;
-    for (int id : reader->getSortedTemplateId("GuideTriggerData")) {
-        const eng::ValueMap& row = reader->getTemplateById("GuideTriggerData", std::to_string(id));
-        GuideTrigger t;
-        t.id = id;
-        t.type = intCell(row, "type");
-        t.var = textCell(row, "var");
-        t.guideID = intCell(row, "guideID");
-        t.levelRequire = intCell(row, "levelRequire");
-        t.sixRequire = intCell(row, "sixRequire");
-        out.push_back(std::move(t));
-    }
-    return out;
-}
-
 void showGuideImg(const std::string& name, float scale) {
     ENG_LOGI(kTag, "guideImg %s %g", name.c_str(), static_cast<double>(scale));
 }

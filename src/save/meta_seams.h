@@ -56,34 +56,6 @@ void setOwnedPet(int tempId, bool owned);
 // Meanwhile logged "petsEndAutoFishing".
 void petsEndAutoFishing();
 
-// ---- Guide records ----------------------------------------------------------
-// The fields of a guide step and of a guide trigger that the guide manager
-// reads.
-struct GuideStep {
-    int id = -1;
-    int type = -1;
-    int nextId = -1;
-    std::string content1;
-    std::string content2;
-    int isDelay = 0;
-    std::string saveGuideId;
-};
-struct GuideTrigger {
-    int id = 0;
-    int type = 0;
-    std::string var;
-    int guideID = 0;
-    int levelRequire = 0;
-    int sixRequire = 0;
-};
-// not built yet: the content store's guide records (ResourceManager::
-// getGuideData, getGuideTriggerList). Meanwhile the rows of the template
-// tables "GuideData" and "GuideTriggerData" are read directly, an absent
-// column as 0 or ""; false for a step without a row. Triggers come in
-// ascending id order.
-bool guideStep(int guideId, GuideStep* out);
-std::vector<GuideTrigger> guideTriggers();
-
 // ---- Battle and plots -------------------------------------------------------
 // not built yet: BattleScene::showGuideImg / hideGuideImg, PlotManager::startChapter and
 // ActionCaster::freeGuideHand. Meanwhile logged "guideImg <name> <scale>", "hideGuideImg", "plot

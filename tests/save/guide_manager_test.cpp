@@ -46,6 +46,9 @@ eng::Value trigger(int id, int type, const char* var, int guide, int level = -1,
 //   700 (waits, "isDelay" 1) -> 701; 800 a plot step of chapter 3.
 //   900 and 901 one step each, for the triggers.
 void installGuides() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     eng::ValueMap guides{
         {"600", step(600, 0, 601, "", 0, "guide/hand.png|0.5")},
         {"601", step(601, 1, 602, "", 0, "guide/map.png")},
@@ -64,6 +67,8 @@ void installGuides() {
         {"4", trigger(4, 5, "7", 901, -1, 2)},
     };
     zib::ResourceManager::instance().loadTempData("GuideTriggerData.plist", std::move(triggers));
+    zib::ResourceManager::instance().loadGuideData();
+    zib::ResourceManager::instance().loadGuideTriggerData();
 }
 
 class GuideTest : public save_test::SaveTest {
