@@ -28,12 +28,12 @@ bool parseInt(std::string_view text, int* out) {
 }
 
 // "pic|scale": the picture and its scale, -1 without one.
-void splitPicture(const std::string& spec, std::string* name, float* scale) {
-    size_t bar = spec.find('|');
-    *name = spec.substr(0, bar);
+void splitPicture(const std::string& text, std::string* name, float* scale) {
+    size_t bar = text.find('|');
+    *name = text.substr(0, bar);
     *scale = -1.0f;
     if (bar == std::string::npos) return;
-    std::string_view rest(spec);
+    std::string_view rest(text);
     rest.remove_prefix(bar + 1);
     float v = 0.0f;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);

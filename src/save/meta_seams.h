@@ -22,7 +22,8 @@ void castPromptTips(int languageId, const std::string& text);
 void addPrompt(int languageId, const std::string& text);
 
 // ---- Hero skills and magic weapons ------------------------------------------
-// not built yet: CharInfo::learnSkill / equipSkill of the selected hero.
+// not built yet: the wiring to CharInfo::learnSkill / equipSkill of the
+// selected hero.
 // Meanwhile the skills learned are kept here: learning one already learned
 // (or 0) is refused; logged "learn <id>", "equipSkill <id>".
 bool learnSkill(int skillId);
@@ -43,8 +44,8 @@ void setRebirthRecorder(int value);
 bool createPet(int tempId);
 
 // ---- Fishing states ------------------------------------------------------------
-// not built yet: the battle hero's state (Part of the hero's fishing states
-// 30-34) and its state changes. Meanwhile the state kept here (0 at first),
+// not built yet: the battle hero's state (the fishing states 30-34 among
+// them) and its state changes. Meanwhile the state kept here (0 at first),
 // each change logged "heroState <n>".
 int heroState();
 void heroEnterState(int state);
