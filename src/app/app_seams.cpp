@@ -29,22 +29,6 @@ void loadAchievements() {
 // not built yet: the magic weapons' saved state.
 void loadMagicWeapons() {}
 
-// not built yet: the tutorial guide manager (GuideManager).
-void loadGuides() {}
-
-// not built yet: the tutorial guide manager; no guide runs.
-bool isGuideRunning() {
-    return false;
-}
-
-// not built yet: the tutorial guide manager (GuideManager::checkTrigger).
-void guideTrigger(int type, const std::string& text) {
-    ENG_LOGD(kTag, "guide trigger %d \"%s\"", type, text.c_str());
-}
-
-// not built yet: the fishing manager (init).
-void initFishing() {}
-
 // not built yet: the pet manager; it holds no pets.
 int petCount() {
     return 0;

@@ -14,10 +14,6 @@ bool heroMemento(int* panel, int* value);
 void heroForgetBattleUnit();
 void loadAchievements();
 void loadMagicWeapons();
-void loadGuides();
-bool isGuideRunning();
-void guideTrigger(int type, const std::string& text);
-void initFishing();
 int petCount();
 bool isTrialOpen(int trial);
 

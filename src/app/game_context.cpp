@@ -22,7 +22,9 @@
 #include "save/bag_mgr.h"
 #include "save/consume_manager.h"
 #include "save/data_center.h"
+#include "save/fishing_manager.h"
 #include "save/global_info.h"
+#include "save/guide_manager.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -314,7 +316,7 @@ void GameContext::init() {
     seam::loadAchievements();
     seam::loadMagicWeapons();
     ShopMananger::getInstance()->initShopInfo();
-    seam::loadGuides();
+    GuideManager::instance()->init();
     PlotManager::instance()->init();
 }
 
@@ -324,7 +326,7 @@ bool GameContext::initSelectedChar(int hero) {
     if (globalInfo && !globalInfo->initSelectedChar(hero)) return false;
     ConsumeManager::instance()->init();
     ADGiftManager::getInstance()->refreshState();
-    seam::initFishing();
+    FishingMananger::instance()->init();
     return true;
 }
 
@@ -353,6 +355,9 @@ void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
     AchievementManager::instance().clear();
+    GuideManager::instance()->clear();
+    GuideManager::instance()->reset();
+    FishingMananger::instance()->clear();
     // The bags hold items of the closed archive.
     BagMgr::destroyInstance();
     if (globalInfo) globalInfo->release();

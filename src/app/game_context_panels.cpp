@@ -7,6 +7,7 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/ref_containers.h"
+#include "save/guide_manager.h"
 #include "screens/hero/bag_panel.h"
 #include "screens/hero/bagua_fresh_panel.h"
 #include "screens/hero/bagua_panel.h"
@@ -71,7 +72,7 @@ bool isPausableBattle() {
     if (levels->isHome() || levels->isGuideLevel()) return false;
     const Level* level = levels->getLevel();
     if (level && (level->isSafe() || level->isFishing())) return false;
-    return !seam::isGuideRunning() && !GameContext::isPloting;
+    return !GuideManager::instance()->isRunning() && !GameContext::isPloting;
 }
 
 // The panel of an id, or null for the ids without one and refused cases.
@@ -218,7 +219,8 @@ BasePanel* GameContext::openPanel(int id, const std::string& arg, int page, eng:
     else
         getPanelUILayer(closeOthers)->addChild(panel, 1, id);
     panel->switchPage(page);
-    seam::guideTrigger(4, std::to_string(id) + "|" + arg);
+    GuideManager::instance()->checkTrigger(GuideManager::TRIGGER_PANEL_OPEN,
+                                           std::to_string(id) + "|" + arg);
     return panel;
 }
 

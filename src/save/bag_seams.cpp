@@ -5,6 +5,7 @@
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/equip_prop_mgr.h"
+#include "save/item_use_manager.h"
 #include "ui/action_caster.h"
 
 namespace zib::bag_seam {
@@ -61,12 +62,14 @@ void resetHero() {
 }
 
 int useItem(const eng::ValueMap& row, int count, int promptLanguageId) {
-    (void)promptLanguageId;
-    return state().itemUse ? state().itemUse(row, count) : 0;
+    if (state().itemUse) return state().itemUse(row, count);
+    return ItemUseManager::useItem(row, count, nullptr, nullptr, promptLanguageId) ? 1 : 0;
 }
 
 int useMagicItem(const eng::ValueMap& row) {
-    return state().itemUse ? state().itemUse(row, 1) : 0;
+    if (state().itemUse) return state().itemUse(row, 1);
+    // not built yet: the battle's hero as the user of a magic item.
+    return ItemUseManager::useMagicItem(row, nullptr, nullptr, false) ? 1 : 0;
 }
 
 void setItemUse(ItemUseFn fn) {

@@ -42,10 +42,9 @@ int updatePropCount();
 void resetHero();
 
 // ---- Item use ---------------------------------------------------------------
-// not built yet: ItemUseManager::useItem (row, count, no unit, no unit,
-// prompt id) and ItemUseManager::useMagicItem (row, the battle's hero, no
-// unit, false). Meanwhile the handler set here answers (0 without one: the
-// use is refused).
+// ItemUseManager::useItem (row, count, no unit, no unit, prompt id) and
+// ItemUseManager::useMagicItem (row, no unit yet, no unit, false), 1 when
+// used; a handler set here answers instead (tests of the bag).
 using ItemUseFn = std::function<int(const eng::ValueMap& row, int count)>;
 int useItem(const eng::ValueMap& row, int count, int promptLanguageId);
 int useMagicItem(const eng::ValueMap& row);

@@ -13,6 +13,7 @@
 #include "platform/platform_interface.h"
 #include "save/bag_mgr.h"
 #include "save/data_center.h"
+#include "save/justice_manager.h"
 
 namespace zib {
 
@@ -481,9 +482,10 @@ void DataCenter::setGlobalSceneFirstEnter(int sceneId) {
 }
 
 void DataCenter::updateJusticeDBRecord(int questId) {
-    (void)questId;
-    // not built yet: the chivalry-quest manager's record of questId, passed to
-    // updateJusticeDBRecord(const JusticeRecord&) when it holds one
+    const auto& records = JusticeManager::getInstance()->getJusticeDBRecord();
+    auto it = records.find(questId);
+    if (it == records.end() || it->second.id == 0) return;
+    updateJusticeDBRecord(it->second.toRecord());
 }
 
 void DataCenter::updateJusticeDBRecord(const JusticeRecord& record) {

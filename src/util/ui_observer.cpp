@@ -1,7 +1,9 @@
 #include "util/ui_observer.h"
 
+#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/guide_manager.h"
 
 namespace zib {
 namespace {
@@ -86,9 +88,9 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             ENG_LOGI(kTag, "UIEvent flow 7: next cut-scene step not built yet");
             break;
         case 9:
-            // not built yet: GameContext::payClose (the purchase-offer
-            // overlay) and GuideManager::guideEndCallBack(true).
-            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end not built yet");
+            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end");
+            GameContext::payClose(false, -1);
+            GuideManager::instance()->guideEndCallBack(true);
             break;
         case 10:
             // not built yet: the battle scene's battleCountEnd and

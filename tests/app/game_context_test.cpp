@@ -14,6 +14,7 @@
 #include "app/menu_scene.h"
 #include "app/welcome_scene.h"
 #include "data/package_loader.h"
+#include "engine/base/ref_containers.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -432,6 +433,8 @@ TEST(MenuScene, EachEntryBuildsAFreshWorldMapBehindAFadingCover) {
     run.app().advance(0.35);
     EXPECT_EQ(menu->getChildByName("menuCover"), nullptr);
 
+    // Held, so that a new scene cannot take the old one's address.
+    eng::RefPtr<zib::MenuScene> held(menu);
     GameContext::switchToMenuScene(1);
     ASSERT_TRUE(run.runUntilScene("MenuScene"));
     auto* again = dynamic_cast<zib::MenuScene*>(run.engine().runningScene());

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
-#include "save/save_fixture.h"
 #include "host/analytics/analytics_recorder.h"
+#include "save/save_fixture.h"
 #include "save/user_key.h"
 
 namespace save_test {

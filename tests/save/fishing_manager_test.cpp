@@ -1,0 +1,276 @@
+// Fishing: rods and baits loaded, migrated and saved; the seeded wait that
+// never inverts; a cast, a strike inside and outside the window and a catch
+// into the bag with its score and extras; automatic fishing's extras roll;
+// the daily bait gift.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game_context.h"
+#include "engine/core/engine.h"
+#include "engine/input/event_hub.h"
+#include "engine/platform/random.h"
+#include "meta_tables.h"
+#include "save/bag_mgr.h"
+#include "save/fishing_manager.h"
+#include "save/global_info.h"
+#include "save/lotto_manager.h"
+#include "save/meta_seams.h"
+#include "save_fixture.h"
+
+namespace {
+
+using zib::FishingMananger;
+using zib::GameContext;
+
+constexpr int kFish = 200003;
+constexpr int kMap = 200005;
+
+eng::Value rodRow(int id, double fishTime, int treasureLotto, double chance) {
+    return eng::Value(eng::ValueMap{{"id", id},
+                                    {"name", "Rod"},
+                                    {"fishTime", fishTime},
+                                    {"gameTime", 5.0},
+                                    {"ability", 1.0},
+                                    {"treasureLotto", treasureLotto},
+                                    {"chance", chance}});
+}
+
+// Rods: 1001 waits up to 8.5 s with treasure table 81 and chance 0; 1002 up
+// to 3.9 s; 1003 up to 1.5 s (below the lower bound). Bait 1001 draws from
+// table 80 (one fish), bait 1002 from 82 (nothing).
+void installFishingTables() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    save_test::installMetaItems();
+    auto& store = zib::ResourceManager::instance();
+    eng::ValueMap rods{{"1001", rodRow(1001, 8.5, 81, 0.0)},
+                       {"1002", rodRow(1002, 3.9, 0, 0.0)},
+                       {"1003", rodRow(1003, 1.5, 0, 0.0)}};
+    store.loadTempData("FishRodData.plist", std::move(rods));
+    eng::ValueMap baits{
+        {"1001", eng::Value(eng::ValueMap{{"id", 1001}, {"name", "Worm"}, {"fishLotto", 80}})},
+        {"1002", eng::Value(eng::ValueMap{{"id", 1002}, {"name", "Fly"}, {"fishLotto", 82}})}};
+    store.loadTempData("BaitData.plist", std::move(baits));
+}
+
+void addLotto(int id, int itemId, int n) {
+    zib::LottoRecord r;
+    r.id = id;
+    r.type = zib::LottoRecord::PICK_ONE;
+    r.items[0] = {itemId, n, 100, 0.0f};
+    r.itemCount = 1;
+    r.init();
+    zib::LottoRecordTable::add(r);
+}
+
+class FishingTest : public save_test::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        installFishingTables();
+        addLotto(80, kFish, 1);
+        addLotto(81, kMap, 2);
+        zib::meta_seam::heroEnterState(0);
+        zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, false);
+        ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
+        account();
+        fm()->init();
+        app_->engine().eventHub().addCustom(
+            FishingMananger::UPDATE_BAIT_EVENT, [this](eng::EventCustom*) { ++baitEvents; }, this);
+    }
+    void TearDown() override {
+        app_->engine().eventHub().removeCustom(FishingMananger::UPDATE_BAIT_EVENT, this);
+        GameContext::shutdown();
+        zib::LottoRecordTable::clear();
+        zib::meta_seam::heroEnterState(0);
+        SaveTest::TearDown();
+    }
+
+    FishingMananger* fm() { return FishingMananger::instance(); }
+    void account() {
+        if (GameContext::globalInfo) GameContext::globalInfo->release();
+        GameContext::globalInfo = zib::GlobalInfo::create();
+        GameContext::globalInfo->retain();
+    }
+    // Replaces the stored "Fishing" while the archive is closed and opens it
+    // again.
+    void storeFishingAndReopen(const std::string& text) {
+        GameContext::shutdown();
+        {
+            save_test::RawArchive raw(archivePath());
+            ASSERT_TRUE(raw.put("Fishing", text));
+        }
+        dc_ = zib::DataCenter::instance();
+        ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
+        account();
+        fm()->init();
+    }
+    int baitOf(int tempId) {
+        auto it = fm()->baits().find(tempId);
+        return it == fm()->baits().end() ? -1 : it->second->num;
+    }
+
+    int baitEvents = 0;
+};
+
+TEST_F(FishingTest, TheStartingRodIsGivenOnceAndAnOldBaitCountIsMigrated) {
+    ASSERT_EQ(fm()->rods().size(), 1u);
+    EXPECT_EQ(fm()->getEquipedFishingRod()->tempId, 1001);
+    EXPECT_FLOAT_EQ(fm()->getEquipedFishingRod()->fishTime, 8.5f);
+    EXPECT_EQ(fm()->getBaitNum(), 0);
+
+    storeFishingAndReopen(R"({"fishingRods":[{"id":5,"tempId":1002},{"id":0,"tempId":1003}],)"
+                          R"("baits":[0,0,0,0,0,0,0,0,0,0,0,0]})");
+    ASSERT_EQ(fm()->rods().size(), 1u) << "the rod was given already; id 0 is no rod";
+    EXPECT_EQ(fm()->getEquipedFishingRod()->id, 5);
+    EXPECT_EQ(baitOf(1001), 12);
+    std::string doc = docText("Fishing");
+    EXPECT_NE(doc.find(R"("baits":[])"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(R"("baitsMap":[{"tempId":1001,"num":12}])"), std::string::npos) << doc;
+
+    storeFishingAndReopen(
+        R"({"fishingRods":[{"id":9,"tempId":1001},{"id":3,"tempId":1003}],"baits":[],)"
+        R"("baitsMap":[{"tempId":1002,"num":-4},{"tempId":1001},{"tempId":1002,"num":7}]})");
+    EXPECT_EQ(fm()->getEquipedFishingRod()->id, 3) << "the smallest id is equipped";
+    EXPECT_EQ(baitOf(1002), 0) << "negative reads 0; the first entry of a template stays";
+    EXPECT_EQ(baitOf(1001), 0);
+    EXPECT_EQ(fm()->genFishingRod(1002)->id, 10) << "one above the largest id";
+}
+
+TEST_F(FishingTest, TheWaitIsDrawnInItsRangeAndNeverInverts) {
+    zib::FishingRod rod;
+    struct Case {
+        float fishTime;
+        int hi;
+    };
+    const Case cases[] = {{8.5f, 8}, {3.9f, 3},  {3.0f, 3}, {1.5f, 3},
+                          {0.0f, 3}, {-7.0f, 3}, {NAN, 3},  {INFINITY, 3}};
+    for (const Case& c : cases) {
+        rod.fishTime = c.fishTime;
+        std::set<int> seen;
+        for (int i = 0; i < 200; ++i) seen.insert(fm()->calWaitTime(rod));
+        EXPECT_EQ(*seen.begin(), 3) << c.fishTime;
+        EXPECT_EQ(*seen.rbegin(), c.hi) << c.fishTime;
+    }
+}
+
+TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
+    for (int i = 0; i < 3; ++i) fm()->genBait(1001);
+    EXPECT_EQ(fm()->getBaitNum(), 3);
+    EXPECT_EQ(
+        save_test::RawArchive(archivePath()).rows()["Fishing"].find(R"({"tempId":1001,"num":3})"),
+        std::string::npos)
+        << "marked, not yet written; the bait use below flushes";
+
+    // The seeded wait: the engine's source decides it.
+    app_->engine().random().seed(77);
+    eng::Random same(77);
+    ASSERT_TRUE(fm()->startFish());
+    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_CAST);
+    EXPECT_FLOAT_EQ(fm()->getWaitFishTime(), static_cast<float>(same.intIn(3, 8)));
+    EXPECT_FALSE(fm()->startFish()) << "already casting";
+
+    // Struck before the bite: missed, no bait used.
+    fm()->catchFish();
+    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_END);
+    EXPECT_EQ(fm()->getBaitNum(), 3);
+    EXPECT_EQ(app_->countLog("tips 549"), 1u);
+    fm()->catchFish();
+    EXPECT_EQ(app_->countLog("tips 549"), 1u) << "no second miss prompt";
+
+    ASSERT_TRUE(fm()->startFish());
+    fm()->setReactionFishTime(0.6f);  // the bite
+    fm()->catchFish();
+    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_CATCH);
+    EXPECT_EQ(fm()->getBaitNum(), 2);
+    EXPECT_EQ(baitEvents, 1);
+    EXPECT_NE(
+        save_test::RawArchive(archivePath()).rows()["Fishing"].find(R"({"tempId":1001,"num":2})"),
+        std::string::npos);
+    fm()->catchFish();
+    EXPECT_EQ(fm()->getBaitNum(), 2) << "nothing more during the catch";
+
+    auto fish = fm()->genFish(*fm()->getEquipedBaitData());
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->id, kFish);
+    EXPECT_EQ(fish->score, 40);
+    EXPECT_FLOAT_EQ(fish->value, 12.0f);
+    fm()->setCurFish(std::move(fish));
+    fm()->genAdditionalReward(*fm()->getEquipedFishingRod());
+    int score = GameContext::globalInfo->getFishingScore();
+    fm()->endFish(true, true);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 2);
+    EXPECT_EQ(GameContext::globalInfo->getFishingScore(), score + 40);
+    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_END);
+    fm()->endFish(true, true);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1) << "a cast ends once";
+
+    // A fish that got away.
+    ASSERT_TRUE(fm()->startFish());
+    fm()->endFish(false, true);
+    EXPECT_EQ(app_->countLog("prompt 552"), 1u);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
+}
+
+// The roll is 0..100 against the whole chance: with chance 0 a roll of 0
+// still grants the extras.
+TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
+    EXPECT_FALSE(fm()->canAutoFishing());
+    zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, true);
+    EXPECT_TRUE(fm()->canAutoFishing());
+    EXPECT_FALSE(fm()->startAutoFishing()) << "no bait";
+    for (int i = 0; i < 4; ++i) fm()->genBait(1001);
+    ASSERT_TRUE(fm()->startAutoFishing());
+    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_AUTO);
+
+    auto seedRolling = [](int64_t wanted) {
+        for (uint32_t s = 1; s < 100000; ++s)
+            if (eng::Random(s).intIn(0, 100) == wanted) return s;
+        return 0u;
+    };
+    uint32_t zero = seedRolling(0);
+    uint32_t one = seedRolling(1);
+    ASSERT_NE(zero, 0u);
+    ASSERT_NE(one, 0u);
+    app_->engine().random().seed(one);
+    fm()->autoFishing();
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 0);
+    app_->engine().random().seed(zero);
+    fm()->autoFishing();
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 2);
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 2);
+    EXPECT_EQ(fm()->getBaitNum(), 2);
+    EXPECT_EQ(GameContext::globalInfo->getFishingScore(), 80);
+
+    fm()->autoFishing();
+    fm()->autoFishing();
+    EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 0u);
+    fm()->autoFishing();
+    EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 1u) << "out of bait";
+    EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 4);
+}
+
+TEST_F(FishingTest, TheDailyBaitGiftIsGivenOncePerDay) {
+    const int64_t day = 1767225600;  // 2026-01-01 00:00 UTC
+    fm()->rewardEveryDay(0);
+    EXPECT_EQ(fm()->getBaitNum(), 0) << "time unknown";
+    fm()->rewardEveryDay(day + 3600);
+    EXPECT_EQ(baitOf(1001), 30);
+    EXPECT_EQ(app_->countLog("tips 553"), 1u);
+    EXPECT_EQ(baitEvents, 1);
+    fm()->rewardEveryDay(day + 7200);
+    EXPECT_EQ(baitOf(1001), 30);
+    EXPECT_EQ(app_->countLog("tips 554"), 1u);
+    fm()->rewardEveryDay(day + 86400);
+    EXPECT_EQ(baitOf(1001), 60);
+    auto rows = save_test::RawArchive(archivePath()).rows();
+    EXPECT_NE(rows["Fishing"].find(R"({"tempId":1001,"num":60})"), std::string::npos);
+}
+
+}  // namespace

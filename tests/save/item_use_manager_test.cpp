@@ -1,0 +1,147 @@
+// Item use: potions by their percents and refusals, buffs on success, gold,
+// baits from the bag, lottery boxes and skill books.
+#include <gtest/gtest.h>
+
+#include "app/game_context.h"
+#include "data/resource_manager.h"
+#include "meta_tables.h"
+#include "save/bag_mgr.h"
+#include "save/fishing_manager.h"
+#include "save/global_info.h"
+#include "save/item_use_manager.h"
+#include "save/lotto_manager.h"
+#include "save/meta_seams.h"
+#include "save_fixture.h"
+
+namespace {
+
+using zib::GameContext;
+using zib::ItemUseManager;
+
+struct FakeUnit : zib::ItemUser {
+    int hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+    std::vector<int> buffs;
+    int getHp() const override { return hp; }
+    int getMaxHp() const override { return maxHp; }
+    int getMp() const override { return mp; }
+    int getMaxMp() const override { return maxMp; }
+    void addHp(int a) override { hp += a; }
+    void addMp(int a) override { mp += a; }
+    void addBattleBuff(int id, zib::ItemUser*) override { buffs.push_back(id); }
+};
+
+eng::ValueMap potion(int hp, int mp, const char* buff = "") {
+    return eng::ValueMap{{"id", 409999},      {"type", 1},    {"hpAddPct", hp},
+                         {"magicAddPct", mp}, {"buff", buff}, {"skill", 0}};
+}
+
+class ItemUseTest : public save_test::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        save_test::installMetaItems();
+        ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
+        GameContext::globalInfo = zib::GlobalInfo::create();
+        GameContext::globalInfo->retain();
+        zib::FishingMananger::instance()->init();
+        zib::meta_seam::forgetSkills();
+    }
+    void TearDown() override {
+        GameContext::shutdown();
+        zib::LottoRecordTable::clear();
+        zib::meta_seam::forgetSkills();
+        SaveTest::TearDown();
+    }
+};
+
+TEST_F(ItemUseTest, PotionsHealByPercentOrAreRefused) {
+    struct Case {
+        const char* what;
+        int hpPct, mpPct;
+        int hp, maxHp, mp, maxMp;
+        bool used;
+        int hpAfter, mpAfter;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"30 % of 1000 at 100", 30, 0, 100, 1000, 0, 100, true, 400, 0, nullptr},
+        {"truncated", 33, 0, 1, 101, 0, 0, true, 34, 0, nullptr},
+        {"full hp, no power part", 30, 0, 1000, 1000, 0, 100, false, 1000, 0, "tips 525"},
+        {"power only, full power", 0, 30, 10, 1000, 100, 100, false, 10, 100, "tips 526"},
+        {"both full", 30, 30, 1000, 1000, 100, 100, false, 1000, 100, "tips 527"},
+        {"healed though power is full", 30, 30, 100, 1000, 100, 100, true, 400, 100, nullptr},
+        {"power at full hp", 30, 30, 1000, 1000, 10, 100, true, 1000, 40, nullptr},
+        {"nothing to heal: buffs only", 0, 0, 1000, 1000, 100, 100, true, 1000, 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        FakeUnit unit;
+        unit.hp = c.hp;
+        unit.maxHp = c.maxHp;
+        unit.mp = c.mp;
+        unit.maxMp = c.maxMp;
+        size_t tipsBefore = app_->countLog("tips 52");
+        EXPECT_EQ(
+            ItemUseManager::useMagicItem(potion(c.hpPct, c.mpPct, "7|9"), &unit, nullptr, false),
+            c.used)
+            << c.what;
+        EXPECT_EQ(unit.hp, c.hpAfter) << c.what;
+        EXPECT_EQ(unit.mp, c.mpAfter) << c.what;
+        const std::vector<int> buffs = c.used ? std::vector<int>{7, 9} : std::vector<int>{};
+        EXPECT_EQ(unit.buffs, buffs) << c.what;
+        if (c.tip)
+            EXPECT_EQ(app_->countLog(c.tip), 1u) << c.what;
+        else
+            EXPECT_EQ(app_->countLog("tips 52"), tipsBefore) << c.what;
+        app_->clearLog();
+    }
+}
+
+TEST_F(ItemUseTest, GoldBaitsAndBoxesPickedUpFromTheBag) {
+    auto* bag = zib::BagMgr::instance();
+    int money = GameContext::globalInfo->getMoney();
+    EXPECT_TRUE(
+        ItemUseManager::useNormalItem(zib::Item::getData(200006), 0, nullptr, nullptr, 500));
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), money) << "count 0 adds nothing";
+    EXPECT_EQ(app_->countLog("prompt 500"), 1u) << "but shows its prompt";
+    EXPECT_NE(bag->addItem(200006, 250, -1, true), 0);
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), money + 250);
+    EXPECT_EQ(bag->getItemNum(200006), 0) << "used, never kept";
+
+    auto* fishing = zib::FishingMananger::instance();
+    int baits = fishing->getBaitNum();
+    EXPECT_NE(bag->addItem(200004, 3, -1, true), 0);
+    EXPECT_EQ(fishing->getBaitNum(), baits + 3);
+    EXPECT_NE(save_test::RawArchive(archivePath())
+                  .rows()["Fishing"]
+                  .find("{\"tempId\":1001,\"num\":" + std::to_string(baits + 3) + "}"),
+              std::string::npos)
+        << "the baits are flushed";
+
+    zib::LottoRecord box;
+    box.id = 90;
+    box.type = 2;  // every entry rolled
+    box.items[0] = {200001, 2, 100, 0.0f};
+    box.items[1] = {200002, 1, 100, 0.0f};
+    box.itemCount = 2;
+    box.init();
+    zib::LottoRecordTable::add(box);
+    EXPECT_NE(bag->addItem(200007, 1, -1, true), 0);
+    EXPECT_EQ(bag->getItemNum(200001), 2);
+    EXPECT_EQ(bag->getItemNum(200002), 1);
+}
+
+TEST_F(ItemUseTest, ASkillBookWhoseSecondSkillIsRefusedAnswersFalseWithoutAPrompt) {
+    eng::ValueMap book{{"id", 600015}, {"name", "Book"}, {"skill1", 10015}, {"skill2", 10023}};
+    ASSERT_TRUE(zib::meta_seam::learnSkill(10023));
+    EXPECT_FALSE(ItemUseManager::useSkillBook(book));
+    EXPECT_EQ(app_->countLog("learn 10015"), 1u) << "the first stays learned";
+    EXPECT_EQ(app_->countLog("tips 52"), 0u);
+    eng::ValueMap fresh{{"id", 1}, {"name", "Primer"}, {"skill1", 10001}, {"skill2", 0}};
+    EXPECT_TRUE(ItemUseManager::useSkillBook(fresh));
+    EXPECT_EQ(app_->countLog("equipSkill 10001"), 1u) << "book 1 equips its first skill";
+    EXPECT_EQ(app_->countLog("tips 52"), 1u);
+    EXPECT_FALSE(ItemUseManager::useSkillBook(eng::ValueMap{}));
+}
+
+}  // namespace
