@@ -296,16 +296,18 @@ public:
     void loadProjctileData();
     void loadBuffData();
     // not built yet: the definitions of the story and economy loaders below
-    // (plots, guides, lotteries, equipment skill draws, gem strengthening,
-    // key exchanges), which come with their records.
+    // (plots, guides, lotteries, key exchanges), which come with their
+    // records.
     void loadPlotData();
     void loadPlotTriggerData();
     void loadGuideData();
     void loadGuideTriggerData();
     void loadLottoData();
+    void loadKeyExchangeData();
+    // The weapon-skill draws and the gem experience curves (defined with
+    // those records).
     void loadEquipSkillLottoData();
     void loadDiamondStrengthData();
-    void loadKeyExchangeData();
     // The profession table is not used by this game: nothing to read.
     void loadProfData() {}
 

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "save/bag_mgr.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
 #include "save/user_key.h"
@@ -274,9 +275,15 @@ bool DataCenter::flushDB(const std::string& key) {
 
 void DataCenter::updateData(int type) {
     if (!isOpen) return;
-    if (GameContext::bagMgr) {
-        // not built yet: the bag manager's rewrite (updateCharBagSlots with all = type -1 or 1,
-        // then updateCharEquipSlots and updateCharMagicSlots from its slots for type -1 or 1)
+    // A bag manager that has not loaded its bags yet holds nothing to write:
+    // its empty lists would replace the stored ones.
+    if (BagMgr* bags = GameContext::bagMgr; bags && bags->isInited()) {
+        const bool all = type == -1 || type == 1;
+        updateCharBagSlots(all);
+        if (all) {
+            updateCharEquipSlots(bags->equipRecords());
+            updateCharMagicSlots(bags->magicRecords());
+        }
     }
     if (GameContext::petMgr && (type == -1 || type == 2)) {
         // not built yet: the pet manager writes its documents and commits

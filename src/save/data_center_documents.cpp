@@ -10,6 +10,7 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
 
 namespace zib {
@@ -24,8 +25,7 @@ using Alloc = SaveDoc::AllocatorType;
 // The skills every hero starts with.
 constexpr int kDefaultOpenSkills[] = {10015, 10023};
 // Equipment worn by a new hero, six ids per job (job x 6 + slot); 0 for none.
-constexpr int kDefaultEquip[18] = {};
-constexpr int kEquipSlots = 6;
+constexpr int kEquipSlots = BagMgr::EQUIP_SLOT_COUNT;
 constexpr int kMagicSlots = 4;
 constexpr int kBaguaTitles = 6;
 constexpr int kBaguaSlotsPerTitle = 8;
@@ -305,9 +305,8 @@ void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
             JVal s(rapidjson::kObjectType);
             Obj so(s, a);
             so.i("level", 1);
-            const int index = curJob * kEquipSlots + slot;
-            if (curJob >= 0 && curJob < 3 && kDefaultEquip[index] > 0)
-                so.i("id", kDefaultEquip[index]);
+            if (curJob >= 0 && curJob < 3 && BagMgr::DEFAULT_EQUIP[curJob][slot] > 0)
+                so.i("id", BagMgr::DEFAULT_EQUIP[curJob][slot]);
             slots.PushBack(s, a);
         }
         o.add("slots", std::move(slots));
@@ -866,12 +865,14 @@ bool DataCenter::shouldRewriteBag(int bagType, bool bagDirty, bool all) {
 
 void DataCenter::updateCharBagSlots(bool all) {
     GameContext::isWaitingFlush_ = false;
-    if (GameContext::bagMgr) {
-        // not built yet: for each bag of the bag manager in bag-type order with
-        // shouldRewriteBag(type, its dirty flag, all): clear the flag, then
-        // writeBagDocument(type, its filled slots)
+    BagMgr* bags = GameContext::bagMgr;
+    // Before its first load the bag manager's empty lists are no bags.
+    if (!bags || !bags->isInited()) return;
+    for (int type = 0; type < static_cast<int>(G_BAG_LIST.size()); ++type) {
+        if (!shouldRewriteBag(type, bags->getBagFlushState(type), all)) continue;
+        bags->setBagFlushState(type, false);
+        writeBagDocument(type, bags->bagRecords(type));
     }
-    (void)all;
 }
 
 void DataCenter::writeBagDocument(int bagType, const std::vector<BagItemRecord>& items) {

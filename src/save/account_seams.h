@@ -1,0 +1,24 @@
+#pragma once
+// What the account state asks of parts of the game that are not built yet,
+// each behind one function here so GlobalInfo's own rules are complete and each
+// part replaces its seam when it lands. Every seam says what it stands for and
+// what it does meanwhile. Main thread only.
+#include <cstdint>
+
+namespace zib::account_seam {
+
+// ---- Screens ------------------------------------------------------------------
+// not built yet: the feedback caster's prompt; logs "prompt <id>: <text>"
+// meanwhile (the text of the language id).
+void showPrompt(int languageId);
+// not built yet: the panel registry's shop panel (21) on a tab (1 gold, 2
+// diamonds); logs "open panel 21 tab <tab>" meanwhile.
+void openShop(int tab);
+
+// ---- Other managers -----------------------------------------------------------
+// not built yet: the consume manager's money and cash totals; nothing is
+// counted meanwhile.
+void consumeMoney(int64_t amount);
+void consumeCash(int64_t amount);
+
+}  // namespace zib::account_seam

@@ -1,0 +1,90 @@
+#pragma once
+// What the items, slots and the bag manager ask of parts of the game that are
+// not built yet, each behind one function here so their own rules are
+// complete and each part replaces its seam when it lands. Every seam says what
+// it stands for and what it does meanwhile. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+class ValueMap;
+}
+
+namespace zib {
+
+class GlobalInfo;
+class SlotList;
+
+namespace bag_seam {
+
+// ---- Game context -----------------------------------------------------------
+
+// not built yet: GameContext::globalInfo, the account state of the open
+// archive. Meanwhile the one set here (borrowed; null until set).
+GlobalInfo* globalInfo();
+void setGlobalInfo(GlobalInfo* info);
+
+// not built yet: GameContext::delayUpdateCharBag (run on the current scene,
+// cancelled by a scene switch). Meanwhile the same coalescing refresh on the
+// engine's root scheduler: with none pending, GameContext::isWaitingFlush_ is
+// set and, 1 s later, if still set, cleared and the bag documents refreshed
+// (DataCenter::updateCharBagSlots with false); calls while pending are
+// ignored.
+void delayUpdateCharBag();
+
+// not built yet: GameContext::updateMagicItemLayer, the battle's magic-item
+// bar; nothing to refresh meanwhile (logged).
+void updateMagicItemLayer();
+
+// ---- Feedback caster --------------------------------------------------------
+// not built yet: ActionCaster::addPrompt (queued prompt), castPrompt and
+// castPromptTips. Meanwhile each logs "<kind> <language id>: <text>" under
+// the tag "bag"; languageId is the text's language id (-1 for none).
+void addPrompt(int languageId, const std::string& text);
+void castPrompt(int languageId, const std::string& text);
+void castPromptTips(int languageId, const std::string& text);
+
+// ---- Hero profile -----------------------------------------------------------
+
+// not built yet: the selected hero's level (CharInfo). Meanwhile the level
+// stored in the hero's "Base" document, 0 without an open archive.
+int heroLevel();
+
+// not built yet: CharInfo::addOtherProp (property id, amount, false) of the
+// selected hero. Meanwhile the amounts are summed per property id here.
+void addOtherProp(int propId, int amount);
+const std::map<int, int64_t>& otherProps();
+// not built yet: CharInfo::updateProp (true). Meanwhile only counted.
+void updateProp();
+int updatePropCount();
+// Empties the sums and the count (a new hero profile).
+void resetHero();
+
+// ---- Item use ---------------------------------------------------------------
+// not built yet: ItemUseManager::useItem (row, count, no unit, no unit,
+// prompt id) and ItemUseManager::useMagicItem (row, the battle's hero, no
+// unit, false). Meanwhile the handler set here answers (0 without one: the
+// use is refused).
+using ItemUseFn = std::function<int(const eng::ValueMap& row, int count)>;
+int useItem(const eng::ValueMap& row, int count, int promptLanguageId);
+int useMagicItem(const eng::ValueMap& row);
+void setItemUse(ItemUseFn fn);
+
+// ---- Bagua pieces -----------------------------------------------------------
+// not built yet: the bagua bag of BaguaMgr (capacity 4000) and
+// BaguaMgr::addPiece (id, save). Meanwhile there is no bagua bag (null):
+// pieces count 0, never fit, and adding one gives slot id 0.
+SlotList* baguaBag();
+int addPiece(int id, bool save);
+
+// ---- Equipment rules ----------------------------------------------------------
+// not built yet: EquipPropMgr::quickDecompose (colours, show prompt).
+// Meanwhile nothing is decomposed: false.
+bool quickDecompose(const std::vector<bool>& colours, bool showPrompt);
+
+}  // namespace bag_seam
+
+}  // namespace zib

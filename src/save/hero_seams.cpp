@@ -1,0 +1,60 @@
+#include "save/hero_seams.h"
+
+#include "engine/base/log.h"
+
+namespace zib::hero_seam {
+
+namespace {
+constexpr const char* kTag = "hero";
+}
+
+void addEquipmentProps(PropData& /*sum*/) {}
+
+PropData petProps() {
+    return {};
+}
+
+PropData baguaProps() {
+    return {};
+}
+
+PropData magicWeaponProps() {
+    return {};
+}
+
+int weaponSkill(int /*n*/) {
+    return 0;
+}
+
+void refreshHeroUnit() {}
+
+void rebuildSkillButtons() {}
+
+void showHeroLevel(int /*level*/, bool /*show*/) {}
+
+bool hasCurrentScene() {
+    return false;
+}
+
+int currentLevel() {
+    return 0;
+}
+
+void playAchievementComplete(const std::string& text) {
+    ENG_LOGI(kTag, "achievement: %s", text.c_str());
+}
+
+void powerRoll(int from, int to) {
+    ENG_LOGI(kTag, "power %d -> %d", from, to);
+}
+
+void reportAccountLevel(int /*level*/) {}
+
+bool addRewardItem(int itemId, int count) {
+    ENG_LOGW(kTag, "no bag yet: item %d x%d not given", itemId, count);
+    return false;
+}
+
+void initHeroManagers() {}
+
+}  // namespace zib::hero_seam
