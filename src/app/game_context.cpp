@@ -1,5 +1,9 @@
 #include "app/game_context.h"
 
+#include "save/bagua_mgr.h"
+#include "save/boss_rush_manager.h"
+#include "save/trial_manager.h"
+
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -340,6 +344,9 @@ void GameContext::shutdown() {
     releaseLayer(shieldLayer_);
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
+    BaguaMgr::destroyInstance();
+    TrialManager::destroyInstance();
+    BossRushManager::destroyInstance();
     ResourceManager::instance().releaseShaders();
     // The clock's request may still be in flight: it keeps itself alive
     // until its completion, which the engine's end delivers.

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/engine.h"
+#include "save/bagua_mgr.h"
 #include "save/data_center.h"
 
 namespace zib::bag_seam {
@@ -111,13 +112,11 @@ void setItemUse(ItemUseFn fn) {
 }
 
 SlotList* baguaBag() {
-    return nullptr;
+    return BaguaMgr::instance()->getBag();
 }
 
 int addPiece(int id, bool save) {
-    (void)save;
-    ENG_LOGI(kTag, "bagua piece %d: no bagua bag yet, not added", id);
-    return 0;
+    return BaguaMgr::instance()->addPiece(id, save);
 }
 
 bool quickDecompose(const std::vector<bool>& colours, bool showPrompt) {

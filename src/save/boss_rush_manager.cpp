@@ -56,7 +56,7 @@ BossRushManager* BossRushManager::instance() {
 }
 
 void BossRushManager::destroyInstance() {
-    if (gInstance) gInstance->release();
+    delete gInstance;
     gInstance = nullptr;
 }
 

@@ -8,8 +8,6 @@
 // on first use. Main thread only.
 #include <vector>
 
-#include "engine/base/ref.h"
-
 namespace zib {
 
 // A row of "bossrushColorData" or "bossrushRateData".
@@ -20,7 +18,8 @@ struct BossRushRatio {
     float crysRate = 0.0f;
 };
 
-class BossRushManager : public eng::Ref {
+// Plain object: it holds no engine objects, so it outlives engines freely.
+class BossRushManager {
 public:
     static constexpr int LADDER_LENGTH = 5;
     static constexpr int COLOURS = 5;

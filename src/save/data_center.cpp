@@ -1,5 +1,7 @@
 #include "save/data_center.h"
 
+#include "save/bagua_mgr.h"
+
 #include "platform/talking_data_ga_proxy.h"
 
 #include <cstdio>
@@ -173,6 +175,8 @@ void DataCenter::closeDB() {
             ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
         // not built yet: clearing the guide, plot, mail and fishing managers
     }
+    // The bagua bag and board belong to the archive being closed.
+    BaguaMgr::destroyInstance();
     discardArchive();
 }
 

@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "save/bag_mgr.h"
+#include "save/char_info.h"
+#include "save/char_records.h"
 #include "save/data_center.h"
 
 namespace zib {
@@ -642,9 +644,12 @@ void DataCenter::updateMysteryShopInfo(int itemId, int buy) {
 }
 
 void DataCenter::updateMysteryShopInfo(unsigned int time) {
-    (void)time;
-    // not built yet: the hero records' mystery-shop offers, passed to
-    // updateMysteryShopInfo(time, offers)
+    const CharRecords* records =
+        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+    if (!records) return;
+    std::vector<MysteryShopOfferRecord> offers;
+    for (const auto& offer : records->getMysteryItems()) offers.push_back({offer.id, offer.bought});
+    updateMysteryShopInfo(time, offers);
 }
 
 void DataCenter::updateMysteryShopInfo(unsigned int time,
@@ -964,8 +969,13 @@ void DataCenter::updateLunHuiRecorder() {
 }
 
 void DataCenter::updateCharNpcBuff() {
-    // not built yet: the hero records' NPC buff map (only while a hero profile
-    // exists), passed to updateCharNpcBuff(buffs)
+    const CharRecords* records =
+        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+    if (!records) return;
+    std::vector<NpcBuffRecord> buffs;
+    for (const auto& [key, buff] : records->getNpcBuffs())
+        buffs.push_back({buff.buffId, buff.time});
+    updateCharNpcBuff(buffs);
 }
 
 void DataCenter::updateCharNpcBuff(const std::vector<NpcBuffRecord>& buffs) {

@@ -1,6 +1,8 @@
 #include "save/hero_seams.h"
 
 #include "engine/base/log.h"
+#include "save/bagua_mgr.h"
+#include "save/trial_manager.h"
 
 namespace zib::hero_seam {
 
@@ -15,7 +17,9 @@ PropData petProps() {
 }
 
 PropData baguaProps() {
-    return {};
+    PropData sum;
+    BaguaMgr::instance()->calcProp(sum);
+    return sum;
 }
 
 PropData magicWeaponProps() {
@@ -55,6 +59,9 @@ bool addRewardItem(int itemId, int count) {
     return false;
 }
 
-void initHeroManagers() {}
+void initHeroManagers() {
+    BaguaMgr::instance()->init();
+    TrialManager::instance()->checkGotAchieves();
+}
 
 }  // namespace zib::hero_seam

@@ -16,7 +16,7 @@ namespace zib::hero_seam {
 void addEquipmentProps(PropData& sum);
 // not built yet: pets (the pet manager's fighting pets); a zero set meanwhile.
 PropData petProps();
-// not built yet: bagua pieces and their suits (BaguaMgr); a zero set meanwhile.
+// Bagua pieces and their suits (BaguaMgr::calcProp).
 PropData baguaProps();
 // not built yet: magic weapons (attack, defence and max hp of the equipped
 // weapons); a zero set meanwhile.
@@ -51,9 +51,11 @@ void reportAccountLevel(int level);
 // not built yet: the bag manager's addItem of one item; refuses (false)
 // meanwhile, so no reward holding an item is paid.
 bool addRewardItem(int itemId, int count);
-// not built yet: the start of the hero's other managers (bag, bagua,
-// equipment properties, pets, consume records, the trial achievement check,
-// advert gifts) and the hero records (CharRecords); nothing meanwhile.
+// The start of the hero's other managers, in order. not built yet: the bag
+// manager's init (before the bagua pieces), the equipment properties, pets
+// and consume records (before the trial check) and the advert gifts (last);
+// skipped meanwhile. Built: the bagua pieces' init and the trial achievement
+// check.
 void initHeroManagers();
 
 }  // namespace zib::hero_seam

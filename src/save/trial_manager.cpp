@@ -23,7 +23,7 @@ TrialManager* TrialManager::instance() {
 }
 
 void TrialManager::destroyInstance() {
-    if (gInstance) gInstance->release();
+    delete gInstance;
     gInstance = nullptr;
 }
 

@@ -5,11 +5,11 @@
 // 15. One process-wide instance made on first use; it reads the account state
 // of the open archive (GameContext::globalInfo) and the save database. Main
 // thread only.
-#include "engine/base/ref.h"
 
 namespace zib {
 
-class TrialManager : public eng::Ref {
+// Plain object: it holds no engine objects, so it outlives engines freely.
+class TrialManager {
 public:
     static constexpr int FIRST_LEVEL = 91;
     static constexpr int LAST_LEVEL = 100;
