@@ -109,6 +109,45 @@ inline void loadRecordTables() {
                                  {"hpRate", 1.0 + 0.03 * lv},
                                  {"crysRate", 1.0 + 0.04 * lv}});
     addTable("bossrushRateData", rates);
+
+    // Bagua pieces: 600101-600108 colour 4 of title 1 at positions 1-8,
+    // 600109 colour 2 and 600110 colour 5 at position 1, 600201/600202 of
+    // title 2; 600108 draws its second and third property from lotteries 1-3.
+    std::vector<ValueMap> pieces;
+    auto piece = [&](int id, int type, int pos, int colour, int lotto, int gold) {
+        pieces.push_back(ValueMap{{"id", id},
+                                  {"name", "Piece " + std::to_string(id)},
+                                  {"type", type},
+                                  {"position", pos},
+                                  {"color", colour},
+                                  {"propLotto1", lotto},
+                                  {"baseProp", "1|10|" + std::to_string(colour)},
+                                  {"sellGold", gold}});
+    };
+    for (int pos = 1; pos <= 8; ++pos) piece(600100 + pos, 1, pos, 4, pos == 8 ? 4 : 1, 50);
+    piece(600109, 1, 1, 2, 1, 20);
+    piece(600110, 1, 2, 5, 1, 90);
+    piece(600111, 1, 3, 1, 1, 0);
+    piece(600201, 2, 1, 5, 9, 70);
+    piece(600202, 2, 2, 3, 1, 30);
+    addTable("EightDiagramsData", pieces);
+    addTable("PropLottoData", {ValueMap{{"id", 1},
+                                        {"prop1", "1|10-20|3"},
+                                        {"chance1", 3},
+                                        {"prop2", "2|1-1|1"},
+                                        {"chance2", 0},
+                                        {"prop3", "3|40-60|4"},
+                                        {"chance3", 1}},
+                               ValueMap{{"id", 2}, {"prop1", "2|5-5|2"}, {"chance1", 1}},
+                               ValueMap{{"id", 3}, {"prop1", "4|2-3|5"}, {"chance1", 1}},
+                               ValueMap{{"id", 5}, {"prop1", "1|1-1|1"}, {"chance1", 0}},
+                               ValueMap{{"id", 6}, {"prop1", "1|6-6|1"}, {"chance1", 1}},
+                               ValueMap{{"id", 7}, {"prop1", "1|7-7|1"}, {"chance1", 1}},
+                               ValueMap{{"id", 8}, {"prop1", "1|8-8|1"}, {"chance1", 1}},
+                               ValueMap{{"id", 9}, {"prop1", "2|9-9|5"}, {"chance1", 1}}});
+    addTable("eightDiagramsSuitData",
+             {ValueMap{{"id", 1001}, {"suit1", "1|100"}, {"suit2", "2|50"}, {"suit3", "3|500"}},
+              ValueMap{{"id", 1002}, {"suit1", "1|1000"}}});
 }
 
 class RecordsTest : public hero_test::HeroTest {
