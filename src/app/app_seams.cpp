@@ -1,26 +1,13 @@
 #include "app/app_seams.h"
 
-#include <optional>
-
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/java/bridge.h"
 
 namespace zib::seam {
 
 namespace {
 
 constexpr const char* kTag = "seam";
-// The app's Java activity and the signature of its argument-less methods.
-constexpr const char* kActivity = "org/zibfight/app/ZibActivity";
-constexpr const char* kVoid = "()V";
-
-void callJava(const char* method) {
-    eng::Engine* e = eng::Engine::current();
-    if (!e) return;
-    std::optional<eng::java::Method> m = e->java().findStatic(kActivity, method, kVoid);
-    if (m) m->call();
-}
 
 }  // namespace
 
@@ -38,61 +25,7 @@ bool guideStepScene(int /*guideId*/, int* /*scene*/) {
     return false;
 }
 
-// ---- Java side ----------------------------------------------------------------
-
-// not built yet: the Java bridge (PlatformInterface::setSIM); the activity's
-// method is called directly and its answer is not handled.
-void setSIM() {
-    callJava("getSimType");
-}
-
-// not built yet: the Java bridge (PlatformInterface::ADStart); called directly.
-void adStart() {
-    callJava("showAD");
-}
-
-// not built yet: the Java bridge (PlatformInterface::quitRequest); called
-// directly and its answer is not handled.
-void quitRequest() {
-    callJava("quitGame");
-}
-
-// not built yet: the Java bridge (PlatformInterface::sendUserInfo); without a
-// hero profile there is no hero to report, so nothing is sent.
-void sendUserInfo(int /*caller*/) {}
-
 // ---- Player model and managers ----------------------------------------------
-
-// not built yet: the account state (zib::GlobalInfo).
-void newAccountState() {}
-
-// not built yet: the account state (GlobalInfo::initSelectedChar).
-void accountSelectHero() {}
-
-// not built yet: the account state (GlobalInfo::isLevelOpen); every level is open.
-bool isLevelOpen(int /*levelId*/) {
-    return true;
-}
-
-// not built yet: the account state (GlobalInfo::getPreLevel).
-int getPreLevel(int /*levelId*/) {
-    return 0;
-}
-
-// not built yet: the account state (GlobalInfo::isLevelFirstEnter).
-bool isLevelFirstEnter(int /*levelId*/) {
-    return false;
-}
-
-// not built yet: the account state's settings (GlobalInfo).
-bool isOpenShaderEffect() {
-    return false;
-}
-
-// not built yet: the account state's settings (GlobalInfo).
-bool isPowerSavingOn() {
-    return false;
-}
 
 // not built yet: the hero profile (zib::CharInfo's memento).
 bool heroMemento(int* /*panel*/, int* /*value*/) {
@@ -101,9 +34,6 @@ bool heroMemento(int* /*panel*/, int* /*value*/) {
 
 // not built yet: the hero profile (CharInfo forgets its battle unit).
 void heroForgetBattleUnit() {}
-
-// not built yet: the local leaderboard's end of battle.
-void localRankEndBattle() {}
 
 // not built yet: the achievements' saved state.
 void loadAchievements() {}

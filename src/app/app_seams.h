@@ -14,26 +14,11 @@ void runContentLoader(const char* loader);
 // The "scene" field of a guide step; false when the step is unknown.
 bool guideStepScene(int guideId, int* scene);
 
-// ---- Java side ----------------------------------------------------------------
-void setSIM();
-void adStart();
-void quitRequest();
-void sendUserInfo(int caller);
-
 // ---- Player model and managers ----------------------------------------------
-// A new account state for the archive just opened.
-void newAccountState();
-void accountSelectHero();
-bool isLevelOpen(int levelId);
-int getPreLevel(int levelId);
-bool isLevelFirstEnter(int levelId);
-bool isOpenShaderEffect();
-bool isPowerSavingOn();
 // The hero profile's memento of the last battle: the panel it was left from
 // and its value; false when there is none.
 bool heroMemento(int* panel, int* value);
 void heroForgetBattleUnit();
-void localRankEndBattle();
 void loadAchievements();
 void loadMagicWeapons();
 void loadShopInfo();

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "host/analytics/tdga.h"
 #include "platform/net_time.h"
+#include "platform/platform_interface.h"
 #include "save/data_center.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
@@ -112,7 +113,9 @@ bool GameApplication::launch() {
     GameContext::initTime();
 
     step("sim");
-    zib::seam::setSIM();
+    // The callbacks are in place before the first call to the Java side.
+    zib::PlatformInterface::registerNatives();
+    zib::PlatformInterface::setSIM();
 
     // The version check reads "versionCheck", "ver" and "channelDes".
     step("game config");
@@ -140,7 +143,7 @@ void GameApplication::enterBackground() {
     if (GameContext::gameScene || GameContext::menuScene_) {
         zib::DataCenter::instance()->updateData(0);
         zib::DataCenter::instance()->flush(false);
-        if (!GameContext::pauseLayer) zib::seam::adStart();
+        if (!GameContext::pauseLayer) zib::PlatformInterface::ADStart();
     }
     zib::Audio::pauseBackgroundMusic();
     engine.preferences().flush();

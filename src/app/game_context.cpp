@@ -1,9 +1,5 @@
 #include "app/game_context.h"
 
-#include "save/bagua_mgr.h"
-#include "save/boss_rush_manager.h"
-#include "save/trial_manager.h"
-
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -17,7 +13,12 @@
 #include "engine/core/scene.h"
 #include "platform/net_call.h"
 #include "platform/net_time.h"
+#include "save/bag_mgr.h"
+#include "save/bagua_mgr.h"
+#include "save/boss_rush_manager.h"
 #include "save/data_center.h"
+#include "save/global_info.h"
+#include "save/trial_manager.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -289,7 +290,9 @@ bool GameContext::initSaveData() {
 }
 
 void GameContext::init() {
-    seam::newAccountState();
+    if (globalInfo) globalInfo->release();
+    globalInfo = GlobalInfo::create();
+    if (globalInfo) globalInfo->retain();
     initSchedulers();
     gameScene = nullptr;
     battleScene = nullptr;
@@ -307,7 +310,7 @@ void GameContext::init() {
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    seam::accountSelectHero();
+    if (globalInfo) globalInfo->initSelectedChar(hero);
     seam::initFishing();
     return true;
 }
@@ -336,6 +339,10 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
+    if (globalInfo) globalInfo->release();
+    globalInfo = nullptr;
+    // The bags hold items of the closed archive.
+    BagMgr::destroyInstance();
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

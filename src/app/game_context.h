@@ -249,6 +249,23 @@ public:
     // Operator kind (set by the SIM answer).
     static int IMSI;
 
+    // ---- Real-name verification (platform/real_name.cpp) -----------------
+    // The age class the Java side reported: -1 not verified (or no answer
+    // yet), 0 adult, 1 aged 16-17, 2 aged 8-15, 3 under 8.
+    static int verifiedLevel;
+    // When the player presses start: 1 when no verification is needed;
+    // otherwise asks the Java side (no answer yet) or hands the known class
+    // to the title scene, and returns 0.
+    static int checkVerfiedInfo();
+    // The Java side's answer: sets verifiedLevel, then tells the title scene.
+    static void checkVerfiedBack(int age);
+    // Whether a minor may start now: 08:00-21:59 of server time in UTC+8;
+    // false while the server time is unknown.
+    static bool checkVerfiedLogin();
+    // Whether a single purchase of this cost (whole yuan) may go ahead; a
+    // refusal shows its tip.
+    static bool checkVerfiedPay(int cost);
+
     // ---- Flags -----------------------------------------------------------
     static bool isLoadingView;
     // The open archive's models are built (gates saving).

@@ -16,8 +16,11 @@
 #include "engine/core/transition.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/texture_store.h"
+#include "platform/platform_interface.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
+#include "save/global_info.h"
+#include "save/leaderboard_manager.h"
 #include "screens/meta/lun_hui_panel.h"
 #include "ui/action_caster.h"
 #include "ui/battle_ui_layer.h"
@@ -60,7 +63,7 @@ void GameContext::switchToWelcomeScene(bool firstStart) {
 }
 
 void GameContext::switchToMenuScene(int from) {
-    if (from == 0) seam::sendUserInfo(1);
+    if (from == 0) PlatformInterface::sendUserInfo(1);
     preChangeScene(1, false);
     PackageLoader::instance()->startLoad(
         LOAD_MENU, 0,
@@ -75,9 +78,10 @@ void GameContext::switchToMenuScene(int from) {
 
 void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                       bool randomMap) {
-    if (!seam::isLevelOpen(levelId)) {
+    // Without an open archive there is no account to ask: the level is let in.
+    if (globalInfo && !globalInfo->isLevelOpen(levelId, -1)) {
         const LevelDescData* pre =
-            ResourceManager::instance().getLevelDescData(seam::getPreLevel(levelId));
+            ResourceManager::instance().getLevelDescData(globalInfo->getPreLevel(levelId));
         const std::string name = pre ? pre->name : std::string();
         ActionCaster::instance()->castPromptTips(
             TemplateReader::getInstance()->getLanguageById("504", {{"levelName", name}}));
@@ -114,7 +118,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
             }
         },
         showLoading);
-    if (seam::isLevelFirstEnter(levelId))
+    if (globalInfo && globalInfo->isLevelFirstEnter(levelId))
         TalkingDataGAProxy::onTDEvent("LFE_" + std::to_string(levelId));
 }
 
@@ -123,7 +127,7 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
         if (gameScene) gameScene->endRemoveBuff();
         battleScene->clearPause();
         battleScene->battlePause(false);
-        seam::localRankEndBattle();
+        LeaderboardManager::instance()->endBattle();
         seam::heroForgetBattleUnit();
     }
     seam::payClose();
@@ -275,11 +279,11 @@ void GameContext::loginSuccess() {
 }
 
 bool GameContext::isOpenShaderEffect() {
-    return seam::isOpenShaderEffect();
+    return globalInfo && globalInfo->isEffectOn();
 }
 
 bool GameContext::isPowerSavingOn() {
-    return seam::isPowerSavingOn();
+    return globalInfo && globalInfo->isPowerSavingOn();
 }
 
 }  // namespace zib

@@ -1,6 +1,5 @@
 #include "app/welcome_scene.h"
 
-#include "app/app_seams.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/template_reader.h"
@@ -8,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/event.h"
 #include "engine/input/listeners.h"
+#include "platform/platform_interface.h"
 #include "save/data_center.h"
 #include "screens/meta/welcome_layer.h"
 #include "ui/action_caster.h"
@@ -25,12 +25,12 @@ void handleBackKey(eng::Key key, eng::Event* event) {
     if (key != eng::Key::Back && key != eng::Key::Backspace) return;
     if (event) event->stopPropagation();
     if (GameContext::needQuit == "1") {
-        seam::quitRequest();
+        PlatformInterface::quitRequest();
         return;
     }
     ActionCaster::instance()->showAlert(
-        nullptr, TemplateReader::getInstance()->getLanguageById("580"), [] { seam::quitRequest(); },
-        nullptr);
+        nullptr, TemplateReader::getInstance()->getLanguageById("580"),
+        [] { PlatformInterface::quitRequest(); }, nullptr);
 }
 
 WelcomeScene* WelcomeScene::create() {

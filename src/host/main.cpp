@@ -37,6 +37,18 @@ void configureServer(const eng::Files& files, const std::string& server) {
         std::printf("zibfight: game server %s\n", config.host.c_str());
 }
 
+// The simulated Java side, with the settings of --java when given; null (and
+// a message) when that file cannot be used.
+std::shared_ptr<host::SimulatedJavaSide> makeJavaSide(const std::string& settings) {
+    auto side = std::make_shared<host::SimulatedJavaSide>();
+    if (!settings.empty() && !side->loadSettings(settings)) {
+        std::fprintf(stderr, "zibfight: --java %s: not a readable JSON object of settings\n",
+                     settings.c_str());
+        return nullptr;
+    }
+    return side;
+}
+
 // Script mode: the harness's headless app over the given data folder, so
 // checks can look at the scene tree and the log.
 int runScriptMode(const zibhost::Options& opts) {
@@ -57,6 +69,9 @@ int runScriptMode(const zibhost::Options& opts) {
         return 2;
     }
 
+    std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
+    if (!side) return 2;
+
     eng_testing::HeadlessOptions ho;
     ho.width = opts.frameWidth;
     ho.height = opts.frameHeight;
@@ -72,7 +87,7 @@ int runScriptMode(const zibhost::Options& opts) {
         app.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>());
     // The game's shared objects hold engine objects: they go before the engine.
     app.onTeardown([] { zib::GameContext::shutdown(); });
-    app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
+    app.engine().java().setJavaSide(side);
     app.launch(createGameApplication());
     int failed = zibhost::runScript(app, steps, stdout);
     app.engine().preferences().flush();
@@ -104,6 +119,8 @@ int main(int argc, char** argv) {
     }
 
     if (!opts.script.empty()) return runScriptMode(opts);
+    std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
+    if (!side) return 2;
 
     std::shared_ptr<eng::Clock> clock;
     std::shared_ptr<eng::FakeClock> fake;
@@ -121,7 +138,7 @@ int main(int argc, char** argv) {
     config.writablePath = opts.writable;
     config.clock = clock;
     if (opts.seed) config.seed = *opts.seed;
-    config.javaSide = std::make_shared<host::SimulatedJavaSide>();
+    config.javaSide = side;
 
     eng::Engine engine(config);
     // What the game reports to analytics, one JSON line per call.

@@ -36,7 +36,10 @@ const char* usage() {
            "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
            "                      exits 1 when a check fails\n"
            "  --server URL        the game server (https, or http to a loopback host);\n"
-           "                      overrides the host of server.json\n";
+           "                      overrides the host of server.json\n"
+           "  --java FILE         settings of the simulated Java side (JSON): the login's\n"
+           "                      account id, the age, device id, SIM kind, payment and\n"
+           "                      advert results, the signatures each method offers\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
@@ -92,6 +95,9 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         } else if (a == "--server") {
             if (!value(v)) return false;
             opts.server = v;
+        } else if (a == "--java") {
+            if (!value(v)) return false;
+            opts.java = v;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {

@@ -19,6 +19,9 @@ struct Options {
     std::string script;
     // The game server's URL; overrides the "host" of server.json.
     std::string server;
+    // Settings of the simulated Java side (a JSON object; see
+    // host/java/simulated_java_side.h).
+    std::string java;
     bool help = false;
 };
 

@@ -7,15 +7,6 @@
 
 namespace zib::account_seam {
 
-// ---- Screens ------------------------------------------------------------------
-// not built yet: the feedback caster's prompt; logs "prompt <id>: <text>"
-// meanwhile (the text of the language id).
-void showPrompt(int languageId);
-// not built yet: the panel registry's shop panel (21) on a tab (1 gold, 2
-// diamonds); logs "open panel 21 tab <tab>" meanwhile.
-void openShop(int tab);
-
-// ---- Other managers -----------------------------------------------------------
 // not built yet: the consume manager's money and cash totals; nothing is
 // counted meanwhile.
 void consumeMoney(int64_t amount);

@@ -17,6 +17,7 @@
 #include "save/equip_prop_mgr.h"
 #include "save/global_info.h"
 #include "save/item_factory.h"
+#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -50,6 +51,11 @@ int clampToInt(int64_t v) {
 
 std::string language(int id, const std::map<std::string, std::string>& params = {}) {
     return TemplateReader::getInstance()->getLanguageById(std::to_string(id), params);
+}
+
+// A floating prompt on the shared feedback layer.
+void castPrompt(const std::string& text) {
+    ActionCaster::instance()->castPrompt(text, nullptr, false, false);
 }
 
 }  // namespace
@@ -189,7 +195,7 @@ void BagMgr::setBagFlushState(int bagType, bool flag) {
         // Special items are permanent boosts: stored at once.
         DataCenter::instance()->updateCharBagSlots(false);
     } else {
-        bag_seam::delayUpdateCharBag();
+        GameContext::delayUpdateCharBag();
     }
 }
 
@@ -430,8 +436,7 @@ int BagMgr::addItem(int id, int n, int promptLanguageId, bool save) {
     if (slotId == 0) return 0;
     // The prompt tells what arrived, so it waits for the bag's answer.
     if (promptLanguageId != -1) {
-        bag_seam::addPrompt(promptLanguageId,
-                            language(promptLanguageId, {{"name", item_row::textOf(row, "name")},
+        bag_seam::addPrompt(language(promptLanguageId, {{"name", item_row::textOf(row, "name")},
                                                         {"num", std::to_string(n)}}));
     }
     if (bigType == ITEM_SPECIAL) handleSpecialItem(row, clampToInt(added));
@@ -457,7 +462,7 @@ bool BagMgr::placeEquip(Slot* bagSlot) {
     EquipItem* item = bagSlot ? Item::toEquipItem(bagSlot->getItem()) : nullptr;
     if (!item) return false;
     if (!item->canPlace()) {
-        bag_seam::castPrompt(TEXT_WRONG_JOB, language(TEXT_WRONG_JOB));
+        castPrompt(language(TEXT_WRONG_JOB));
         return false;
     }
     SlotList* equipBag = bag(BAG_EQUIP);
@@ -469,7 +474,7 @@ bool BagMgr::placeEquip(Slot* bagSlot) {
         SlotList* gemBag = bag(BAG_DIAMOND);
         if (gems > 0 && (!gemBag || gemBag->getCapacity() - gemBag->getNum() < gems)) return false;
         if (EquipPropMgr::instance()->removeEquipDiamond(worn, false) > 0)
-            bag_seam::castPromptTips(TEXT_GEMS_OUT, language(TEXT_GEMS_OUT));
+            ActionCaster::instance()->castPromptTips(language(TEXT_GEMS_OUT));
     }
     eng::RefPtr<Slot> keep(bagSlot);
     bagSlot->swapItem(*worn);
@@ -502,7 +507,7 @@ bool BagMgr::placeMagicItem(Slot* bagSlot, bool showPrompt, bool save, bool full
     const int id = item->getId();
     MagicSlot* cell = getMatchMagicSlot(id, true);
     if (!cell) {
-        if (showPrompt) bag_seam::castPrompt(TEXT_BAR_FULL, language(TEXT_BAR_FULL));
+        if (showPrompt) castPrompt(language(TEXT_BAR_FULL));
         return false;
     }
     const int room = cell->getItem() ? cell->getRemainNum() : MagicItem::getMaxNum(id);
@@ -534,7 +539,7 @@ bool BagMgr::addMagicItem(int id, int n, bool place, bool refresh, bool save) {
     if (magicBag->addItem(id, n) == 0) return false;
     if (!place) return true;
     const bool placed = placeMagicItem(id, false, save, true);
-    if (refresh) bag_seam::updateMagicItemLayer();
+    if (refresh) GameContext::updateMagicItemLayer();
     return placed;
 }
 
@@ -574,7 +579,7 @@ bool BagMgr::sellBagItem(Slot* slot, int n, bool showPrompt, bool save) {
     if (!item || !item->canSell()) return false;
     SlotList* list = bag(slot);
     if (!list || !list->contains(slot) || slot->getNum() < n) return false;
-    GlobalInfo* wallet = bag_seam::globalInfo();
+    GlobalInfo* wallet = GameContext::globalInfo;
     if (!wallet) {
         ENG_LOGW(kTag, "no account to pay into: nothing sold");
         return false;
@@ -584,8 +589,7 @@ bool BagMgr::sellBagItem(Slot* slot, int n, bool showPrompt, bool save) {
     // A positive amount is always taken (a wallet past its limit keeps the
     // largest amount).
     if (wallet->addMoney(price, REASON_SELL, false)) {
-        if (showPrompt)
-            bag_seam::castPrompt(TEXT_SOLD, language(TEXT_SOLD, {{"num", std::to_string(price)}}));
+        if (showPrompt) castPrompt(language(TEXT_SOLD, {{"num", std::to_string(price)}}));
         if (save) {
             DataCenter::instance()->updateCharBagSlots(false);
             eng::Engine::get().eventHub().dispatchCustom("Update_Money");
@@ -598,7 +602,7 @@ bool BagMgr::quickSell(int bagType, const std::vector<bool>& colours, bool showP
     if (bagType == BAG_EQUIP) return bag_seam::quickDecompose(colours, showPrompt);
     SlotList* list = bag(bagType);
     if (!list) return false;
-    GlobalInfo* wallet = bag_seam::globalInfo();
+    GlobalInfo* wallet = GameContext::globalInfo;
     if (!wallet) {
         ENG_LOGW(kTag, "no account to pay into: nothing sold");
         return false;
@@ -621,7 +625,7 @@ bool BagMgr::quickSell(int bagType, const std::vector<bool>& colours, bool showP
     if (showPrompt) {
         std::string text = ResourceManager::instance().getLangData(TEXT_SOLD);
         strreplace(text, "|0|", std::to_string(total));
-        bag_seam::castPrompt(TEXT_SOLD, text);
+        castPrompt(text);
     }
     setBagFlushState(bagType, true);
     DataCenter::instance()->updateCharBagSlots(false);

@@ -2,20 +2,17 @@
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
-#include "engine/base/ref.h"
-#include "engine/core/engine.h"
 #include "save/bagua_mgr.h"
 #include "save/data_center.h"
+#include "ui/action_caster.h"
 
 namespace zib::bag_seam {
 
 namespace {
 
 const char* const kTag = "bag";
-const char* const kDelayKey = "delayUpdateCharBag";
 
 struct State {
-    GlobalInfo* globalInfo = nullptr;
     std::map<int, int64_t> otherProps;
     int updatePropCount = 0;
     ItemUseFn itemUse;
@@ -26,49 +23,10 @@ State& state() {
     return s;
 }
 
-// The timer's target: one per pending refresh, held only by the scheduler,
-// so it goes with the timer (or with the engine's end).
-class DelayTarget : public eng::Ref {};
-
 }  // namespace
 
-GlobalInfo* globalInfo() {
-    return state().globalInfo;
-}
-
-void setGlobalInfo(GlobalInfo* info) {
-    state().globalInfo = info;
-}
-
-void delayUpdateCharBag() {
-    eng::Engine* engine = eng::Engine::current();
-    if (!engine || GameContext::isWaitingFlush_) return;
-    GameContext::isWaitingFlush_ = true;
-    auto* target = new DelayTarget();
-    engine->scheduler().scheduleOnce(
-        [](float) {
-            if (!GameContext::isWaitingFlush_) return;
-            GameContext::isWaitingFlush_ = false;
-            DataCenter::instance()->updateCharBagSlots(false);
-        },
-        target, 1.0, false, kDelayKey);
-    target->release();
-}
-
-void updateMagicItemLayer() {
-    ENG_LOGD(kTag, "magic-item bar refresh: no battle bar yet");
-}
-
-void addPrompt(int languageId, const std::string& text) {
-    ENG_LOGI(kTag, "prompt %d: %s", languageId, text.c_str());
-}
-
-void castPrompt(int languageId, const std::string& text) {
-    ENG_LOGI(kTag, "cast prompt %d: %s", languageId, text.c_str());
-}
-
-void castPromptTips(int languageId, const std::string& text) {
-    ENG_LOGI(kTag, "prompt tips %d: %s", languageId, text.c_str());
+void addPrompt(const std::string& text) {
+    ActionCaster::instance()->castPromptTips(text);
 }
 
 int heroLevel() {

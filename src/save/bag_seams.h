@@ -15,37 +15,14 @@ class ValueMap;
 
 namespace zib {
 
-class GlobalInfo;
 class SlotList;
 
 namespace bag_seam {
 
-// ---- Game context -----------------------------------------------------------
-
-// not built yet: GameContext::globalInfo, the account state of the open
-// archive. Meanwhile the one set here (borrowed; null until set).
-GlobalInfo* globalInfo();
-void setGlobalInfo(GlobalInfo* info);
-
-// not built yet: GameContext::delayUpdateCharBag (run on the current scene,
-// cancelled by a scene switch). Meanwhile the same coalescing refresh on the
-// engine's root scheduler: with none pending, GameContext::isWaitingFlush_ is
-// set and, 1 s later, if still set, cleared and the bag documents refreshed
-// (DataCenter::updateCharBagSlots with false); calls while pending are
-// ignored.
-void delayUpdateCharBag();
-
-// not built yet: GameContext::updateMagicItemLayer, the battle's magic-item
-// bar; nothing to refresh meanwhile (logged).
-void updateMagicItemLayer();
-
 // ---- Feedback caster --------------------------------------------------------
-// not built yet: ActionCaster::addPrompt (queued prompt), castPrompt and
-// castPromptTips. Meanwhile each logs "<kind> <language id>: <text>" under
-// the tag "bag"; languageId is the text's language id (-1 for none).
-void addPrompt(int languageId, const std::string& text);
-void castPrompt(int languageId, const std::string& text);
-void castPromptTips(int languageId, const std::string& text);
+// not built yet: ActionCaster::addPrompt (a prompt kept for later). Meanwhile
+// the prompt is shown at once with ActionCaster::castPromptTips.
+void addPrompt(const std::string& text);
 
 // ---- Hero profile -----------------------------------------------------------
 

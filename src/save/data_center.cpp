@@ -15,6 +15,7 @@
 #include "save/bag_mgr.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
+#include "save/mail_manager.h"
 #include "save/user_key.h"
 #include "util/event_ui.h"
 
@@ -173,7 +174,8 @@ void DataCenter::closeDB() {
         updateData(-1);
         if (!dirtyMap.empty())
             ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
-        // not built yet: clearing the guide, plot, mail and fishing managers
+        // not built yet: clearing the guide, plot and fishing managers
+        MailManager::getInstance()->clear();
     }
     // The bagua bag and board belong to the archive being closed.
     BaguaMgr::destroyInstance();

@@ -10,6 +10,7 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "platform/platform_interface.h"
 #include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/char_records.h"
@@ -996,10 +997,7 @@ void DataCenter::updateCharNpcBuff(const std::vector<NpcBuffRecord>& buffs) {
 }
 
 void DataCenter::initHeroBills(const std::string& channel, int version) {
-    (void)channel;
-    (void)version;
-    // not built yet: the device id of the Java bridge, passed to
-    // initHeroBills(deviceId, channel, version)
+    initHeroBills(PlatformInterface::getDeviceId(), channel, version);
 }
 
 void DataCenter::initHeroBills(const std::string& deviceId, const std::string& channel,

@@ -16,6 +16,7 @@
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
+#include "ui/action_caster.h"
 #include "util/audio.h"
 
 namespace zib {
@@ -29,6 +30,15 @@ using JVal = rapidjson::Value;
 constexpr int kMaxChapter = 8;
 constexpr int kDifficultyStep = 10000;
 constexpr int kChapterLevelType = 1;
+constexpr int kShopPanel = 21;
+
+// A shortfall: the prompt at once and, when asked, the shop on its tab.
+void showShortfall(int textId, bool openShop, int tab) {
+    ActionCaster::instance()->castPrompt(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(textId)), nullptr, false,
+        false);
+    if (openShop) GameContext::openPanel(kShopPanel, "", tab, nullptr, false);
+}
 
 const LevelDescData* levelDesc(int levelId) {
     return ResourceManager::instance().getLevelDescData(levelId);
@@ -396,15 +406,13 @@ void GlobalInfo::reportCash(int64_t change, int reason) {
 
 bool GlobalInfo::checkMoneyEnough(int64_t amount, bool openShop) {
     if (amount >= 0 && money >= amount) return true;
-    account_seam::showPrompt(TEXT_NO_MONEY);
-    if (openShop) account_seam::openShop(SHOP_TAB_GOLD);
+    showShortfall(TEXT_NO_MONEY, openShop, SHOP_TAB_GOLD);
     return false;
 }
 
 bool GlobalInfo::checkCashEnough(int64_t amount, bool openShop) {
     if (amount >= 0 && cash >= amount) return true;
-    account_seam::showPrompt(TEXT_NO_CASH);
-    if (openShop) account_seam::openShop(SHOP_TAB_DIAMOND);
+    showShortfall(TEXT_NO_CASH, openShop, SHOP_TAB_DIAMOND);
     return false;
 }
 

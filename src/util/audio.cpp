@@ -1,9 +1,13 @@
 #include "util/audio.h"
 
+#include "data/game_options.h"
+
 #include <cstdint>
 
+#include "app/game_context.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/engine.h"
+#include "save/global_info.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -18,17 +22,15 @@ eng::AudioPlayer& player() {
     return eng::Engine::get().audio();
 }
 
-// not built yet: the game option "disableSound" (game options); until the
-// options exist sound is never disabled.
+// The game option "disableSound" silences music and effects alike.
 bool soundDisabled() {
-    return false;
+    return option::disableSound != 0;
 }
 
-// not built yet: the loaded account's effects switch (GameContext::globalInfo);
-// until accounts exist no account is ever loaded, so effects always play, as
-// on the title screen.
+// With no account loaded (the title screen) effects play whatever a switch
+// says.
 bool accountEffectsOff() {
-    return false;
+    return GameContext::globalInfo && !GameContext::globalInfo->isAudioOn();
 }
 
 bool isThrottled(const std::string& file) {

@@ -14,6 +14,8 @@
 #include "app/data_loading_scene.h"
 #include "app/game_application.h"
 #include "app/game_context.h"
+#include "data/level_data.h"
+#include "data/resource_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
@@ -41,6 +43,22 @@ inline void resetConfiguration() {
     GameContext::checkVerfied = 0;
     GameContext::versionCheckState = 0;
     GameContext::isPloting = false;
+}
+
+// The levels the shell's tests enter (a battle, the home town, the
+// tutorial), described with no level before them, so the open archive's
+// account lets them in. The content store keeps the first description of an
+// id for the process, so they are put in once.
+inline void describeTestLevels() {
+    static bool described = false;
+    if (described) return;
+    described = true;
+    for (int id : {101, 999, 9001}) {
+        auto desc = zib::makeRecord<zib::LevelDescData>();
+        desc->id = id;
+        desc->type = 1;
+        zib::ResourceManager::instance().addLevelDescData(id, 0, 1, std::move(desc));
+    }
 }
 
 // The language texts the shell's tests show (the content store keeps the

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/scene.h"
 #include "engine/input/event_hub.h"
 #include "save/bag_mgr.h"
 #include "save/bag_seams.h"
@@ -17,6 +19,7 @@
 #include "save/item_factory.h"
 #include "save/save_fixture.h"
 #include "support/item_tables.h"
+#include "ui/action_caster.h"
 
 namespace {
 
@@ -37,12 +40,20 @@ protected:
         wallet_ = GlobalInfo::create();
         ASSERT_NE(wallet_, nullptr);
         wallet_->retain();
-        bag_seam::setGlobalInfo(wallet_);
+        GameContext::globalInfo = wallet_;
         prefix_ = dc_->getJobPrefix();
+        ActionCaster::instance()->reset();
+        // The delayed bag refresh runs on the current scene.
+        eng::Scene* scene = eng::Scene::create();
+        app_->engine().runWithScene(scene);
+        app_->step(1);
+        GameContext::curScene = scene;
     }
 
     void TearDown() override {
-        bag_seam::setGlobalInfo(nullptr);
+        GameContext::curScene = nullptr;
+        ActionCaster::instance()->reset();
+        GameContext::globalInfo = nullptr;
         if (wallet_) wallet_->release();
         bag_seam::setItemUse(nullptr);
         dc_->closeDB();
@@ -58,6 +69,12 @@ protected:
         for (Slot* slot : bag(type)->getSlots())
             if (slot->getItem() && slot->getItem()->getId() == id) out.push_back(slot->getNum());
         return out;
+    }
+
+    // How many prompts of that text the feedback caster was asked for.
+    static size_t prompts(const std::string& text) {
+        const auto& log = ActionCaster::instance()->promptLog();
+        return static_cast<size_t>(std::count(log.begin(), log.end(), text));
     }
 
     Slot* slotOf(int type, int slotId) { return bag(type)->getSlotById(slotId); }
@@ -113,6 +130,13 @@ TEST_F(Bags, CountsOfZeroOrLessAndIdsWithoutARowAddNothing) {
     EXPECT_EQ(bag(BAG_ITEM)->addItem(299999, 3), 0);
     EXPECT_EQ(app_->countLog("299999 has no template row"), 2u);
     EXPECT_EQ(bag(BAG_ITEM)->getNum(), 1);
+}
+
+TEST_F(Bags, APickUpPromptNamesWhatArrived) {
+    ASSERT_NE(mgr_->addItem(200001, 3, 600), 0);
+    ASSERT_NE(mgr_->addItem(200001, 2), 0);  // -1: no prompt
+    EXPECT_EQ(mgr_->addItem(299999, 2, 600), 0);
+    EXPECT_EQ(ActionCaster::instance()->promptLog(), (std::vector<std::string>{"Got Herb x3"}));
 }
 
 TEST_F(Bags, AStackOfZeroInTheRowGivesOneItemPerSlot) {
@@ -199,7 +223,7 @@ TEST_F(Bags, WearingOverAnEquipmentWithGemsReturnsTheGemsAndSwapsIntoTheBagSlot)
     EXPECT_EQ(mgr_->getMatchEquipSlot(0)->getItem(), old);
     EXPECT_EQ(old->getDiamondCount(), 2);
 
-    app_->clearLog();
+    ActionCaster::instance()->reset();
     const int before = bag_seam::updatePropCount();
     Slot* swordSlot = slotOf(BAG_EQUIP, mgr_->addItem(100001, 1));
     ASSERT_NE(swordSlot, nullptr);
@@ -222,7 +246,7 @@ TEST_F(Bags, WearingOverAnEquipmentWithGemsReturnsTheGemsAndSwapsIntoTheBagSlot)
     EXPECT_EQ(ruby->getExp(), 30);
     EXPECT_FALSE(ruby->isInSocket());
     EXPECT_EQ(shard->getId(), 300002);
-    EXPECT_EQ(app_->countLog("prompt tips 546"), 1u);
+    EXPECT_EQ(prompts("The gems went back to the bag"), 1u);
     EXPECT_GT(bag_seam::updatePropCount(), before);
 
     // Stored at once: the worn sword, the old one in the bag, the gems.
@@ -273,9 +297,9 @@ TEST_F(Bags, FillingTheMagicBarPastItsLimit) {
     for (int id : {400003, 400004, 400005})
         ASSERT_TRUE(mgr_->addMagicItem(id, 1, true, false, false));
     ASSERT_NE(mgr_->addItem(400002, 2), 0);
-    app_->clearLog();
+    ActionCaster::instance()->reset();
     EXPECT_FALSE(mgr_->placeMagicItem(400002, true, false, true));
-    EXPECT_EQ(app_->countLog("cast prompt 509"), 1u);
+    EXPECT_EQ(prompts("The bar is full"), 1u);
     EXPECT_EQ(counts(BAG_MAGIC, 400002), (std::vector<int>{2}));
 
     EXPECT_FALSE(mgr_->switchMagicItem(0, 4, true));
@@ -372,18 +396,18 @@ TEST_F(Bags, SellingChecksEverythingBeforeTakingTheItems) {
     EXPECT_FALSE(mgr_->sellBagItem(herbs, 0, false, true));
     EXPECT_FALSE(mgr_->sellBagItem(herbs, 9, false, true));
     EXPECT_FALSE(mgr_->sellBagItem(keepsake, 1, false, true));  // no "sellGold"
-    bag_seam::setGlobalInfo(nullptr);
+    GameContext::globalInfo = nullptr;
     EXPECT_FALSE(mgr_->sellBagItem(herbs, 8, false, true));  // nobody to pay
-    bag_seam::setGlobalInfo(wallet_);
+    GameContext::globalInfo = wallet_;
     EXPECT_EQ(herbs->getNum(), 8);
     EXPECT_EQ(wallet_->getMoney(), money);
     EXPECT_EQ(updates, 0);
 
-    app_->clearLog();
+    ActionCaster::instance()->reset();
     EXPECT_TRUE(mgr_->sellBagItem(herbs, 8, true, true));
     EXPECT_EQ(counts(BAG_ITEM, 200001), std::vector<int>{});
     EXPECT_EQ(wallet_->getMoney(), money + 40);
-    EXPECT_EQ(app_->countLog("cast prompt 210: Sold for 40 gold (|0|)"), 1u);
+    EXPECT_EQ(prompts("Sold for 40 gold (|0|)"), 1u);
     EXPECT_EQ(updates, 1);
     EXPECT_THAT(docText(DataCenter::G_BAG), Not(HasSubstr("200001")));
     app_->engine().eventHub().removeCustom("Update_Money", this);
@@ -396,10 +420,10 @@ TEST_F(Bags, QuickSaleSellsTheChosenColoursOnly) {
     mgr_->addItem(200003, 1);  // colour 4: the list has no entry for it
     mgr_->addItem(200007, 1);  // colour 1, cannot be sold
     const int money = wallet_->getMoney();
-    app_->clearLog();
+    ActionCaster::instance()->reset();
     ASSERT_TRUE(mgr_->quickSell(BAG_ITEM, {true, false, true}, true));
     EXPECT_EQ(wallet_->getMoney(), money + 43);
-    EXPECT_EQ(app_->countLog("cast prompt 210: Sold for {num} gold (43)"), 1u);
+    EXPECT_EQ(prompts("Sold for {num} gold (43)"), 1u);
     std::vector<int> left;
     for (Slot* slot : bag(BAG_ITEM)->getSlots()) left.push_back(slot->getItem()->getId());
     EXPECT_EQ(left, (std::vector<int>{200004, 200003, 200007}));

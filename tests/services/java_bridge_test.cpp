@@ -174,6 +174,12 @@ TEST_F(JavaBridge, PaymentsAreAnsweredByTheScriptedCallbackAndResult) {
          {"o2", "code1", "Gems", "6", int32_t{50002}, ""},
          "none",
          ""},
+        // The international store answers with its product id.
+        {n::kPellowarnik,
+         n::kSigPellowarnik3,
+         {"code1", "Gems", "6"},
+         "SendBrindoPayInfo",
+         "SendBrindoPayInfo(\"7\", \"com.quillorn.tarnoquelu_6\")"},
     };
     side->settings().payResult = "7";
     for (const auto& c : cases) {
@@ -269,10 +275,11 @@ TEST_F(JavaBridge, SettingsComeFromAJsonFile) {
     ASSERT_TRUE(eng::Files::writeFileAtomic(path, R"({
         "answerFrames": 3, "simType": "3", "accountId": "file_acct", "verifiedAge": 7,
         "offers": {"tryLogin": ["(I)V"], "checkIAPOrder": "all", "showAD": []},
-        "adsFrames": "many", "unknownThing": 1
+        "adsFrames": "many", "unknownThing": 1, "brindoProductId": "com.quillorn.tarnoquelu_98"
     })"));
     ASSERT_TRUE(side->loadSettings(path));
     EXPECT_EQ(side->settings().answerFrames, 3);
+    EXPECT_EQ(side->settings().brindoProductId, "com.quillorn.tarnoquelu_98");
     EXPECT_EQ(side->settings().adsFrames, 30);  // wrong type: kept, logged
     EXPECT_EQ(app.countLog("adsFrames"), 1u);
     EXPECT_EQ(app.countLog("unknownThing"), 1u);

@@ -10,6 +10,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "engine/testing/headless_app.h"
+#include "data/game_options.h"
 
 namespace {
 
@@ -180,6 +181,16 @@ TEST_F(AudioTest, NamesGetTheirExtensionAndNewMusicStopsTheOldFirst) {
         "stopEffect 1",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(AudioTest, TheDisableSoundOptionSilencesMusicAndEffects) {
+    zib::option::disableSound = 1;
+    Audio::playBackgroundMusic("music/main", true);
+    EXPECT_EQ(Audio::playEffect("BtnClick", false, 1.0f, 0.0f, 1.0f), 0u);
+    zib::option::disableSound = 0;
+    EXPECT_TRUE(player().log().entries("audio", "playMusic").empty());
+    EXPECT_TRUE(player().log().entries("audio", "playEffect").empty());
+    EXPECT_NE(Audio::playEffect("BtnClick", false, 1.0f, 0.0f, 1.0f), 0u);
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ void SimulatedJavaSide::answerPayment(const std::string& how, const std::string&
     } else if (how == n::kSendLostInfo) {
         answer(n::kSendLostInfo, {result, storeId.empty() ? settings_.lostStoreId : storeId},
                frames);
+    } else if (how == n::kSendBrindoPayInfo) {
+        answer(n::kSendBrindoPayInfo, {result, settings_.brindoProductId}, frames);
     } else if (how != "none") {
         ENG_LOGW("javaside", "unknown payment answer \"%s\"; nothing sent", how.c_str());
     }
@@ -245,6 +247,7 @@ bool SimulatedJavaSide::applySettingsJson(std::string_view json) {
         {"pellowarnikAnswer", &s.pellowarnikAnswer},
         {"iapOrderAnswer", &s.iapOrderAnswer},
         {"lostStoreId", &s.lostStoreId},
+        {"brindoProductId", &s.brindoProductId},
         {"orderCheckResult", &s.orderCheckResult},
         {"adsEndCode", &s.adsEndCode},
         {"quitFlag", &s.quitFlag},

@@ -38,10 +38,14 @@ public:
         // checkVerfied -> SendVerifiedInfo
         int32_t verifiedAge = 18;
         // pellowarnik and iapOrder: the result text, and which callback
-        // answers ("SendInfo", "SendOrderInfo", "SendLostInfo" or "none").
+        // answers ("SendInfo", "SendOrderInfo", "SendLostInfo",
+        // "SendBrindoPayInfo" or "none").
         std::string payResult = "0";
         std::string pellowarnikAnswer = "SendInfo";
         std::string iapOrderAnswer = "SendOrderInfo";
+        // The product id of a SendBrindoPayInfo answer (the international
+        // store names products, not store ids).
+        std::string brindoProductId = "com.quillorn.tarnoquelu_6";
         // The store id of a SendLostInfo answer when the call carried none.
         std::string lostStoreId = "0";
         // checkIAPOrder -> SendOrderInfo

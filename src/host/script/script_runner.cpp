@@ -16,6 +16,9 @@
 //   key NAME            key pressed and released (back, menu, backspace,
 //   press NAME          enter, space, tab, left, right, up, down)
 //   release NAME
+//   java NAME [ARG...]  the Java side sends the native callback NAME, run at
+//                       the next frame; an ARG "i:N" is an int, "" an empty
+//                       text, anything else a text
 //   check node PATH     a node path ("Root/Panel/BtnOk") exists under the
 //   check no-node PATH  running scene / does not
 //   check log TEXT      a log line so far contains TEXT (the rest of the line)
@@ -36,6 +39,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/java/bridge.h"
 #include "engine/testing/headless_app.h"
 
 namespace zibhost {
@@ -145,6 +149,28 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
                   " wants a key name (back, menu, backspace, enter, space, tab, left, right, up, "
                   "down)";
             return false;
+        }
+        return true;
+    }
+    if (cmd == "java") {
+        s.kind = ScriptStep::Kind::Java;
+        if (w.size() < 2) {
+            why = "java wants a callback name and its arguments";
+            return false;
+        }
+        s.text = w[1];
+        for (size_t i = 2; i < w.size(); ++i) {
+            const std::string& a = w[i];
+            int32_t n = 0;
+            if (a.starts_with("i:")) {
+                if (!number(a.substr(2), n)) {
+                    why = "bad int argument '" + a + "'";
+                    return false;
+                }
+                s.javaArgs.emplace_back(n);
+            } else {
+                s.javaArgs.emplace_back(a == "\"\"" ? std::string() : a);
+            }
         }
         return true;
     }
@@ -302,6 +328,10 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                 break;
             case K::Release:
                 app.keyRelease(s.key);
+                queued = true;
+                break;
+            case K::Java:
+                app.engine().java().postNative(s.text, s.javaArgs);
                 queued = true;
                 break;
             case K::Check: {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/key.h"
+#include "engine/java/java_side.h"
 
 namespace eng_testing {
 class HeadlessApp;
@@ -26,6 +27,7 @@ struct ScriptStep {
         Key,
         Press,
         Release,
+        Java,
         Check
     };
     enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
@@ -37,7 +39,8 @@ struct ScriptStep {
     int id = 0;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;    // path, log text or scene name
+    std::string text;  // path, log text, scene name or callback name
+    eng::java::Args javaArgs;
     std::string op;      // frames comparison: == != >= <= > <
     std::string source;  // the line as written, for the report
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/transition.h"
+#include "platform/platform_interface.h"
 
 namespace app_test {
 
@@ -44,11 +45,17 @@ void ContentDir::writeGameConfig(
 
 AppRun::AppRun(eng_testing::HeadlessOptions options) : app_(options) {
     resetConfiguration();
+    describeTestLevels();
     java_ = std::make_shared<host::SimulatedJavaSide>();
     app_.engine().java().setJavaSide(java_);
     app_.onTeardown([] {
         GameContext::shutdown();
         resetConfiguration();
+        // What the Java side's answers left in the process.
+        zib::PlatformInterface::forget();
+        GameContext::accountId.clear();
+        GameContext::IMSI = 0;
+        GameContext::verifiedLevel = -1;
     });
 }
 

@@ -1,0 +1,81 @@
+// The game context's account: made for every opened archive, asked before a
+// battle is entered, and the source of the settings the shell and the audio
+// read.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "save/global_info.h"
+#include "ui/action_caster.h"
+#include "util/audio.h"
+
+namespace {
+
+using app_test::AppRun;
+using zib::GameContext;
+
+// 4102 opens after 4101; described once for the process.
+void describeLockedLevels() {
+    static bool described = false;
+    if (described) return;
+    described = true;
+    auto first = zib::makeRecord<zib::LevelDescData>();
+    first->id = 4101;
+    first->type = 1;
+    first->name = "Bamboo Pass";
+    zib::ResourceManager::instance().addLevelDescData(4101, 0, 1, std::move(first));
+    auto second = zib::makeRecord<zib::LevelDescData>();
+    second->id = 4102;
+    second->type = 1;
+    second->levelArg3 = 4101;
+    zib::ResourceManager::instance().addLevelDescData(4102, 0, 1, std::move(second));
+}
+
+TEST(AccountContext, ALevelStaysClosedUntilTheLevelBeforeItIsRecorded) {
+    describeLockedLevels();
+    app_test::ContentDir content;
+    content.writeLanguage(app_test::shellTexts());
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_NE(GameContext::globalInfo, nullptr);
+
+    GameContext::switchToBattleScene(4102, false, false, 0, false);
+    run.app().step(30);
+    EXPECT_TRUE(run.inPlace("MenuScene")) << "refused before any switch";
+    const auto& prompts = zib::ActionCaster::instance()->promptLog();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back(), "先通关Bamboo Pass");
+
+    GameContext::globalInfo->updateLevelRecord(4101, 0, 100, 0, 30.0f);
+    EXPECT_TRUE(run.toBattle(4102));
+}
+
+TEST(AccountContext, TheAccountsSwitchesAreTheContextsSettingsAndSilenceEffects) {
+    app_test::ContentDir content;
+    content.write("sound/BtnClick.mp3", "not really a sound");
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toMenu());
+    zib::GlobalInfo* account = GameContext::globalInfo;
+    ASSERT_NE(account, nullptr);
+    EXPECT_FALSE(GameContext::isPowerSavingOn());
+    EXPECT_FALSE(GameContext::isOpenShaderEffect());
+    account->setPowerSaving(true);
+    account->setEffect(true);
+    EXPECT_TRUE(GameContext::isPowerSavingOn());
+    EXPECT_TRUE(GameContext::isOpenShaderEffect());
+
+    EXPECT_NE(zib::Audio::playEffect("BtnClick"), 0u);
+    account->setSound(false, false, true);
+    EXPECT_EQ(zib::Audio::playEffect("BtnClick"), 0u) << "the account's effects are off";
+
+    // Another archive brings its own account, with its own switches.
+    ASSERT_TRUE(GameContext::initDataBase(2));
+    ASSERT_NE(GameContext::globalInfo, nullptr);
+    EXPECT_FALSE(GameContext::isPowerSavingOn());
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), 5000);
+}
+
+}  // namespace
