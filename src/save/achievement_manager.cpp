@@ -11,6 +11,7 @@
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/hero_seams.h"
+#include "ui/action_caster.h"
 
 namespace zib {
 
@@ -269,7 +270,10 @@ bool AchievementManager::getAchieveReward(int id) {
         return false;
     }
     if (item > 0 && !hero_seam::addRewardItem(item, 1)) {
-        if (type == 21) account_seam::showPrompt(TEXT_BAG_FULL);
+        if (type == 21)
+            ActionCaster::instance()->castPrompt(
+                TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_BAG_FULL)),
+                nullptr, false, false);
         return false;
     }
     if (gold > 0) account->addMoney(gold, REASON_GOLD, true);

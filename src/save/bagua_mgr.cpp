@@ -12,7 +12,7 @@
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/item_factory.h"
-#include "save/records_seams.h"
+#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -287,8 +287,9 @@ bool BaguaMgr::placePiece(Slot* slot) {
     if (!isValidPieceSlot(slot) || !bag || !bag->contains(slot)) return false;
     const int id = slot->getItem()->getId();
     if (!isSameType(id)) {
-        records_seam::castPrompt(TEXT_WRONG_TITLE, TemplateReader::getInstance()->getLanguageById(
-                                                       std::to_string(TEXT_WRONG_TITLE)));
+        ActionCaster::instance()->castPrompt(
+            TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_WRONG_TITLE)),
+            nullptr, false, false);
         return false;
     }
     BaguaSlot* cell = getMatchSlot(getPiecePos(id));

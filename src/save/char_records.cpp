@@ -17,6 +17,7 @@
 #include "save/lotto_manager.h"
 #include "save/records_seams.h"
 #include "save/slot_list.h"
+#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -115,9 +116,9 @@ int CharRecords::getDailyGift(int day) {
         if (!message.empty()) message += ",";
         message += Item::getName(id) + "*" + std::to_string(count);
     }
-    records_seam::castPromptTips(TEXT_DAILY_GIFT, TemplateReader::getInstance()->getLanguageById(
-                                                      std::to_string(TEXT_DAILY_GIFT)) +
-                                                      ": " + message);
+    ActionCaster::instance()->castPromptTips(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_DAILY_GIFT)) + ": " +
+        message);
     setSimple(kDaily, "gotNum", taken + 1);
     setSimple(kDaily, "gotTime", static_cast<int>(today));
     return 1;

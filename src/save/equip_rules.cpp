@@ -11,6 +11,7 @@
 #include "save/account_seams.h"
 #include "save/char_info.h"
 #include "save/global_info.h"
+#include "ui/action_caster.h"
 
 namespace zib::equip_rules {
 
@@ -54,17 +55,26 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
     return true;
 }
 
+namespace {
+// A prompt of a language text through the feedback caster.
+void showPrompt(int languageId) {
+    ActionCaster::instance()->castPrompt(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(languageId)), nullptr, false,
+        false);
+}
+}  // namespace
+
 bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied) {
     CharInfo* hero = GameContext::charInfo;
     GlobalInfo* account = GameContext::globalInfo;
     if (!hero || !account || times <= 0) return false;
     const StrengthPlan plan = planStrength(strengthLevel, times, hero->getLevel());
     if (plan.stop == StrengthPlan::HERO_LEVEL) {
-        account_seam::showPrompt(TEXT_HERO_LEVEL);
+        showPrompt(TEXT_HERO_LEVEL);
         return false;
     }
     if (plan.stop == StrengthPlan::TOP_LEVEL && times == 1)
-        account_seam::showPrompt(TEXT_TOP_LEVEL);
+        showPrompt(TEXT_TOP_LEVEL);
     if (plan.steps == 0) return false;
     if (!payBoth(*account, plan.gold, REASON_STRENGTH_GOLD, plan.cash, REASON_STRENGTH_CASH))
         return false;

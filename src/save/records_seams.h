@@ -19,10 +19,4 @@ bool hasHeroUnit();
 void removeHeroBuff(int buffId);
 void addHeroBuff(int buffId, float elapsedSeconds);
 
-// not built yet: ActionCaster::castPrompt and castPromptTips on the running
-// scene. Meanwhile each logs "<kind> <language id>: <text>" under the tag
-// "records".
-void castPrompt(int languageId, const std::string& text);
-void castPromptTips(int languageId, const std::string& text);
-
 }  // namespace zib::records_seam

@@ -532,8 +532,11 @@ TEST_F(AccountTest, RewardScenesAndOpenChaptersAreKeptOnce) {
 
 TEST_F(AccountTest, SelectingAHeroSetsTheJob) {
     GlobalInfo* a = account();
+    // The hero's documents are loaded first, as the game context does.
+    ASSERT_TRUE(dc_->initSelectedChar(2, false));
     EXPECT_TRUE(a->initSelectedChar(2));
     EXPECT_EQ(a->getSelected(), 2);
+    EXPECT_NE(a->getCurHero(), nullptr);
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ inline void loadTables() {
 
     store.loadTempData(
         "LangData.plist",
-        eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))}});
+        eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))},
+                      {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds."}}))},
+                      {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low."}}))},
+                      {"565", eng::Value(row({{"id", 565}, {"name", "At the top level."}}))}});
     store.loadCharProp();
     store.loadSkillData();
 }
@@ -149,6 +152,9 @@ protected:
 
     void TearDown() override {
         closeArchive();
+        // The feedback caster's layers and the context's managers go with
+        // the engine.
+        zib::GameContext::shutdown();
         zib::localStorageFree();
         zib::option::restoreDefaults();
         EXPECT_EQ(app_->teardown(), 0);
