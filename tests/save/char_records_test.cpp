@@ -134,5 +134,49 @@ TEST_F(CharRecordsTest, TreasureMarksKeepBothPriceKinds) {
     EXPECT_TRUE(records().hasTreasureBuyRecord(2, true));
 }
 
+TEST_F(CharRecordsTest, TownBlessingsRunInServerTime) {
+    open();
+    EXPECT_EQ(records().addCharNpcBuff(9001), nullptr) << "no server time yet";
+    setServerTime(kDay1 + 100);
+    EXPECT_TRUE(records().isNpcBuffFree());
+    EXPECT_EQ(records().addCharNpcBuff(404), nullptr) << "an unknown buff";
+    const zib::NpcBuffData* bought = records().addCharNpcBuff(9001);
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(bought->time, kDay1 + 100);
+    EXPECT_FALSE(records().isNpcBuffFree()) << "the day's free purchase is used";
+
+    reopenAll();
+    setServerTime(kDay1 + 100 + 1799);
+    ASSERT_NE(records().getNpcBuffByState(0), nullptr) << "kept and still running";
+    EXPECT_EQ(records().getNpcBuffByState(0)->buffId, 9001);
+    setServerTime(kDay1 + 100 + 1800);
+    EXPECT_EQ(records().getNpcBuffByState(0), nullptr) << "run out";
+    EXPECT_EQ(records().getNpcBuffs().at(0).buffId, 0);
+
+    // A second purchase replaces the first; the next server day is free again.
+    ASSERT_NE(records().addCharNpcBuff(9002), nullptr);
+    EXPECT_EQ(records().getNpcBuffs().size(), 1u);
+    EXPECT_FALSE(records().isNpcBuffFree());
+    setServerTime(kDay1 + kDayLength);
+    EXPECT_TRUE(records().isNpcBuffFree());
+}
+
+TEST_F(CharRecordsTest, ChapterRewardsAreTakenOnceAndReappliedOnLoad) {
+    open();
+    const int atk = hero()->getAddedProps().atk;
+    EXPECT_EQ(records().getChapterReward(1, 1), 1);
+    EXPECT_EQ(records().getChapterReward(1, 1), 0) << "taken already";
+    EXPECT_EQ(records().getChapterReward(1, 3), 0) << "no such grade reward";
+    EXPECT_EQ(records().getChapterReward(2, 1), 0) << "no such chapter";
+    EXPECT_TRUE(records().hasGotChapterReward(1, 1));
+    EXPECT_FALSE(records().hasGotChapterReward(1, 2));
+    EXPECT_EQ(hero()->getAddedProps().atk, atk + 20);
+    // A stored duplicate is applied once.
+    dc_->setGlobalChapterReward("1-1");
+    reopenAll();
+    EXPECT_TRUE(records().hasGotChapterReward(1, 1));
+    EXPECT_EQ(hero()->getAddedProps().atk, atk + 20);
+}
+
 }  // namespace
 }  // namespace records_test

@@ -145,6 +145,12 @@ inline void loadRecordTables() {
                                ValueMap{{"id", 7}, {"prop1", "1|7-7|1"}, {"chance1", 1}},
                                ValueMap{{"id", 8}, {"prop1", "1|8-8|1"}, {"chance1", 1}},
                                ValueMap{{"id", 9}, {"prop1", "2|9-9|5"}, {"chance1", 1}}});
+    // A blessing running half an hour; chapter 1 rewards attack and hit points.
+    addTable("BuffData", {ValueMap{{"id", 9001}, {"lastTime", 1800.0}},
+                          ValueMap{{"id", 9002}, {"lastTime", 600.0}}});
+    zib::ResourceManager::instance().loadBuffData();
+    addTable("ChapterRewardData",
+             {ValueMap{{"id", 1}, {"good1", 3}, {"reward1", "1|20"}, {"reward2", "3|150"}}});
     addTable("eightDiagramsSuitData",
              {ValueMap{{"id", 1001}, {"suit1", "1|100"}, {"suit2", "2|50"}, {"suit3", "3|500"}},
               ValueMap{{"id", 1002}, {"suit1", "1|1000"}}});
