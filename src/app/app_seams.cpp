@@ -41,9 +41,6 @@ void loadAchievements() {}
 // not built yet: the magic weapons' saved state.
 void loadMagicWeapons() {}
 
-// not built yet: the shop information.
-void loadShopInfo() {}
-
 // not built yet: the tutorial guide manager (GuideManager).
 void loadGuides() {}
 
@@ -68,19 +65,6 @@ int petCount() {
 // not built yet: the trial manager (TrialManager::isOpen); no trial is open.
 bool isTrialOpen(int /*trial*/) {
     return false;
-}
-
-// not built yet: the purchase overlay (GameContext::payClose).
-void payClose() {}
-
-// not built yet: the purchase bookkeeping (ConsumeManager::checkCashValid).
-bool checkCashValid() {
-    return true;
-}
-
-// not built yet: the purchase bookkeeping (ConsumeManager::checkMoneyValid).
-bool checkMoneyValid() {
-    return true;
 }
 
 }  // namespace zib::seam

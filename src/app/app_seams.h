@@ -21,16 +21,11 @@ bool heroMemento(int* panel, int* value);
 void heroForgetBattleUnit();
 void loadAchievements();
 void loadMagicWeapons();
-void loadShopInfo();
 void loadGuides();
 bool isGuideRunning();
 void guideTrigger(int type, const std::string& text);
 void initFishing();
 int petCount();
 bool isTrialOpen(int trial);
-// Removes the purchase-offer overlay.
-void payClose();
-bool checkCashValid();
-bool checkMoneyValid();
 
 }  // namespace zib::seam

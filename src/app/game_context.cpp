@@ -28,6 +28,9 @@
 #include "ui/shadow_layer.h"
 #include "ui/shield_layer.h"
 #include "ui/tips_ui_layer.h"
+#include "platform/ad_gift_manager.h"
+#include "platform/shop_mananger.h"
+#include "save/consume_manager.h"
 #include "util/ui_observer.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
@@ -193,14 +196,14 @@ void GameContext::enterShield(int z, bool removeOnly, int alpha) {
 }
 
 void GameContext::showMask() {
-    seam::payClose();
+    payClose(false, -1);
     if (!curScene) return;
     salesShadowLayer_ = ShadowLayer::create(10);
     curScene->addChild(salesShadowLayer_, Z_SALES);
 }
 
 void GameContext::showMenuGuide(int guideId) {
-    seam::payClose();
+    payClose(false, -1);
     int sceneField = 0;
     if (!seam::guideStepScene(guideId, &sceneField)) return;
     eng::Scene* target = nullptr;
@@ -278,7 +281,12 @@ bool GameContext::initDataBase(int archive) {
         ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
         return false;
     }
-    return seam::checkCashValid() && seam::checkMoneyValid();
+    ConsumeManager* consume = ConsumeManager::instance();
+    if (!consume->checkCashValid() || !consume->checkMoneyValid()) return false;
+    // Orders left open by an earlier run are settled through the Java side,
+    // one at a time.
+    consume->checkIAPOrder();
+    return true;
 }
 
 bool GameContext::initSaveData() {
@@ -303,7 +311,7 @@ void GameContext::init() {
     isEnterTrial = false;
     seam::loadAchievements();
     seam::loadMagicWeapons();
-    seam::loadShopInfo();
+    ShopMananger::getInstance()->initShopInfo();
     seam::loadGuides();
     PlotManager::instance()->init();
 }
@@ -311,6 +319,8 @@ void GameContext::init() {
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
     if (globalInfo) globalInfo->initSelectedChar(hero);
+    ConsumeManager::instance()->init();
+    ADGiftManager::getInstance()->refreshState();
     seam::initFishing();
     return true;
 }

@@ -266,6 +266,24 @@ public:
     // refusal shows its tip.
     static bool checkVerfiedPay(int cost);
 
+    // ---- Purchases (platform/game_context_pay.cpp) -----------------------
+    // A purchase from the shop or a sales panel: the ShopData row must exist.
+    static void payConfirm(int storeId);
+    // Credits a paid product: the purchase record, the card and award
+    // effects, gold and diamonds (with the first-purchase bonus), the shop
+    // marks; saves; then "Update_Store" (user data: the store id) and
+    // "Update_Money". A store id without a ShopData row credits nothing.
+    static void payCallBack(int storeId);
+    // A purchase offer raised by the UI flow; the revive offers 4 and 13
+    // revive a running battle's hero at once.
+    static void payRequest(int type, int value);
+    // Removes the sales overlay; it lives until the end of the frame.
+    static void payClose(bool flag, int storeId);
+    static int payCheck(int type) { return (void)type, 0; }
+    static void diamondCallBack(int storeId) { (void)storeId; }
+    static void rmbCallBack(int storeId) { (void)storeId; }
+    static void onADRegest() {}
+
     // ---- Flags -----------------------------------------------------------
     static bool isLoadingView;
     // The open archive's models are built (gates saving).

@@ -130,7 +130,7 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
         LeaderboardManager::instance()->endBattle();
         seam::heroForgetBattleUnit();
     }
-    seam::payClose();
+    payClose(false, -1);
     ActionCaster::instance()->clearPrompt(battleScene == nullptr);
     ActionCaster::instance()->clearFrameAnimation();
     Audio::stopBackgroundMusic();

@@ -10,7 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "host/java/java_names.h"
+#include "platform/ad_gift_manager.h"
 #include "platform/platform_seams.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
@@ -176,7 +178,7 @@ void onSendAdsPlayEnd(const Args& args) {
     switch (*code) {
         case 0:
             Audio::setBackgroundMusicVolume(1.0f);
-            platform_seam::adEnd(0);
+            ADGiftManager::instance()->onADEnd(0);
             break;
         case 1:
             Audio::setBackgroundMusicVolume(1.0f);
@@ -359,7 +361,7 @@ void PlatformInterface::iapOrder(const std::string& orderId, const std::string& 
     storeMapCode(storeId, &code, &extInfo);
     // Recorded before the Java side is asked, so the order survives the app
     // dying during the payment.
-    platform_seam::addIAPOrder(orderId, std::to_string(storeId), code);
+    ConsumeManager::instance()->addIAPOrder(orderId, std::to_string(storeId), code);
     callActivity(n::kIapOrder, n::kSigIapOrder,
                  {orderId, code, name, std::to_string(cost), int32_t{storeId}, extInfo});
 }
@@ -444,6 +446,7 @@ void PlatformInterface::forget() {
     currPayItemId_ = -1;
     currPayOrderId_.clear();
     zellLoginState = false;
+    openOrders_.clear();
 }
 
 }  // namespace zib

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zib {
 
@@ -112,18 +113,56 @@ public:
     // id becomes part of file names and preference keys.
     static bool isValidAccountId(std::string_view id);
 
+    // ---- Purchases --------------------------------------------------------
+    // Every purchase starts here: on channel "channel_zell" after an OK of
+    // the confirmation alert, elsewhere at once.
+    static void startPay(int storeId);
+    // The checks (one purchase at a time except on "plorn", a ShopData row
+    // costing at least 1, the real-name cap), then a new open order, the
+    // Java call (iapOrder with "orderCheck" "1", else pay) and the analytics
+    // charge request. A refused purchase ends silently.
+    static void doPay(int storeId);
+    // The store id of an international-store product id; 0 for none.
+    static int storeIdOfProduct(std::string_view productId);
+    // A new order id: local seconds, store id and a number 0..99, no
+    // separators; never one of an order still open.
+    static std::string makeOrderId(int storeId);
+
     // ---- Payment results (the purchase flow's entry points) ------------------
-    // SendInfo: the result of the purchase in progress (0 success).
+    // Every open order is credited at most once, with the product it was
+    // opened for; a result that names no open order credits nothing and is
+    // logged. A result always closes the offer and ends the pending purchase.
+    //
+    // SendInfo: the result of the oldest open order of a plain payment (the
+    // Java side answers them in order), or of the order-checked purchase in
+    // progress (0 success).
     static void payCallBack(int result);
-    // SendLostInfo: a purchase the Java side reports again.
+    // SendLostInfo: a purchase the Java side reports again; credited only as
+    // the open order of that store id it settles.
     static void lostPayCallBack(int result, int storeId);
-    // SendBrindoPayInfo: the result for a product id of the international store.
+    // SendBrindoPayInfo: the result for a product id of the international
+    // store; credited only when the product is the open order's.
     static void brindoPayCallBack(int result, const std::string& productId);
-    // SendOrderInfo: the result for an order (empty: the order being checked).
+    // SendOrderInfo: the result for an order (empty: the order being
+    // checked), then the consume manager's deleteIAPOrder.
     static void orderPayCallBack(int result, const std::string& orderId);
+
+    // An open plain payment (the order-checked ones are the consume
+    // manager's, kept in the archive).
+    struct OpenOrder {
+        std::string orderId;
+        int storeId = 0;
+    };
+    static const std::vector<OpenOrder>& openOrders() { return openOrders_; }
 
     // Clears every static; for the end of an engine (tests run one per test).
     static void forget();
+
+private:
+    // Settles one order: credits storeId on result 0, closes the offer and
+    // ends the pending purchase.
+    static void settle(int result, const std::string& orderId, int storeId);
+    static std::vector<OpenOrder> openOrders_;
 };
 
 }  // namespace zib

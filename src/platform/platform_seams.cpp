@@ -20,17 +20,15 @@ void setAccountSound(bool on) {
     prefs.setInt("MusicOn", on ? 1 : 0);
 }
 
-void adEnd(int code) {
-    // not built yet: ADGiftManager::onADEnd
-    ENG_LOGI(kTag, "advert ended with code %d; the advert-gift manager is not built yet", code);
+void refreshRewardButton() {
+    // not built yet: BattleUILayer::updateRewardButtonShowState of the shown
+    // battle scene's HUD
 }
 
-void addIAPOrder(const std::string& orderId, const std::string& storeIdText,
-                 const std::string& payCode) {
-    // not built yet: ConsumeManager::addIAPOrder (the pending order in
-    // "G_IAPOrder")
-    ENG_LOGI(kTag, "order %s of store id %s (%s) not recorded: not built yet", orderId.c_str(),
-             storeIdText.c_str(), payCode.c_str());
+void heroRevive() {
+    // not built yet: GameScene::heroRevive (the hero stands up with full
+    // health); meanwhile the offer only closes
+    ENG_LOGI(kTag, "revive offer: the battle's hero revive is not built yet");
 }
 
 bool heroUserInfo(int* heroId, std::string* heroName, int* heroLevel) {

@@ -11,13 +11,12 @@ namespace zib::platform_seam {
 // "AudioOn" and "MusicOn", set to on without writing the archive.
 void setAccountSound(bool on);
 
-// The advert-gift manager's end of an advert (code 0 only reaches it).
-void adEnd(int code);
+// The battle HUD's reward button shows whether the sailing award may be
+// claimed; refreshed after the award is bought (nothing without a HUD).
+void refreshRewardButton();
 
-// Records a payment with an order check as pending, before the Java side is
-// asked.
-void addIAPOrder(const std::string& orderId, const std::string& storeIdText,
-                 const std::string& payCode);
+// The running battle's hero revived at once (a revive offer).
+void heroRevive();
 
 // The hero profile of the open archive for the Java side's user info; false
 // when no hero is loaded.

@@ -7,8 +7,7 @@
 
 namespace zib::account_seam {
 
-// not built yet: the consume manager's money and cash totals; nothing is
-// counted meanwhile.
+// The consume manager's money and cash totals (every wallet change).
 void consumeMoney(int64_t amount);
 void consumeCash(int64_t amount);
 

@@ -232,8 +232,10 @@ public:
     void updateGlobalAwardRec(const std::string& name, const eng::Value& value);
     // "iaprec" is stored at once and left unmarked.
     void updateGlobalConsumeRec(const std::string& name, const eng::Value& value);
-    // Rebuilds "G_IAPOrder" and stores it at once.
-    void updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders);
+    // Rebuilds "G_IAPOrder" and stores it at once; without writeNow it is
+    // only marked, so the next flush stores it in one transaction with the
+    // other changes (a credited order and its goods).
+    void updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders, bool writeNow = true);
     // Looks the weapon up in the magic-weapon manager.
     void updateMagicWeaponItem(int weaponId);
     void updateMagicWeaponItem(int weaponId, const MagicWeaponRecord& record);

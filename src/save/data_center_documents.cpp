@@ -779,7 +779,7 @@ void DataCenter::updateGlobalConsumeRec(const std::string& name, const eng::Valu
     }
 }
 
-void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders) {
+void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders, bool writeNow) {
     SaveDoc* doc = getResetDocument(G_IAP_ORDER, "orders");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
@@ -791,7 +791,7 @@ void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders)
     }
     // Open orders reach the file at once; a failed write is retried by the
     // next flush.
-    if (!flushDB(G_IAP_ORDER)) setDirty(G_IAP_ORDER, true);
+    if (!writeNow || !flushDB(G_IAP_ORDER)) setDirty(G_IAP_ORDER, true);
 }
 
 void DataCenter::updateMagicWeaponItem(int weaponId) {
