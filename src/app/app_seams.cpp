@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/achievement_manager.h"
 
 namespace zib::seam {
 
@@ -10,20 +11,6 @@ namespace {
 constexpr const char* kTag = "seam";
 
 }  // namespace
-
-// ---- Content records ----------------------------------------------------------
-
-// not built yet: the plot, plot-trigger, guide, guide-trigger, lottery,
-// equipment-skill lottery, gem-strengthening and key-exchange records and
-// their loaders.
-void runContentLoader(const char* loader) {
-    ENG_LOGD(kTag, "%s: its records are not built yet", loader);
-}
-
-// not built yet: guide records (ResourceManager::getGuideData).
-bool guideStepScene(int /*guideId*/, int* /*scene*/) {
-    return false;
-}
 
 // ---- Player model and managers ----------------------------------------------
 
@@ -35,8 +22,9 @@ bool heroMemento(int* /*panel*/, int* /*value*/) {
 // not built yet: the hero profile (CharInfo forgets its battle unit).
 void heroForgetBattleUnit() {}
 
-// not built yet: the achievements' saved state.
-void loadAchievements() {}
+void loadAchievements() {
+    AchievementManager::instance().loadDataBaseInfo();
+}
 
 // not built yet: the magic weapons' saved state.
 void loadMagicWeapons() {}

@@ -7,13 +7,6 @@
 
 namespace zib::seam {
 
-// ---- Content records ----------------------------------------------------------
-// One loader of the start-up worker whose records are not built yet, by name
-// ("loadPlotData", ...). Called on the worker thread.
-void runContentLoader(const char* loader);
-// The "scene" field of a guide step; false when the step is unknown.
-bool guideStepScene(int guideId, int* scene);
-
 // ---- Player model and managers ----------------------------------------------
 // The hero profile's memento of the last battle: the panel it was left from
 // and its value; false when there is none.

@@ -33,7 +33,6 @@ namespace {
 struct WorkerStep {
     enum Kind { LOADER, TEMP_LIST, UICFG_LIST } kind;
     const char* name;
-    // Null for a loader whose records are not built yet.
     void (ResourceManager::*loader)();
     int list;
 };
@@ -57,19 +56,19 @@ const WorkerStep kWorkerSteps[] = {
     {WorkerStep::LOADER, "loadLevelData", &RM::loadLevelData, 0},
     {WorkerStep::LOADER, "loadMobData", &RM::loadMobData, 0},
     {WorkerStep::LOADER, "loadPhysicsData", &RM::loadPhysicsData, 0},
-    {WorkerStep::LOADER, "loadLottoData", nullptr, 0},
-    {WorkerStep::LOADER, "loadGuideData", nullptr, 0},
+    {WorkerStep::LOADER, "loadLottoData", &RM::loadLottoData, 0},
+    {WorkerStep::LOADER, "loadGuideData", &RM::loadGuideData, 0},
     {WorkerStep::LOADER, "loadReactorData", &RM::loadReactorData, 0},
-    {WorkerStep::LOADER, "loadPlotData", nullptr, 0},
-    {WorkerStep::LOADER, "loadPlotTriggerData", nullptr, 0},
+    {WorkerStep::LOADER, "loadPlotData", &RM::loadPlotData, 0},
+    {WorkerStep::LOADER, "loadPlotTriggerData", &RM::loadPlotTriggerData, 0},
     {WorkerStep::LOADER, "loadEquipSkillLottoData", &RM::loadEquipSkillLottoData, 0},
     {WorkerStep::LOADER, "loadDiamondStrengthData", &RM::loadDiamondStrengthData, 0},
     {WorkerStep::LOADER, "loadActionData", &RM::loadActionData, 0},
     {WorkerStep::LOADER, "loadNpcData", &RM::loadNpcData, 0},
-    {WorkerStep::LOADER, "loadGuideTriggerData", nullptr, 0},
+    {WorkerStep::LOADER, "loadGuideTriggerData", &RM::loadGuideTriggerData, 0},
     {WorkerStep::LOADER, "loadAction2Skill", &RM::loadAction2Skill, 0},
     {WorkerStep::LOADER, "loadRandLevelData", &RM::loadRandLevelData, 0},
-    {WorkerStep::LOADER, "loadKeyExchangeData", nullptr, 0},
+    {WorkerStep::LOADER, "loadKeyExchangeData", &RM::loadKeyExchangeData, 0},
     {WorkerStep::LOADER, "loadProjctileData", &RM::loadProjctileData, 0},
     {WorkerStep::LOADER, "loadSkillData", &RM::loadSkillData, 0},
 };
@@ -129,10 +128,7 @@ void DataLoadingScene::processDataThread(PackageLoader* loader) {
                 loader->loadUICfgPackage(step.list);
                 break;
             case WorkerStep::LOADER:
-                if (step.loader)
-                    (store.*step.loader)();
-                else
-                    seam::runContentLoader(step.name);
+                (store.*step.loader)();
                 break;
         }
     }

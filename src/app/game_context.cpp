@@ -5,17 +5,22 @@
 #include "app/app_seams.h"
 #include "app/menu_scene.h"
 #include "app/visible_rect.h"
+#include "data/guide_data.h"
 #include "data/package_loader.h"
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "platform/ad_gift_manager.h"
 #include "platform/net_call.h"
 #include "platform/net_time.h"
+#include "platform/shop_mananger.h"
+#include "save/achievement_manager.h"
 #include "save/bag_mgr.h"
 #include "save/bagua_mgr.h"
 #include "save/boss_rush_manager.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/trial_manager.h"
@@ -28,9 +33,6 @@
 #include "ui/shadow_layer.h"
 #include "ui/shield_layer.h"
 #include "ui/tips_ui_layer.h"
-#include "platform/ad_gift_manager.h"
-#include "platform/shop_mananger.h"
-#include "save/consume_manager.h"
 #include "util/ui_observer.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
@@ -204,8 +206,9 @@ void GameContext::showMask() {
 
 void GameContext::showMenuGuide(int guideId) {
     payClose(false, -1);
-    int sceneField = 0;
-    if (!seam::guideStepScene(guideId, &sceneField)) return;
+    const GuideData* step = ResourceManager::instance().getGuideData(guideId);
+    if (!step) return;
+    const int sceneField = step->scene;
     eng::Scene* target = nullptr;
     if (sceneField == 1) {
         target = battleScene;
@@ -318,7 +321,8 @@ void GameContext::init() {
 
 bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
-    if (globalInfo) globalInfo->initSelectedChar(hero);
+    // A hero whose profile cannot be built is not entered.
+    if (globalInfo && !globalInfo->initSelectedChar(hero)) return false;
     ConsumeManager::instance()->init();
     ADGiftManager::getInstance()->refreshState();
     seam::initFishing();
@@ -349,10 +353,11 @@ void GameContext::releaseSchedulers() {
 void GameContext::shutdown() {
     // The open archive is saved and closed while its engine's files exist.
     if (dataCenter) dataCenter->closeDB();
-    if (globalInfo) globalInfo->release();
-    globalInfo = nullptr;
+    AchievementManager::instance().clear();
     // The bags hold items of the closed archive.
     BagMgr::destroyInstance();
+    if (globalInfo) globalInfo->release();
+    globalInfo = nullptr;
     releaseLayer(panelUILayer);
     releaseLayer(popUILayer);
     releaseLayer(tipsUILayer);

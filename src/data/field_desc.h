@@ -43,9 +43,12 @@ struct FieldDesc {
     // name = format with its first "%d" replaced by n (format as it is when
     // it has none). The format is never handed to a printf-style function.
     void makeName(int n) {
-        name = format;
-        const size_t at = name.find("%d");
-        if (at != std::string::npos) name.replace(at, 2, std::to_string(n));
+        const size_t at = format.find("%d");
+        // Built by concatenation: GCC 12 warns falsely (-Wrestrict) on an
+        // in-place replace here.
+        name = at == std::string::npos
+                   ? format
+                   : format.substr(0, at) + std::to_string(n) + format.substr(at + 2);
     }
 };
 

@@ -263,8 +263,8 @@ SkeletonDataPtr ResourceManager::getSkeletonData(const std::string& name, int sk
         loader = skeletonLoader_;
     }
     if (!loader) {
-        // not built yet: the package loader, which installs its skeleton
-        // loading here when it starts; until then a miss stays a miss.
+        // The package loader installs its skeleton loading here when it
+        // starts (PackageLoader::init); before that a miss stays a miss.
         ENG_LOGW(kTag, "skeleton %s is not loaded and no loader is set", key.c_str());
         return nullptr;
     }

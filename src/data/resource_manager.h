@@ -186,6 +186,13 @@ public:
     const std::vector<RecordPtr<GuideTriggerData>>& getGuideTriggerList() const {
         return guideTriggers_;
     }
+    // The steps of a plot chapter in ascending id order; empty when none.
+    std::vector<PlotData*> getPlotByChapterId(int chapter) const;
+    // The steps of one section, from the highest stepId to the lowest (the
+    // plot player takes them from the end); steps of one stepId in id order.
+    std::vector<PlotData*> getPlotByChapterIdAndSectionId(int chapter, int section) const;
+    // The trigger of the lowest id for that kind of moment and value, or null.
+    PlotTriggerData* getPlotTrigger(int conditionPid, int conditionVar) const;
 
     // Never filled in this game: always none.
     ComboActionData* getComboActionData(int) const { return nullptr; }
@@ -295,9 +302,8 @@ public:
     void loadAction2Skill();
     void loadProjctileData();
     void loadBuffData();
-    // not built yet: the definitions of the story and economy loaders below
-    // (plots, guides, lotteries, key exchanges), which come with their
-    // records.
+    // Plots, guides, lotteries and key exchanges (defined with those records,
+    // as are the plot queries).
     void loadPlotData();
     void loadPlotTriggerData();
     void loadGuideData();

@@ -6,12 +6,12 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "save/account_seams.h"
+#include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
+#include "save/equip_rules.h"
 #include "save/global_info.h"
 #include "save/hero_seams.h"
-#include "ui/action_caster.h"
 
 namespace zib {
 
@@ -269,11 +269,8 @@ bool AchievementManager::getAchieveReward(int id) {
         ENG_LOGW(kTag, "reward %d refused: no account", id);
         return false;
     }
-    if (item > 0 && !hero_seam::addRewardItem(item, 1)) {
-        if (type == 21)
-            ActionCaster::instance()->castPrompt(
-                TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_BAG_FULL)),
-                nullptr, false, false);
+    if (item > 0 && BagMgr::instance()->addItem(item, 1, -1, true) == 0) {
+        if (type == 21) equip_rules::showTips(TEXT_BAG_FULL);
         return false;
     }
     if (gold > 0) account->addMoney(gold, REASON_GOLD, true);

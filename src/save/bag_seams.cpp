@@ -3,7 +3,9 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "save/bagua_mgr.h"
+#include "save/char_info.h"
 #include "save/data_center.h"
+#include "save/equip_prop_mgr.h"
 #include "ui/action_caster.h"
 
 namespace zib::bag_seam {
@@ -30,6 +32,7 @@ void addPrompt(const std::string& text) {
 }
 
 int heroLevel() {
+    if (CharInfo* hero = GameContext::charInfo) return hero->getLevel();
     DataCenter* dc = GameContext::dataCenter;
     const SaveDoc* base = dc ? dc->getCharCacheDoc(DataCenter::CHAR_BASE) : nullptr;
     return base && base->IsObject() ? DataCenter::getSaveInt(*base, "level") : 0;
@@ -37,6 +40,7 @@ int heroLevel() {
 
 void addOtherProp(int propId, int amount) {
     state().otherProps[propId] += amount;
+    if (CharInfo* hero = GameContext::charInfo) hero->addOtherProp(propId, amount, false);
 }
 
 const std::map<int, int64_t>& otherProps() {
@@ -45,6 +49,7 @@ const std::map<int, int64_t>& otherProps() {
 
 void updateProp() {
     ++state().updatePropCount;
+    if (CharInfo* hero = GameContext::charInfo) hero->updateProp(true);
 }
 
 int updatePropCount() {
@@ -78,10 +83,7 @@ int addPiece(int id, bool save) {
 }
 
 bool quickDecompose(const std::vector<bool>& colours, bool showPrompt) {
-    (void)colours;
-    (void)showPrompt;
-    ENG_LOGI(kTag, "quick decomposition: not available yet");
-    return false;
+    return EquipPropMgr::instance()->quickDecompose(colours, showPrompt);
 }
 
 }  // namespace zib::bag_seam

@@ -26,15 +26,16 @@ void addPrompt(const std::string& text);
 
 // ---- Hero profile -----------------------------------------------------------
 
-// not built yet: the selected hero's level (CharInfo). Meanwhile the level
-// stored in the hero's "Base" document, 0 without an open archive.
+// The selected hero's level (GameContext::charInfo); without a profile the
+// level stored in the hero's "Base" document, 0 without an open archive.
 int heroLevel();
 
-// not built yet: CharInfo::addOtherProp (property id, amount, false) of the
-// selected hero. Meanwhile the amounts are summed per property id here.
+// CharInfo::addOtherProp (property id, amount, false) of the selected hero,
+// when there is one; the amounts are also summed per property id here.
 void addOtherProp(int propId, int amount);
 const std::map<int, int64_t>& otherProps();
-// not built yet: CharInfo::updateProp (true). Meanwhile only counted.
+// CharInfo::updateProp (true) of the selected hero, when there is one; the
+// calls are also counted.
 void updateProp();
 int updatePropCount();
 // Empties the sums and the count (a new hero profile).
@@ -57,8 +58,7 @@ SlotList* baguaBag();
 int addPiece(int id, bool save);
 
 // ---- Equipment rules ----------------------------------------------------------
-// not built yet: EquipPropMgr::quickDecompose (colours, show prompt).
-// Meanwhile nothing is decomposed: false.
+// EquipPropMgr::quickDecompose (colours, show prompt).
 bool quickDecompose(const std::vector<bool>& colours, bool showPrompt);
 
 }  // namespace bag_seam

@@ -19,7 +19,9 @@
 #include "save/account_seams.h"
 #include "save/achievement_manager.h"
 #include "save/award_rec_manager.h"
+#include "save/bag_mgr.h"
 #include "save/data_center.h"
+#include "save/equip_prop_mgr.h"
 #include "save/global_info.h"
 #include "save/hero_seams.h"
 #include "save/user_key.h"
@@ -210,6 +212,8 @@ void CharInfo::initCharSkill() {
 void CharInfo::initSelected() {
     setArchivePref("Job", job);
     setArchivePref("CID", cid_);
+    BagMgr::instance()->init();
+    EquipPropMgr::instance()->init();
     hero_seam::initHeroManagers();
     AwardRecManager::instance().init();
     updateProp(true);
@@ -299,7 +303,7 @@ void CharInfo::updateProp(bool showGain) {
     if (isFake) return;
     level = std::clamp(level, 1, MAX_LEVEL);
     PropData sum = baseProps() + ownProps + addedProps;
-    hero_seam::addEquipmentProps(sum);
+    EquipPropMgr::instance()->calcProp(sum);
     sum += hero_seam::petProps();
     sum += hero_seam::baguaProps();
     sum += hero_seam::magicWeaponProps();
@@ -530,9 +534,9 @@ std::vector<int> CharInfo::getBattleSkillIdList() const {
         if (id > 0) list.push_back(getSkillJobId(id));
     }
     // The weapon's second skill (index 1, as the weapon's buff reads it).
-    const int weaponSkill = hero_seam::weaponSkill(1);
+    const int weaponSkill = EquipPropMgr::instance()->getWeaponSkill(1);
     if (weaponSkill > 0) list.push_back(weaponSkill);
-    if (!hero_seam::hasCurrentScene() && hero_seam::currentLevel() == kLevelOfSkill10014 &&
+    if (!GameContext::curScene && GameContext::curLevel_ == kLevelOfSkill10014 &&
         !skills.count(kSkillOfLevel1012)) {
         list.push_back(getSkillJobId(kSkillOfLevel1012));
     }

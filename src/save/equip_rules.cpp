@@ -8,7 +8,6 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "platform/talking_data_ga_proxy.h"
-#include "save/account_seams.h"
 #include "save/char_info.h"
 #include "save/global_info.h"
 #include "ui/action_caster.h"
@@ -55,26 +54,16 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
     return true;
 }
 
-namespace {
-// A prompt of a language text through the feedback caster.
-void showPrompt(int languageId) {
-    ActionCaster::instance()->castPrompt(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(languageId)), nullptr, false,
-        false);
-}
-}  // namespace
-
 bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied) {
     CharInfo* hero = GameContext::charInfo;
     GlobalInfo* account = GameContext::globalInfo;
     if (!hero || !account || times <= 0) return false;
     const StrengthPlan plan = planStrength(strengthLevel, times, hero->getLevel());
     if (plan.stop == StrengthPlan::HERO_LEVEL) {
-        showPrompt(TEXT_HERO_LEVEL);
+        showTips(TEXT_HERO_LEVEL);
         return false;
     }
-    if (plan.stop == StrengthPlan::TOP_LEVEL && times == 1)
-        showPrompt(TEXT_TOP_LEVEL);
+    if (plan.stop == StrengthPlan::TOP_LEVEL && times == 1) showTips(TEXT_TOP_LEVEL);
     if (plan.steps == 0) return false;
     if (!payBoth(*account, plan.gold, REASON_STRENGTH_GOLD, plan.cash, REASON_STRENGTH_CASH))
         return false;
@@ -84,6 +73,11 @@ bool strengthenPosition(int& strengthLevel, int times, const std::function<void(
     eng::Engine::get().eventHub().dispatchCustom("Update_Money");
     TalkingDataGAProxy::onTDEvent("EQUIP_STRENGTH");
     return true;
+}
+
+void showTips(int languageId, const std::string& more) {
+    ActionCaster::instance()->castPromptTips(
+        TemplateReader::getInstance()->getLanguageById(std::to_string(languageId)) + more);
 }
 
 bool validFeedList(int targetSlotId, const std::vector<int>& materialSlotIds) {

@@ -6,6 +6,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zib {
@@ -33,6 +34,10 @@ constexpr const char* STRENGTH_TABLE = "EquipStrengthGoldData";
 // Language texts: the hero's level is too low; the position is at its top.
 constexpr int TEXT_HERO_LEVEL = 46;
 constexpr int TEXT_TOP_LEVEL = 565;
+// Decomposed into (followed by the items); "{item} x{num}"; gems fed.
+constexpr int TEXT_DECOMPOSED = 40;
+constexpr int TEXT_ITEM_COUNT = 500;
+constexpr int TEXT_GEMS_FED = 534;
 constexpr int REASON_STRENGTH_GOLD = 1103;
 constexpr int REASON_STRENGTH_CASH = 116;
 constexpr int REASON_FEED_GOLD = 1119;
@@ -55,6 +60,9 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
 // then the hero's properties are recomputed, "Update_Money" dispatched and
 // "EQUIP_STRENGTH" reported. False, nothing paid or changed, otherwise.
 bool strengthenPosition(int& strengthLevel, int times, const std::function<void()>& applied = {});
+
+// The prompt tips of a language text, followed by more text.
+void showTips(int languageId, const std::string& more = "");
 
 // Gold that feeding a material gem of that experience costs.
 constexpr int64_t feedCost(int exp) {

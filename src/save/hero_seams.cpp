@@ -10,8 +10,6 @@ namespace {
 constexpr const char* kTag = "hero";
 }
 
-void addEquipmentProps(PropData& /*sum*/) {}
-
 PropData petProps() {
     return {};
 }
@@ -26,23 +24,11 @@ PropData magicWeaponProps() {
     return {};
 }
 
-int weaponSkill(int /*n*/) {
-    return 0;
-}
-
 void refreshHeroUnit() {}
 
 void rebuildSkillButtons() {}
 
 void showHeroLevel(int /*level*/, bool /*show*/) {}
-
-bool hasCurrentScene() {
-    return false;
-}
-
-int currentLevel() {
-    return 0;
-}
 
 void playAchievementComplete(const std::string& text) {
     ENG_LOGI(kTag, "achievement: %s", text.c_str());
@@ -53,11 +39,6 @@ void powerRoll(int from, int to) {
 }
 
 void reportAccountLevel(int /*level*/) {}
-
-bool addRewardItem(int itemId, int count) {
-    ENG_LOGW(kTag, "no bag yet: item %d x%d not given", itemId, count);
-    return false;
-}
 
 void initHeroManagers() {
     BaguaMgr::instance()->init();

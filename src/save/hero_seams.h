@@ -11,9 +11,6 @@
 namespace zib::hero_seam {
 
 // ---- Property sources of the hero ---------------------------------------------
-// not built yet: worn equipment (EquipPropMgr::calcProp over the bag manager's
-// worn slots); adds nothing meanwhile.
-void addEquipmentProps(PropData& sum);
 // not built yet: pets (the pet manager's fighting pets); a zero set meanwhile.
 PropData petProps();
 // Bagua pieces and their suits (BaguaMgr::calcProp).
@@ -21,10 +18,6 @@ PropData baguaProps();
 // not built yet: magic weapons (attack, defence and max hp of the equipped
 // weapons); a zero set meanwhile.
 PropData magicWeaponProps();
-// not built yet: the worn weapon's skill n (EquipPropMgr::getWeaponSkill); 0
-// meanwhile, as with no weapon worn.
-int weaponSkill(int n);
-
 // ---- Battle ---------------------------------------------------------------------
 // not built yet: the hero unit of the running battle, which copies its combat
 // values and passive values from the profile; nothing meanwhile (no battle).
@@ -33,9 +26,6 @@ void refreshHeroUnit();
 // level); nothing meanwhile.
 void rebuildSkillButtons();
 void showHeroLevel(int level, bool show);
-// not built yet: the game context's current scene and level; none meanwhile.
-bool hasCurrentScene();
-int currentLevel();
 
 // ---- Feedback -------------------------------------------------------------------
 // not built yet: the feedback caster's achievement-complete animation; logs
@@ -48,14 +38,9 @@ void powerRoll(int from, int to);
 // ---- Other managers -------------------------------------------------------------
 // not built yet: the analytics account's hero level; nothing meanwhile.
 void reportAccountLevel(int level);
-// not built yet: the bag manager's addItem of one item; refuses (false)
-// meanwhile, so no reward holding an item is paid.
-bool addRewardItem(int itemId, int count);
-// The start of the hero's other managers, in order. not built yet: the bag
-// manager's init (before the bagua pieces), the equipment properties, pets
-// and consume records (before the trial check) and the advert gifts (last);
-// skipped meanwhile. Built: the bagua pieces' init and the trial achievement
-// check.
+// The start of the hero's other managers, in order: the bagua pieces, then
+// (not built yet: pets and consume records; skipped meanwhile) the trial
+// achievement check, then (not built yet: advert gifts; skipped meanwhile).
 void initHeroManagers();
 
 }  // namespace zib::hero_seam

@@ -5,6 +5,7 @@
 
 #include "account/account_fixture.h"
 #include "engine/audio/audio_player.h"
+#include "save/char_info.h"
 #include "ui/action_caster.h"
 #include "ui/base_panel.h"
 #include "util/event_ui.h"
@@ -532,11 +533,13 @@ TEST_F(AccountTest, RewardScenesAndOpenChaptersAreKeptOnce) {
 
 TEST_F(AccountTest, SelectingAHeroSetsTheJob) {
     GlobalInfo* a = account();
-    // The hero's documents are loaded first, as the game context does.
+    // The hero's profile is built from its documents, which the save
+    // database opens first.
     ASSERT_TRUE(dc_->initSelectedChar(2, false));
     EXPECT_TRUE(a->initSelectedChar(2));
     EXPECT_EQ(a->getSelected(), 2);
-    EXPECT_NE(a->getCurHero(), nullptr);
+    ASSERT_NE(a->getCurHero(), nullptr);
+    EXPECT_EQ(a->getCurHero()->getJob(), 2);
 }
 
 }  // namespace

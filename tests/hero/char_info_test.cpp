@@ -213,6 +213,13 @@ TEST_F(HeroTest, EquippedSkillsFillTheLowestSlotAndLeadTheBattleList) {
     for (int id : {10000, 10023, 10015, 10033}) want.push_back(id);
     EXPECT_EQ(hero()->getBattleSkillIdList(), want);
 
+    // Entering level 1012 from no scene, the skill it teaches is preloaded.
+    const int level = zib::GameContext::curLevel_;
+    zib::GameContext::curLevel_ = 1012;
+    want.push_back(10014);
+    EXPECT_EQ(hero()->getBattleSkillIdList(), want);
+    zib::GameContext::curLevel_ = level;
+
     reopen();
     EXPECT_EQ(hero()->getEquipSkillId(0), 10023);
     EXPECT_EQ(hero()->getEquipSkillId(2), 10033);

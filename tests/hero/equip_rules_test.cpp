@@ -27,13 +27,12 @@ TEST_F(HeroTest, StrengtheningStopsOneLevelAboveTheHeroAndPaysOnlyWhatItApplies)
     const Case cases[] = {
         {"one step at level 1 with a level-1 hero", 1, 1, 1, 0, true, 2, 100, 0, nullptr},
         {"two steps from 2 with a level-2 hero", 2, 2, 2, 5, false, 2, 0, 0,
-         "prompt: Hero level too low."},
+         "prompt tip: Hero level too low"},
         {"one step from 3 with a level-2 hero", 2, 3, 1, 5, false, 3, 0, 0,
-         "prompt: Hero level too low."},
+         "prompt tip: Hero level too low"},
         {"five steps with rows for three", 5, 1, 5, 5, true, 4, 700, 1, nullptr},
-        {"one step at the top", 5, 4, 1, 5, false, 4, 0, 0, "prompt: At the top level."},
-        {"enough gold, too little cash", 5, 2, 1, 0, false, 2, 0, 0,
-         "prompt: Not enough diamonds."},
+        {"one step at the top", 5, 4, 1, 5, false, 4, 0, 0, "prompt tip: At the top level"},
+        {"enough gold, too little cash", 5, 2, 1, 0, false, 2, 0, 0, "prompt: Not enough diamonds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,8 +49,8 @@ TEST_F(HeroTest, StrengtheningStopsOneLevelAboveTheHeroAndPaysOnlyWhatItApplies)
         if (c.prompt) {
             EXPECT_EQ(app_->countLog(c.prompt), 1u);
         }
-        EXPECT_EQ(app_->countLog("prompt: At the top level."),
-                  c.prompt && std::string(c.prompt) == "prompt: At the top level.");
+        EXPECT_EQ(app_->countLog("prompt tip: At the top level"),
+                  c.prompt && std::string(c.prompt) == "prompt tip: At the top level");
         closeArchive();
         dc_->deleteDB(1);
     }

@@ -14,10 +14,12 @@
 #include "engine/base/value.h"
 #include "engine/testing/headless_app.h"
 #include "save/achievement_manager.h"
+#include "save/bag_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/local_storage.h"
+#include "save/lotto_record.h"
 
 namespace hero_test {
 
@@ -114,7 +116,8 @@ inline void loadTables() {
     achieve(1, 1, 1, 4, {{"gold", 1000}, {"point", 10}});
     achieve(2, 1, 1, 10, {{"gold", 5000}, {"point", 20}});
     achieve(3, 1, 2, 2, {{"diamond", 5}, {"point", 5}});
-    achieve(6, 2, 13, 3, {{"item", 200001}, {"gold", 700}});
+    achieve(6, 2, 13, 3, {{"item", 200099}, {"gold", 700}});
+    achieve(5, 2, 12, 3, {});
     achieve(10, 2, 4, 5, {});
     achieve(11, 2, 16, 10, {});
     achieve(12, 3, 3, 10, {{"exp", 250}});
@@ -131,9 +134,52 @@ inline void loadTables() {
     store.loadTempData(
         "LangData.plist",
         eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))},
-                      {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds."}}))},
-                      {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low."}}))},
-                      {"565", eng::Value(row({{"id", 565}, {"name", "At the top level."}}))}});
+                      {"40", eng::Value(row({{"id", 40}, {"name", "Decomposed: "}}))},
+                      {"500", eng::Value(row({{"id", 500}, {"name", "{item} x{num}"}}))},
+                      {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds"}}))},
+                      {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low"}}))},
+                      {"534", eng::Value(row({{"id", 534}, {"name", "Gems fed"}}))},
+                      {"565", eng::Value(row({{"id", 565}, {"name", "At the top level"}}))}});
+    // Equipment: 100001 sword (weapon, colour 2, two sockets), 100002 cap
+    // (helmet, colour 3), 100003 charm (colour 2, a draw that gives nothing);
+    // 300001 ruby (exp 10, curve 1: 100, 150); 200001 ore, the material
+    // that decomposing gives (lottery 5001: 3 ore; 5002: nothing).
+    auto item = [](int id, const char* name, int type, int color,
+                   std::initializer_list<eng::ValueMap::Entry> extra) {
+        eng::ValueMap r = row({{"id", id}, {"name", name}, {"type", type}, {"color", color}});
+        for (const auto& [k, v] : extra) r.set(k, v);
+        return eng::Value(r);
+    };
+    eng::ValueMap equip;
+    equip.set("100001",
+              item(100001, "Sword", 1, 2,
+                   {{"atk", 30}, {"strengthAtk", 3}, {"sellGold", 100}, {"decompose", "5001"}}));
+    equip.set("100002",
+              item(100002, "Cap", 2, 3, {{"def", 4}, {"sellGold", 50}, {"decompose", "5001"}}));
+    equip.set("100003", item(100003, "Charm", 3, 2, {{"sellGold", 10}, {"decompose", "5002"}}));
+    store.loadTempData("EquipData.plist", equip);
+    eng::ValueMap gems;
+    gems.set("300001", item(300001, "Ruby", 1, 2,
+                            {{"atk", 5},
+                             {"crit", 1},
+                             {"strengthAtkAdd", 2},
+                             {"exp", 10},
+                             {"strengthExpRequire", 1}}));
+    store.loadTempData("DiamondData.plist", gems);
+    store.loadTempData(
+        "DiamondStrengthExpData.plist",
+        eng::ValueMap{{"1", eng::Value(row({{"id", 1}, {"lv1", 100}, {"lv2", 150}}))}});
+    store.loadTempData("ItemData.plist",
+                       eng::ValueMap{{"200001", item(200001, "Ore", 1, 1, {{"stack", 99}})}});
+    zib::LottoRecord ore;
+    ore.id = 5001;
+    ore.type = zib::LottoRecord::PICK_ONE;
+    ore.items[0] = {200001, 3, 1, 0.0f};
+    ore.itemCount = 1;
+    ore.init();
+    zib::LottoRecordTable::add(ore);
+    store.loadDiamondStrengthData();
+
     store.loadCharProp();
     store.loadSkillData();
 }
@@ -152,9 +198,9 @@ protected:
 
     void TearDown() override {
         closeArchive();
-        // The feedback caster's layers and the context's managers go with
-        // the engine.
+        // The shop panel that a shortfall opens, and the rest of the context.
         zib::GameContext::shutdown();
+        zib::BagMgr::destroyInstance();
         zib::localStorageFree();
         zib::option::restoreDefaults();
         EXPECT_EQ(app_->teardown(), 0);

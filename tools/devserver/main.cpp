@@ -4,6 +4,8 @@
 // listens, and stops on SIGTERM or SIGINT.
 #include <httplib.h>
 #include <signal.h>
+#include <chrono>
+#include <atomic>
 
 #include <charconv>
 #include <cstdio>
@@ -128,9 +130,16 @@ int main(int argc, char** argv) {
     std::printf("port %d\n", bound);
     std::fflush(stdout);
 
-    std::thread serving([&] { server.listen_after_bind(); });
+    std::atomic<bool> served{false};
+    std::thread serving([&] {
+        server.listen_after_bind();
+        served = true;
+    });
     int sig = 0;
     sigwait(&stopSignals, &sig);
+    // A stop asked for before the serving thread is listening would be lost
+    // (stop only acts on a running server) and the join would wait for ever.
+    while (!server.is_running() && !served) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
     serving.join();
     return 0;

@@ -121,8 +121,19 @@ std::vector<std::string> DevServer::logLines() const {
 void DevServer::stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    // A peer that does not leave within 5 s is killed: a test must never
+    // hang on its helper.
     int status = 0;
-    waitpid(pid_, &status, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "DevServer: peer %d did not stop; killing it\n", static_cast<int>(pid_));
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     pid_ = -1;
 }
 
