@@ -37,10 +37,11 @@ inline void loadRecordTables() {
     if (loaded) return;
     loaded = true;
     // Normal items 200001-200003; bagua pieces (below).
-    addTable("ItemData",
-             {ValueMap{{"id", 200001}, {"name", "Herb"}, {"type", 1}, {"color", 1}},
-              ValueMap{{"id", 200002}, {"name", "Ore"}, {"type", 1}, {"color", 2}},
-              ValueMap{{"id", 200003}, {"name", "Gem dust"}, {"type", 1}, {"color", 3}}});
+    addTable(
+        "ItemData",
+        {ValueMap{{"id", 200001}, {"name", "Herb"}, {"type", 1}, {"color", 1}, {"stack", 99}},
+         ValueMap{{"id", 200002}, {"name", "Ore"}, {"type", 1}, {"color", 2}, {"stack", 99}},
+         ValueMap{{"id", 200003}, {"name", "Gem dust"}, {"type", 1}, {"color", 3}, {"stack", 99}}});
     std::vector<ValueMap> gifts;
     for (int day = 1; day <= 7; ++day)
         gifts.push_back(ValueMap{{"id", day},
@@ -159,8 +160,10 @@ inline void loadRecordTables() {
 class RecordsTest : public hero_test::HeroTest {
 protected:
     void SetUp() override {
-        HeroTest::SetUp();
+        // First: the store keeps the first table of a name, and these item
+        // rows extend the hero tests' one.
         loadRecordTables();
+        HeroTest::SetUp();
         zib::NetTime::forget();
     }
 
