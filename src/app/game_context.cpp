@@ -1,7 +1,5 @@
 #include "app/game_context.h"
 
-#include "save/bag_mgr.h"
-
 #include <rapidjson/document.h>
 
 #include "app/app_seams.h"
@@ -20,11 +18,14 @@
 #include "platform/shop_mananger.h"
 #include "save/achievement_manager.h"
 #include "save/bag_mgr.h"
+#include "save/bagua_mgr.h"
+#include "save/boss_rush_manager.h"
 #include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/fishing_manager.h"
 #include "save/global_info.h"
 #include "save/guide_manager.h"
+#include "save/trial_manager.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -370,6 +371,9 @@ void GameContext::shutdown() {
     releaseLayer(shieldLayer_);
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
+    BaguaMgr::destroyInstance();
+    TrialManager::destroyInstance();
+    BossRushManager::destroyInstance();
     ResourceManager::instance().releaseShaders();
     // The clock's request may still be in flight: it keeps itself alive
     // until its completion, which the engine's end delivers.

@@ -2,6 +2,7 @@
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
+#include "save/bagua_mgr.h"
 #include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/equip_prop_mgr.h"
@@ -77,13 +78,11 @@ void setItemUse(ItemUseFn fn) {
 }
 
 SlotList* baguaBag() {
-    return nullptr;
+    return BaguaMgr::instance()->getBag();
 }
 
 int addPiece(int id, bool save) {
-    (void)save;
-    ENG_LOGI(kTag, "bagua piece %d: no bagua bag yet, not added", id);
-    return 0;
+    return BaguaMgr::instance()->addPiece(id, save);
 }
 
 bool quickDecompose(const std::vector<bool>& colours, bool showPrompt) {

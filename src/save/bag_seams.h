@@ -51,9 +51,8 @@ int useMagicItem(const eng::ValueMap& row);
 void setItemUse(ItemUseFn fn);
 
 // ---- Bagua pieces -----------------------------------------------------------
-// not built yet: the bagua bag of BaguaMgr (capacity 4000) and
-// BaguaMgr::addPiece (id, save). Meanwhile there is no bagua bag (null):
-// pieces count 0, never fit, and adding one gives slot id 0.
+// The bagua bag of BaguaMgr (capacity 4000; null before its first init) and
+// BaguaMgr::addPiece (id, save).
 SlotList* baguaBag();
 int addPiece(int id, bool save);
 

@@ -1,5 +1,7 @@
 #include "save/char_info.h"
 
+#include "save/char_records.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -132,8 +134,13 @@ bool CharInfo::init(int job_) {
         dc()->updateLunHuiRecorder();
         dc()->updateLunHuiCacheFlag(false);
     }
+    records = std::make_unique<CharRecords>(this);
+    records->init();
     return true;
 }
+
+CharInfo::CharInfo() = default;
+CharInfo::~CharInfo() = default;
 
 void CharInfo::initCharSkill() {
     const SaveDoc* doc = dc()->getCacheDoc(DataCenter::getJobPreById(job) + DataCenter::CHAR_SKILL);

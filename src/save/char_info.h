@@ -25,6 +25,7 @@
 
 namespace zib {
 
+class CharRecords;
 struct SkillData;
 
 // A saved return point: the hero's position, the level to return to and the
@@ -180,8 +181,11 @@ public:
     void deleteMemento() { memento.reset(); }
     const CharMemento* getMemento() const { return memento.get(); }
 
-    CharInfo() = default;
-    ~CharInfo() override = default;
+    // The hero records; null for a fake profile or before init.
+    CharRecords* getRecords() const { return records.get(); }
+
+    CharInfo();
+    ~CharInfo() override;
 
 private:
     void initCharSkill();
@@ -217,6 +221,7 @@ private:
     int fashionIdJob2 = 0;
     std::pair<float, float> revivePos{-1.0f, -1.0f};
     std::unique_ptr<CharMemento> memento;
+    std::unique_ptr<CharRecords> records;
 };
 
 }  // namespace zib

@@ -1,5 +1,7 @@
 #include "save/data_center.h"
 
+#include "save/bagua_mgr.h"
+
 #include "platform/talking_data_ga_proxy.h"
 
 #include <cstdio>
@@ -175,6 +177,8 @@ void DataCenter::closeDB() {
         // not built yet: clearing the guide, plot and fishing managers
         MailManager::getInstance()->clear();
     }
+    // The bagua bag and board belong to the archive being closed.
+    BaguaMgr::destroyInstance();
     discardArchive();
 }
 

@@ -12,6 +12,8 @@
 #include "engine/core/engine.h"
 #include "platform/platform_interface.h"
 #include "save/bag_mgr.h"
+#include "save/char_info.h"
+#include "save/char_records.h"
 #include "save/data_center.h"
 #include "save/justice_manager.h"
 
@@ -645,9 +647,12 @@ void DataCenter::updateMysteryShopInfo(int itemId, int buy) {
 }
 
 void DataCenter::updateMysteryShopInfo(unsigned int time) {
-    (void)time;
-    // not built yet: the hero records' mystery-shop offers, passed to
-    // updateMysteryShopInfo(time, offers)
+    const CharRecords* records =
+        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+    if (!records) return;
+    std::vector<MysteryShopOfferRecord> offers;
+    for (const auto& offer : records->getMysteryItems()) offers.push_back({offer.id, offer.bought});
+    updateMysteryShopInfo(time, offers);
 }
 
 void DataCenter::updateMysteryShopInfo(unsigned int time,
@@ -967,8 +972,13 @@ void DataCenter::updateLunHuiRecorder() {
 }
 
 void DataCenter::updateCharNpcBuff() {
-    // not built yet: the hero records' NPC buff map (only while a hero profile
-    // exists), passed to updateCharNpcBuff(buffs)
+    const CharRecords* records =
+        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+    if (!records) return;
+    std::vector<NpcBuffRecord> buffs;
+    for (const auto& [key, buff] : records->getNpcBuffs())
+        buffs.push_back({buff.buffId, buff.time});
+    updateCharNpcBuff(buffs);
 }
 
 void DataCenter::updateCharNpcBuff(const std::vector<NpcBuffRecord>& buffs) {

@@ -1,6 +1,8 @@
 #include "save/hero_seams.h"
 
 #include "engine/base/log.h"
+#include "save/bagua_mgr.h"
+#include "save/trial_manager.h"
 
 namespace zib::hero_seam {
 
@@ -13,7 +15,9 @@ PropData petProps() {
 }
 
 PropData baguaProps() {
-    return {};
+    PropData sum;
+    BaguaMgr::instance()->calcProp(sum);
+    return sum;
 }
 
 PropData magicWeaponProps() {
@@ -36,6 +40,9 @@ void powerRoll(int from, int to) {
 
 void reportAccountLevel(int /*level*/) {}
 
-void initHeroManagers() {}
+void initHeroManagers() {
+    BaguaMgr::instance()->init();
+    TrialManager::instance()->checkGotAchieves();
+}
 
 }  // namespace zib::hero_seam

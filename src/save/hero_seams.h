@@ -13,7 +13,7 @@ namespace zib::hero_seam {
 // ---- Property sources of the hero ---------------------------------------------
 // not built yet: pets (the pet manager's fighting pets); a zero set meanwhile.
 PropData petProps();
-// not built yet: bagua pieces and their suits (BaguaMgr); a zero set meanwhile.
+// Bagua pieces and their suits (BaguaMgr::calcProp).
 PropData baguaProps();
 // not built yet: magic weapons (attack, defence and max hp of the equipped
 // weapons); a zero set meanwhile.
@@ -38,9 +38,9 @@ void powerRoll(int from, int to);
 // ---- Other managers -------------------------------------------------------------
 // not built yet: the analytics account's hero level; nothing meanwhile.
 void reportAccountLevel(int level);
-// not built yet: the start of the hero's other managers (bagua pieces, pets,
-// consume records, the trial achievement check, advert gifts) and the hero
-// records (CharRecords); nothing meanwhile.
+// The start of the hero's other managers, in order: the bagua pieces, then
+// (not built yet: pets and consume records; skipped meanwhile) the trial
+// achievement check, then (not built yet: advert gifts; skipped meanwhile).
 void initHeroManagers();
 
 }  // namespace zib::hero_seam
