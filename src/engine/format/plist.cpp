@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/text.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8.h"
 #include "engine/format/base64.h"
@@ -13,12 +14,7 @@
 namespace eng::plist {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::strchr(" \t\r\n", s[a])) ++a;
-    while (b > a && std::strchr(" \t\r\n", s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
+std::string_view trim(std::string_view s) { return trimBlanks(s); }
 
 struct Reader {
     std::string error;

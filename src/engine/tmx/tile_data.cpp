@@ -5,17 +5,13 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/base/text.h"
 #include "engine/format/base64.h"
 
 namespace eng::tmx {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::strchr(" \t\r\n", s[a])) ++a;
-    while (b > a && std::strchr(" \t\r\n", s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
+std::string_view trim(std::string_view s) { return trimBlanks(s); }
 
 bool decodeCsv(std::string_view text, size_t expected, std::vector<uint32_t>& out,
                std::string& error) {

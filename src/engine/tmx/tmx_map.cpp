@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/text.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/platform/files.h"
@@ -27,12 +28,7 @@ constexpr size_t kMaxCells = size_t(1) << 24;
 // Group layers nest; deeper than this is treated as damage.
 constexpr int kMaxGroupDepth = 64;
 
-std::string_view trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::strchr(" \t\r\n", s[a])) ++a;
-    while (b > a && std::strchr(" \t\r\n", s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
+std::string_view trim(std::string_view s) { return trimBlanks(s); }
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
