@@ -11,7 +11,6 @@
 #include "save/bag_mgr.h"
 #include "save/global_info.h"
 #include "save/guide_manager.h"
-#include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {
@@ -79,7 +78,6 @@ protected:
         save_test::installMetaItems();
         zib::option::hasGuide = 1;
         GameContext::isPloting = false;
-        zib::meta_seam::setRebirthRecorder(0);
         tdga::Recorder::instance().reset();
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
@@ -90,7 +88,6 @@ protected:
         GameContext::shutdown();
         zib::option::hasGuide = 1;
         GameContext::isPloting = false;
-        zib::meta_seam::setRebirthRecorder(0);
         tdga::Recorder::instance().reset();
         SaveTest::TearDown();
     }
@@ -218,9 +215,10 @@ TEST_F(GuideTest, TriggersStartTheirGuidesInRowOrder) {
     gm()->clear();
     gm()->reset();
     EXPECT_FALSE(gm()->checkTrigger(2, "1004")) << "below the level progress required";
+    // A new hero stands on the tower's first floor ("recorder" 1).
     EXPECT_FALSE(gm()->checkTrigger(5, "7")) << "below the rebirth required";
-    zib::meta_seam::setRebirthRecorder(2);
-    EXPECT_TRUE(gm()->checkTrigger(5, "7"));
+    dc_->updateLunHuiRecorder();
+    EXPECT_TRUE(gm()->checkTrigger(5, "7")) << "the hero's \"LunHui\" recorder is 2";
     EXPECT_EQ(gm()->getCurGuide(), 901);
 }
 
