@@ -22,11 +22,12 @@ cleanup() {
 trap cleanup EXIT
 
 # The game-server peer on a free port of 127.0.0.1, with a signing key made
-# for this run only and shared through the data folder's server.json.
+# for this run only and shared through the data folder's server.json; it
+# accepts the database the content's option.json names ("db").
 umask 077
 mkdir -p "$DATA/files"
 KEY=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | cut -c1-19)
-printf '{"key": "%s"}\n' "$KEY" >"$DATA/peer.json"
+printf '{"key": "%s", "dbs": ["demo"]}\n' "$KEY" >"$DATA/peer.json"
 printf '{"key": "%s"}\n' "$KEY" >"$DATA/files/server.json"
 # The host's fake clock starts at 2026-01-01 00:00:00 UTC; the peer's clock
 # stands there too, so signed times agree (with --realtime both read the

@@ -3,18 +3,16 @@
 // yet, each behind one function here, so the shell's own flow is complete and
 // each part replaces its seam when it lands. Every seam says what it stands
 // for and what it does meanwhile. Main thread only, except where said.
-#include <string>
 
 namespace zib::seam {
 
 // ---- Player model and managers ----------------------------------------------
-// The hero profile's memento of the last battle: the panel it was left from
-// and its value; false when there is none.
-bool heroMemento(int* panel, int* value);
+// not built yet: the hero unit of a battle, which the hero profile forgets
+// when the battle is left; nothing to forget meanwhile.
 void heroForgetBattleUnit();
-void loadAchievements();
+// not built yet: the magic weapons' saved state; nothing loaded meanwhile.
 void loadMagicWeapons();
+// not built yet: the pet manager; it holds no pets meanwhile.
 int petCount();
-bool isTrialOpen(int trial);
 
 }  // namespace zib::seam

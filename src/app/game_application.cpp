@@ -2,16 +2,17 @@
 
 #include <cstdlib>
 
-#include "app/app_seams.h"
 #include "app/data_loading_scene.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
+#include "data/game_options.h"
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "host/analytics/tdga.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
+#include "platform/server_config.h"
 #include "save/data_center.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
@@ -91,6 +92,8 @@ bool GameApplication::launch() {
     // caster and the audio read them.
     step("options");
     zib::ResourceManager::instance().loadOptionData();
+    // The game server's database name, unless "server.json" gives its own.
+    zib::ServerConfig::current().useOptionDb(zib::option::db);
 
     // The headless engine draws no frame statistics: nothing to switch off.
 

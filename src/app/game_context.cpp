@@ -12,7 +12,6 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "platform/ad_gift_manager.h"
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "platform/shop_mananger.h"
@@ -84,6 +83,8 @@ eng::Node* GameContext::debugPanel_ = nullptr;
 ShieldLayer* GameContext::shieldLayer_ = nullptr;
 ShadowLayer* GameContext::salesShadowLayer_ = nullptr;
 LoadingLayer* GameContext::loadingView_ = nullptr;
+BasePanel* GameContext::confirmPanel0_ = nullptr;
+BasePanel* GameContext::confirmPanel1_ = nullptr;
 
 eng::Scheduler* GameContext::rootScheduler = nullptr;
 eng::Scheduler* GameContext::gameScheduler = nullptr;
@@ -314,7 +315,7 @@ void GameContext::init() {
     salesShadowLayer_ = nullptr;
     WorldMapPanel::selectedChapter = -1;
     isEnterTrial = false;
-    seam::loadAchievements();
+    AchievementManager::instance().loadDataBaseInfo();
     seam::loadMagicWeapons();
     ShopMananger::getInstance()->initShopInfo();
     GuideManager::instance()->init();
@@ -325,8 +326,6 @@ bool GameContext::initSelectedChar(int hero) {
     if (!DataCenter::instance()->initSelectedChar(hero, false)) return false;
     // A hero whose profile cannot be built is not entered.
     if (globalInfo && !globalInfo->initSelectedChar(hero)) return false;
-    ConsumeManager::instance()->init();
-    ADGiftManager::getInstance()->refreshState();
     FishingMananger::instance()->init();
     return true;
 }
@@ -394,6 +393,8 @@ void GameContext::shutdown() {
     pauseLayer = nullptr;
     salesShadowLayer_ = nullptr;
     loadingView_ = nullptr;
+    confirmPanel0_ = nullptr;
+    confirmPanel1_ = nullptr;
     isLoadingView = false;
     isInitSaveData_ = false;
     isWaitingFlush_ = false;

@@ -136,6 +136,9 @@ public:
     static ShadowLayer* salesShadowLayer_;
     // The loading view of the switch in progress (not retained).
     static LoadingLayer* loadingView_;
+    // The two payment confirmation panels while shown (not retained).
+    static BasePanel* confirmPanel0_;
+    static BasePanel* confirmPanel1_;
 
     // ---- Battle glue (nothing without a battle scene) --------------------
     static eng::Node* getBattleView();
@@ -152,6 +155,16 @@ public:
     static void enableGo(bool on);
     static void pauseBattleScene();
     static void resumeBattleScene();
+    // Hooks the battle, the town and the menu call that have no effect in
+    // this game: the menu's money text (refreshed by its own "Update_Money"
+    // listeners), the boss and warning banners, the gift panel of a gift box
+    // and the in-app update.
+    static void updateMenuUIMoney() {}
+    static void enableBossWarning(bool on) { (void)on; }
+    static void enableWarningDouble(bool on) { (void)on; }
+    static void enableWarningSp(bool on) { (void)on; }
+    static void castGiftPanel(int giftId) { (void)giftId; }
+    static void appUpdate() {}
     static void loginSuccess();
     static bool isOpenShaderEffect();
     static bool isPowerSavingOn();

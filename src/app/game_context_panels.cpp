@@ -8,6 +8,7 @@
 #include "data/template_reader.h"
 #include "engine/base/ref_containers.h"
 #include "save/guide_manager.h"
+#include "save/trial_manager.h"
 #include "screens/hero/bag_panel.h"
 #include "screens/hero/bagua_fresh_panel.h"
 #include "screens/hero/bagua_panel.h"
@@ -170,7 +171,7 @@ BasePanel* makePanel(int id, const std::string& arg) {
             return panel;
         }
         case 45:
-            if (!seam::isTrialOpen(kPowerTrial)) {
+            if (!TrialManager::instance()->isOpen(kPowerTrial)) {
                 ActionCaster::instance()->castPromptTips(
                     TemplateReader::getInstance()->getLanguageById("605"));
                 return nullptr;

@@ -18,6 +18,7 @@
 #include "engine/render/texture_store.h"
 #include "platform/platform_interface.h"
 #include "platform/talking_data_ga_proxy.h"
+#include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/leaderboard_manager.h"
@@ -104,10 +105,9 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
             battleScene = scene;
             curScene = scene;
             fadeTo(scene, kBattleFade);
-            int panel = 0;
-            int memento = 0;
-            if (curLevel_ == LevelManager::HOME_LEVEL && seam::heroMemento(&panel, &memento) &&
-                panel == kLunHuiPanel) {
+            const CharMemento* memento = charInfo ? charInfo->getMemento() : nullptr;
+            if (curLevel_ == LevelManager::HOME_LEVEL && memento &&
+                memento->panelId == kLunHuiPanel) {
                 scene->scheduleOnce(
                     [value](float) {
                         BasePanel* p = openPanel(kLunHuiPanel, "", -1, nullptr, true);

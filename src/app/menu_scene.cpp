@@ -1,6 +1,5 @@
 #include "app/menu_scene.h"
 
-#include "app/app_seams.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "app/welcome_scene.h"

@@ -23,6 +23,10 @@ bool LottoData::init() {
         sum += static_cast<float>(items[i].itemChance);
         items[i].percent = sum * 100.0f / static_cast<float>(total);
     }
+    // Exactly 100 whatever the rounding of a large total (the running sum in
+    // single precision can fall short of it), so the highest roll still lands
+    // on the last entry.
+    items[itemCount - 1].percent = 100.0f;
     return true;
 }
 

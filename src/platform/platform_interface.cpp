@@ -9,11 +9,13 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
+#include "engine/prefs/preferences.h"
 #include "host/java/java_names.h"
 #include "platform/ad_gift_manager.h"
-#include "platform/platform_seams.h"
+#include "save/char_info.h"
 #include "save/consume_manager.h"
 #include "save/data_center.h"
+#include "save/global_info.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
 
@@ -144,7 +146,16 @@ void onSoundInfo(const Args& args) {
     const bool on = *flag != 0;
     Audio::setBackgroundMusicVolume(on ? 1.0f : 0.0f);
     Audio::setEffectsVolume(on ? 1.0f : 0.0f);
-    platform_seam::setAccountSound(on);
+    // The open archive's switches (and through them the preferences), not
+    // written into the archive; without an archive only the preferences.
+    if (GlobalInfo* account = GameContext::globalInfo) {
+        account->setSound(on, false, false);
+        account->setSound(on, true, false);
+    } else {
+        eng::Preferences& prefs = eng::Engine::get().preferences();
+        prefs.setInt("AudioOn", on ? 1 : 0);
+        prefs.setInt("MusicOn", on ? 1 : 0);
+    }
 }
 
 void onReloadInfo(const Args&) {
@@ -304,11 +315,9 @@ int PlatformInterface::getNetworkState() {
 }
 
 void PlatformInterface::sendUserInfo(int caller) {
-    int heroId = 0;
-    int heroLevel = 0;
-    std::string heroName;
-    if (!platform_seam::heroUserInfo(&heroId, &heroName, &heroLevel)) return;
-    sendUserInfo(heroId, heroName, heroLevel, GameContext::curSave_, caller);
+    const CharInfo* hero = GameContext::charInfo;
+    if (!hero) return;
+    sendUserInfo(hero->cid(), hero->cname(), hero->getLevel(), GameContext::curSave_, caller);
 }
 
 void PlatformInterface::sendUserInfo(int heroId, const std::string& heroName, int heroLevel,

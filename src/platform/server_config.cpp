@@ -83,8 +83,12 @@ bool ServerConfig::apply(std::string_view json, std::string_view nameForLog) {
             setHost(h);
     }
     text("key", key);
-    text("db", db);
+    if (text("db", db)) dbFromDocument = true;
     return true;
+}
+
+void ServerConfig::useOptionDb(const std::string& optionDb) {
+    if (!dbFromDocument) db = optionDb;
 }
 
 ServerConfig ServerConfig::load(const eng::Files& files) {

@@ -3,8 +3,9 @@
 // settings, never built in: the host and the signing key come from the
 // document "server.json" (found through the resource roots, then in the
 // writable folder, a later document overriding member by member) and from
-// the host program's command line (--server URL). The signing key is never
-// logged. Main thread only.
+// the host program's command line (--server URL); the database name that
+// RPCs send comes from the game option "db", which "server.json" overrides.
+// The signing key is never logged. Main thread only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,11 @@ struct ServerConfig {
     // The text shared with the server that signs every RPC; empty when none
     // is configured (RPCs then fail without being sent).
     std::string key;
-    // The "db" field of an RPC whose caller names none.
-    // not built yet: the game option "db" (option.json) setting this at start-up
+    // The "db" field of an RPC whose caller names none: the game option "db"
+    // ("option.json", see useOptionDb) unless a document names one.
     std::string db;
+    // A document set "db": the game option does not replace it.
+    bool dbFromDocument = false;
 
     // The settings in force; NetCall and NetTime read them at each request.
     static ServerConfig& current();
@@ -37,6 +40,9 @@ struct ServerConfig {
     // Applies one document's members ("host", "key", "db", all texts); false
     // when the text is not a JSON object, and then nothing changes.
     bool apply(std::string_view json, std::string_view nameForLog);
+    // The game option "db", read at launch, becomes db unless a document
+    // named one.
+    void useOptionDb(const std::string& optionDb);
     // Sets host after normaliseHost; false (one log line) when refused.
     bool setHost(std::string_view url);
 

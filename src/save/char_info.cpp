@@ -16,14 +16,19 @@
 #include "data/unit_data.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "host/analytics/tdga.h"
+#include "platform/ad_gift_manager.h"
 #include "save/account_seams.h"
 #include "save/achievement_manager.h"
 #include "save/award_rec_manager.h"
 #include "save/bag_mgr.h"
+#include "save/bagua_mgr.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/equip_prop_mgr.h"
 #include "save/global_info.h"
 #include "save/hero_seams.h"
+#include "save/trial_manager.h"
 #include "save/user_key.h"
 
 namespace zib {
@@ -80,6 +85,12 @@ const CharProp* growthRow(int level) {
     return nullptr;
 }
 
+// The analytics account, keyed by the analytics SDK's device id, carries the
+// hero's level.
+void reportAccountLevel(int level) {
+    tdga::Account::setAccount(tdga::Analytics::deviceId())->setLevel(level);
+}
+
 }  // namespace
 
 CharInfo* CharInfo::create(int job) {
@@ -115,7 +126,7 @@ bool CharInfo::init(int job_) {
     levelExp = getLevelMaxExp(level);
 
     initCharSkill();
-    hero_seam::reportAccountLevel(level);
+    reportAccountLevel(level);
 
     // The list always holds twenty ranks; older archives stored fewer.
     for (std::string_view part : splitBars(rankTopText)) {
@@ -213,9 +224,13 @@ void CharInfo::initSelected() {
     setArchivePref("Job", job);
     setArchivePref("CID", cid_);
     BagMgr::instance()->init();
+    BaguaMgr::instance()->init();
     EquipPropMgr::instance()->init();
-    hero_seam::initHeroManagers();
+    hero_seam::initPets();
+    ConsumeManager::instance()->init();
+    TrialManager::instance()->checkGotAchieves();
     AwardRecManager::instance().init();
+    ADGiftManager::getInstance()->refreshState();
     updateProp(true);
 }
 
@@ -359,7 +374,7 @@ void CharInfo::setLevel(int lv, bool save) {
     AchievementManager::instance().update(ACHIEVE_LEVEL, level);
     levelExp = getLevelMaxExp(level);
     if (save) updateLevel();
-    hero_seam::reportAccountLevel(level);
+    reportAccountLevel(level);
 }
 
 void CharInfo::addExp(int amount, bool show) {

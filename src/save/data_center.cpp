@@ -13,11 +13,14 @@
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "save/bag_mgr.h"
+#include "save/fishing_manager.h"
+#include "save/guide_manager.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
 #include "save/mail_manager.h"
 #include "save/user_key.h"
 #include "util/event_ui.h"
+#include "world/plot_manager.h"
 
 namespace zib {
 
@@ -174,8 +177,11 @@ void DataCenter::closeDB() {
         updateData(-1);
         if (!dirtyMap.empty())
             ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
-        // not built yet: clearing the guide, plot and fishing managers
+        // What the managers hold belongs to the archive being closed.
+        GuideManager::instance()->clear();
+        PlotManager::instance()->clear();
         MailManager::getInstance()->clear();
+        FishingMananger::instance()->clear();
     }
     // The bagua bag and board belong to the archive being closed.
     BaguaMgr::destroyInstance();

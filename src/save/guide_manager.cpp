@@ -21,6 +21,14 @@ namespace {
 
 constexpr const char* kTag = "guide";
 
+// How far the hero has climbed the rebirth tower ("recorder" of its
+// "LunHui" document); 0 without an open archive.
+int rebirthRecorder() {
+    DataCenter* dc = GameContext::dataCenter;
+    const SaveDoc* doc = dc ? dc->getCharCacheDoc(DataCenter::CHAR_LUNHUI) : nullptr;
+    return doc && doc->IsObject() ? DataCenter::getSaveInt(*doc, "recorder") : 0;
+}
+
 bool parseInt(std::string_view text, int* out) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
@@ -228,7 +236,7 @@ bool GuideManager::checkTrigger(int type, const std::string& param) {
         const GuideTriggerData& t = *trigger;
         if (isGuided(t.guideID)) continue;
         if (t.levelRequire != -1 && progress < t.levelRequire) continue;
-        if (t.sixRequire != -1 && meta_seam::rebirthRecorder() < t.sixRequire) continue;
+        if (t.sixRequire != -1 && rebirthRecorder() < t.sixRequire) continue;
         if (t.type != type || t.var != param) continue;
         matched = true;
         guideStart(t.guideID, true);

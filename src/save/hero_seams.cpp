@@ -2,7 +2,6 @@
 
 #include "engine/base/log.h"
 #include "save/bagua_mgr.h"
-#include "save/trial_manager.h"
 
 namespace zib::hero_seam {
 
@@ -38,11 +37,6 @@ void powerRoll(int from, int to) {
     ENG_LOGI(kTag, "power %d -> %d", from, to);
 }
 
-void reportAccountLevel(int /*level*/) {}
-
-void initHeroManagers() {
-    BaguaMgr::instance()->init();
-    TrialManager::instance()->checkGotAchieves();
-}
+void initPets() {}
 
 }  // namespace zib::hero_seam

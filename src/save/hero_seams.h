@@ -36,11 +36,7 @@ void playAchievementComplete(const std::string& text);
 void powerRoll(int from, int to);
 
 // ---- Other managers -------------------------------------------------------------
-// not built yet: the analytics account's hero level; nothing meanwhile.
-void reportAccountLevel(int level);
-// The start of the hero's other managers, in order: the bagua pieces, then
-// (not built yet: pets and consume records; skipped meanwhile) the trial
-// achievement check, then (not built yet: advert gifts; skipped meanwhile).
-void initHeroManagers();
+// not built yet: the pet manager's init at hero selection; nothing meanwhile.
+void initPets();
 
 }  // namespace zib::hero_seam

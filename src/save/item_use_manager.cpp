@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "save/achievement_manager.h"
 #include "save/bag_mgr.h"
+#include "save/char_info.h"
 #include "save/data_center.h"
 #include "save/fishing_manager.h"
 #include "save/global_info.h"
@@ -133,12 +134,20 @@ bool ItemUseManager::useSkillBook(int bookId) {
 
 bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
     if (row.empty()) return false;
+    // The selected hero learns; without one nobody can, and the book is not
+    // spent.
+    CharInfo* hero = GameContext::charInfo;
+    if (!hero) {
+        ENG_LOGW(kTag, "skill book %d: no hero is selected; not read", intOf(row, "id"));
+        return false;
+    }
+    // A skill the hero knows already counts as learned; one the content
+    // lacks refuses the book.
     for (const char* column : {"skill1", "skill2"}) {
         int skill = intOf(row, column);
-        if (skill != 0 && !meta_seam::learnSkill(skill)) return false;
+        if (skill != 0 && !hero->learnSkill(skill)) return false;
     }
-    if (intOf(row, "id") == 1 && GameContext::globalInfo)
-        meta_seam::equipSkill(intOf(row, "skill1"));
+    if (intOf(row, "id") == 1) hero->autoEquipSkill(intOf(row, "skill1"));
     AchievementManager::instance().update(ACHIEVE_SKILL_BOOK, 1);
     tips(TEXT_BOOK, {{"name", row.at("name").asString()}});
     return true;

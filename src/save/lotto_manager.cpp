@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "data/lotto_data.h"
+#include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "util/utils.h"
@@ -13,6 +15,15 @@ namespace zib {
 namespace {
 
 const char* const kTag = "lotto";
+// A table of this type picks one entry; any other type rolls every entry.
+constexpr int kPickOne = 1;
+
+// The chances of the first n entries, in 64 bits.
+int64_t totalChance(const LottoData& data, int n) {
+    int64_t total = 0;
+    for (int j = 0; j < n; ++j) total += data.items[j].itemChance;
+    return total;
+}
 
 // The position a weighted pick lands on among the first n weights; -1 when
 // there is nothing to pick.
@@ -55,29 +66,30 @@ const Reward Reward::ZERO = {0, 0, 10, -1};
 
 void LottoManager::lotto(int lottoId, std::vector<Reward>& rewards, int index, bool clear) {
     if (clear) rewards.clear();
-    const LottoRecord* data = LottoRecordTable::get(lottoId);
+    const LottoData* data = ResourceManager::instance().getLottoData(lottoId);
     if (!data) return;
     lotto(*data, rewards, index, false);
 }
 
-void LottoManager::lotto(const LottoRecord& data, std::vector<Reward>& rewards, int index,
+void LottoManager::lotto(const LottoData& data, std::vector<Reward>& rewards, int index,
                          bool clear) {
     if (clear) rewards.clear();
-    const int n = std::clamp(data.itemCount, 0, LottoRecord::MAX_ITEMS);
+    const int n = std::clamp(data.itemCount, 0, LottoData::kMaxItems);
     auto take = [&](int j) {
-        const LottoRecord::Item& item = data.items[j];
-        if (item.itemId != 0) rewards.push_back({item.itemId, item.itemNum, item.chance, j});
+        const LottoItem& item = data.items[j];
+        if (item.itemId != 0) rewards.push_back({item.itemId, item.itemNum, item.itemChance, j});
     };
-    if (data.type == LottoRecord::PICK_ONE) {
+    if (data.type == kPickOne) {
         if (index >= 0 && index < RANDOM_INDEX) {
             if (index < n) take(index);
             return;
         }
         // The cumulative percents divide by the total chance: a table whose
         // chances sum to 0 has nothing that can be drawn.
-        if (data.totalChance() <= 0) {
+        const int64_t total = totalChance(data, n);
+        if (total <= 0) {
             ENG_LOGW(kTag, "lottery %d: the chances total %lld, nothing drawn", data.id,
-                     data.totalChance());
+                     static_cast<long long>(total));
             return;
         }
         const float x = percentRoll();
@@ -91,7 +103,7 @@ void LottoManager::lotto(const LottoRecord& data, std::vector<Reward>& rewards, 
     }
     for (int j = 0; j < n; ++j) {
         const long r = lrand48();
-        if (r % 100 < data.items[j].chance) take(j);
+        if (r % 100 < data.items[j].itemChance) take(j);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Every random reward of the game is drawn here: mob and level drops, chests,
-// fishing catches, lottery items, shop refreshes. Static functions only, main
-// thread only (while an engine exists: the weighted picks draw from the
-// engine's random source).
+// fishing catches, lottery items, shop refreshes. The tables are the content
+// store's "LottoData" records. Static functions only, main thread only (while
+// an engine exists: the weighted picks draw from the engine's random source).
 //
 // Two random sources, as the game has always used them: the table draws take
 // the C library's 48-bit generator (lrand48, seeded with srand48 at start-up),
@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/base/value.h"
-#include "save/lotto_record.h"
 
 namespace zib {
+
+struct LottoData;
 
 struct Reward {
     int id = 0;
@@ -36,10 +37,11 @@ public:
 
     LottoManager() = delete;
 
-    // Draws from lottery lottoId and appends what is taken to rewards (first
-    // emptied with clear). An unknown id draws nothing.
+    // Draws from lottery lottoId (ResourceManager::getLottoData) and appends
+    // what is taken to rewards (first emptied with clear). An id the store
+    // lacks draws nothing.
     static void lotto(int lottoId, std::vector<Reward>& rewards, int index, bool clear);
-    static void lotto(const LottoRecord& data, std::vector<Reward>& rewards, int index, bool clear);
+    static void lotto(const LottoData& data, std::vector<Reward>& rewards, int index, bool clear);
 
     // A weighted pick: sum -1 means the total of the weights. Rewards and
     // weights pair up by position (the shorter list decides how many);

@@ -1,7 +1,5 @@
 #include "save/meta_seams.h"
 
-#include <set>
-
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "ui/action_caster.h"
@@ -11,11 +9,6 @@ namespace zib::meta_seam {
 namespace {
 
 constexpr const char* kTag = "meta";
-
-int& rebirth() {
-    static int value = 0;
-    return value;
-}
 
 }  // namespace
 
@@ -29,41 +22,12 @@ void addPrompt(int languageId, const std::string& text) {
     ActionCaster::instance()->castPromptTips(text);
 }
 
-namespace {
-std::set<int>& learned() {
-    static std::set<int> skills;
-    return skills;
-}
-}  // namespace
-
-bool learnSkill(int skillId) {
-    if (skillId == 0 || !learned().insert(skillId).second) return false;
-    ENG_LOGI(kTag, "learn %d", skillId);
-    return true;
-}
-
-void equipSkill(int skillId) {
-    ENG_LOGI(kTag, "equipSkill %d", skillId);
-}
-
-void forgetSkills() {
-    learned().clear();
-}
-
 void addMagicWeaponPiece(int itemId) {
     ENG_LOGI(kTag, "mwPiece %d", itemId);
 }
 
 void magicWeaponHook(int kind, int value) {
     ENG_LOGI(kTag, "mwHook %d %d", kind, value);
-}
-
-int rebirthRecorder() {
-    return rebirth();
-}
-
-void setRebirthRecorder(int value) {
-    rebirth() = value;
 }
 
 bool createPet(int tempId) {

@@ -21,24 +21,13 @@ namespace zib::meta_seam {
 void castPromptTips(int languageId, const std::string& text);
 void addPrompt(int languageId, const std::string& text);
 
-// ---- Hero skills and magic weapons ------------------------------------------
-// not built yet: the wiring to CharInfo::learnSkill / equipSkill of the
-// selected hero.
-// Meanwhile the skills learned are kept here: learning one already learned
-// (or 0) is refused; logged "learn <id>", "equipSkill <id>".
-bool learnSkill(int skillId);
-void equipSkill(int skillId);
-void forgetSkills();
+// ---- Magic weapons -----------------------------------------------------------
 // not built yet: MagicWeaponManager::addPiece and its hook 6. Meanwhile
 // logged "mwPiece <item id>", "mwHook <kind> <value>".
 void addMagicWeaponPiece(int itemId);
 void magicWeaponHook(int kind, int value);
 
-// ---- Hero and pets ----------------------------------------------------------
-// not built yet: the hero's rebirth record ("LunHui" "recorder").
-// Meanwhile set here (0 at first).
-int rebirthRecorder();
-void setRebirthRecorder(int value);
+// ---- Pets ---------------------------------------------------------------------
 // not built yet: PetMgr::createPet (template) and the saving of the pet
 // slots. Meanwhile logged "pet <id>"; true.
 bool createPet(int tempId);

@@ -9,6 +9,9 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "ui";
+// The store ids of the two revive offers.
+constexpr int REVIVE_OFFER = 4;
+constexpr int REVIVE_OFFER_TRIAL = 13;
 
 }  // namespace
 
@@ -78,9 +81,8 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             ENG_LOGI(kTag, "UIEvent flow 0: battle start not built yet");
             break;
         case 6:
-            // not built yet: GameContext::payRequest for store id 4, not from
-            // the shop (store payments).
-            ENG_LOGI(kTag, "UIEvent flow 6: payment request for store id 4 not built yet");
+            // The revive offer of an overlay of kind 2, not from the shop.
+            GameContext::payRequest(REVIVE_OFFER, 0);
             break;
         case 7:
             // not built yet: the level manager's cut-scene step counter + 1
@@ -88,7 +90,6 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             ENG_LOGI(kTag, "UIEvent flow 7: next cut-scene step not built yet");
             break;
         case 9:
-            ENG_LOGI(kTag, "UIEvent flow 9: offer close and guide end");
             GameContext::payClose(false, -1);
             GuideManager::instance()->guideEndCallBack(true);
             break;
@@ -98,9 +99,8 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             ENG_LOGI(kTag, "UIEvent flow 10: count-down end not built yet");
             break;
         case 11:
-            // not built yet: GameContext::payRequest for store id 13, not
-            // from the shop (store payments).
-            ENG_LOGI(kTag, "UIEvent flow 11: payment request for store id 13 not built yet");
+            // The revive offer of an overlay of kind 8, not from the shop.
+            GameContext::payRequest(REVIVE_OFFER_TRIAL, 0);
             break;
         case 12:
             // not built yet: LevelManager::performChangeScene.
@@ -116,8 +116,7 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
 
 void UIObserver::handleUIDataEvent(EventUI* event) {
     if (event->getDataType() != EventUI::DATA_MONEY) return;
-    // not built yet: GameContext::updateMenuUIMoney, which does nothing.
-    ENG_LOGD(kTag, "UIEvent data 101: menu money update not built yet");
+    GameContext::updateMenuUIMoney();
 }
 
 }  // namespace zib

@@ -7,14 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "data/lotto_data.h"
+#include "data/resource_manager.h"
+#include "engine/base/value.h"
 #include "engine/testing/headless_app.h"
 #include "save/lotto_manager.h"
 
 namespace {
 
+using zib::LottoData;
 using zib::LottoManager;
-using zib::LottoRecord;
-using zib::LottoRecordTable;
 using zib::Reward;
 
 // Pins lrand48 to one answer: with multiplier 1 and addend 0 the generator's
@@ -37,25 +39,61 @@ long answerForPercent(double percent) {
     return static_cast<long>(percent / 100.0 * 2147483648.0 + 0.5);
 }
 
-LottoRecord makeRecord(int id, int type, const std::vector<std::vector<int>>& entries) {
-    LottoRecord r;
-    r.id = id;
-    r.type = type;
-    for (const auto& e : entries) {
-        r.items[r.itemCount++] = {e[0], e[1], e[2], 0.0f};
+// A lottery row as the content's "LottoData" table holds it: entries (item
+// id, count, chance) from 0 on.
+eng::Value lottoRow(int id, int type, const std::vector<std::vector<int>>& entries) {
+    eng::ValueMap r{{"id", id}, {"type", type}};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string n = std::to_string(i);
+        r.set("itemId" + n, entries[i][0]);
+        r.set("itemNum" + n, entries[i][1]);
+        r.set("itemChance" + n, entries[i][2]);
     }
-    r.init();
-    return r;
+    return eng::Value(std::move(r));
+}
+
+// The draws of these tests, loaded once into the process-wide content store
+// (which keeps the first table of a name):
+//   5001 pick one of 50, 30, 20;     7 pick one, entry 1 names no item;
+//   9 pick one, chances all 0;       5002 roll every, chances 100, 0, 40, 100
+//                                    (the last names no item);
+//   6001 pick one of 50, 50;         6101, 6102 one item each.
+void installLotteries() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    eng::ValueMap rows{
+        {"5001", lottoRow(5001, 1, {{200001, 1, 50}, {200002, 2, 30}, {300001, 1, 20}})},
+        {"7", lottoRow(7, 1, {{11, 1, 50}, {0, 5, 30}, {33, 3, 20}})},
+        {"9", lottoRow(9, 1, {{11, 1, 0}, {22, 1, 0}})},
+        {"5002",
+         lottoRow(5002, 2, {{200001, 1, 100}, {200002, 2, 0}, {300001, 1, 40}, {0, 1, 100}})},
+        {"6001", lottoRow(6001, 1, {{200001, 1, 50}, {200002, 2, 50}})},
+        {"6101", lottoRow(6101, 1, {{200001, 1, 1}})},
+        {"6102", lottoRow(6102, 1, {{200002, 2, 1}})},
+    };
+    zib::ResourceManager& store = zib::ResourceManager::instance();
+    store.loadTempData("LottoData.plist", std::move(rows));
+    store.loadLottoData();
+}
+
+const LottoData& table(int id) {
+    const LottoData* data = zib::ResourceManager::instance().getLottoData(id);
+    if (!data) {
+        ADD_FAILURE() << "no lottery " << id;
+        static const LottoData none;
+        return none;
+    }
+    return *data;
 }
 
 class LottoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app_ = std::make_unique<eng_testing::HeadlessApp>();
-        LottoRecordTable::clear();
+        installLotteries();
     }
     void TearDown() override {
-        LottoRecordTable::clear();
         // Back to the generator's own multiplier and addend.
         srand48(0);
         EXPECT_EQ(app_->teardown(), 0);
@@ -71,16 +109,8 @@ protected:
     std::unique_ptr<eng_testing::HeadlessApp> app_;
 };
 
-TEST_F(LottoTest, CumulativePercentsEndAtOneHundred) {
-    const LottoRecord r = makeRecord(1, 1, {{1, 1, 10}, {2, 1, 30}, {3, 1, 60}});
-    EXPECT_FLOAT_EQ(r.items[0].percent, 10.0f);
-    EXPECT_FLOAT_EQ(r.items[1].percent, 40.0f);
-    EXPECT_FLOAT_EQ(r.items[2].percent, 100.0f);
-}
-
 TEST_F(LottoTest, PickOneTakesTheFirstEntryWhoseCumulativePercentReachesTheRoll) {
-    const LottoRecord table =
-        makeRecord(5001, 1, {{200001, 1, 50}, {200002, 2, 30}, {300001, 1, 20}});
+    const LottoData& draw = table(5001);
     struct Case {
         long answer;
         int entry;
@@ -98,10 +128,10 @@ TEST_F(LottoTest, PickOneTakesTheFirstEntryWhoseCumulativePercentReachesTheRoll)
     for (const Case& c : cases) {
         pinLrand48(c.answer);
         std::vector<Reward> rewards;
-        LottoManager::lotto(table, rewards, LottoManager::RANDOM_INDEX, true);
+        LottoManager::lotto(5001, rewards, LottoManager::RANDOM_INDEX, true);
         ASSERT_EQ(rewards.size(), 1u) << c.answer;
-        const auto& item = table.items[c.entry];
-        EXPECT_EQ(rewards[0], (Reward{item.itemId, item.itemNum, item.chance, c.entry}))
+        const auto& item = draw.items[c.entry];
+        EXPECT_EQ(rewards[0], (Reward{item.itemId, item.itemNum, item.itemChance, c.entry}))
             << c.answer;
     }
 }
@@ -109,7 +139,6 @@ TEST_F(LottoTest, PickOneTakesTheFirstEntryWhoseCumulativePercentReachesTheRoll)
 TEST_F(LottoTest, PickOneByIndexAndEntriesWithoutAnItem) {
     // Entry 1 names no item: landing on it takes nothing, and the draw does
     // not move on to the next entry.
-    const LottoRecord table = makeRecord(7, 1, {{11, 1, 50}, {0, 5, 30}, {33, 3, 20}});
     struct Case {
         int index;
         long answer;
@@ -127,7 +156,7 @@ TEST_F(LottoTest, PickOneByIndexAndEntriesWithoutAnItem) {
     for (const Case& c : cases) {
         pinLrand48(c.answer);
         std::vector<Reward> rewards;
-        LottoManager::lotto(table, rewards, c.index, true);
+        LottoManager::lotto(7, rewards, c.index, true);
         std::vector<int> ids;
         for (const Reward& r : rewards) ids.push_back(r.id);
         EXPECT_EQ(ids, c.ids) << "index " << c.index;
@@ -135,25 +164,22 @@ TEST_F(LottoTest, PickOneByIndexAndEntriesWithoutAnItem) {
 }
 
 TEST_F(LottoTest, APickOneTableWhoseChancesSumToZeroDrawsNothingAndLogs) {
-    const LottoRecord table = makeRecord(9, 1, {{11, 1, 0}, {22, 1, 0}});
-    EXPECT_FLOAT_EQ(table.items[0].percent, 0.0f) << "no division by a zero total";
+    EXPECT_FLOAT_EQ(table(9).items[0].percent, 0.0f) << "no division by a zero total";
     for (long answer : {0L, 1L, 2147483647L}) {
         pinLrand48(answer);
         std::vector<Reward> rewards;
-        LottoManager::lotto(table, rewards, LottoManager::RANDOM_INDEX, true);
+        LottoManager::lotto(9, rewards, LottoManager::RANDOM_INDEX, true);
         EXPECT_TRUE(rewards.empty()) << answer;
     }
     EXPECT_EQ(app_->countLog("lottery 9: the chances total 0"), 3u);
     // A fixed index needs no weights and still answers.
     std::vector<Reward> rewards;
-    LottoManager::lotto(table, rewards, 1, true);
+    LottoManager::lotto(9, rewards, 1, true);
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].id, 22);
 }
 
 TEST_F(LottoTest, RollEveryTakesEachEntryWhoseChanceIsAboveTheRollModulo100) {
-    const LottoRecord table =
-        makeRecord(5002, 2, {{200001, 1, 100}, {200002, 2, 0}, {300001, 1, 40}, {0, 1, 100}});
     struct Case {
         long answer;  // answer % 100 is the roll
         std::vector<int> entries;
@@ -168,7 +194,7 @@ TEST_F(LottoTest, RollEveryTakesEachEntryWhoseChanceIsAboveTheRollModulo100) {
     for (const Case& c : cases) {
         pinLrand48(c.answer);
         std::vector<Reward> rewards;
-        LottoManager::lotto(table, rewards, LottoManager::RANDOM_INDEX, true);
+        LottoManager::lotto(5002, rewards, LottoManager::RANDOM_INDEX, true);
         std::vector<int> entries;
         for (const Reward& r : rewards) entries.push_back(r.index);
         EXPECT_EQ(entries, c.entries) << c.answer;
@@ -177,7 +203,7 @@ TEST_F(LottoTest, RollEveryTakesEachEntryWhoseChanceIsAboveTheRollModulo100) {
     srand48(12345);
     for (int i = 0; i < 500; ++i) {
         std::vector<Reward> rewards;
-        LottoManager::lotto(table, rewards, LottoManager::RANDOM_INDEX, true);
+        LottoManager::lotto(5002, rewards, LottoManager::RANDOM_INDEX, true);
         ASSERT_FALSE(rewards.empty());
         EXPECT_EQ(rewards[0].index, 0);
         for (const Reward& r : rewards) EXPECT_NE(r.index, 1);
@@ -185,14 +211,11 @@ TEST_F(LottoTest, RollEveryTakesEachEntryWhoseChanceIsAboveTheRollModulo100) {
 }
 
 TEST_F(LottoTest, DrawsByIdAppendUnlessCleared) {
-    LottoRecordTable::add(makeRecord(5001, 1, {{200001, 1, 50}, {200002, 2, 50}}));
-    EXPECT_FALSE(LottoRecordTable::add(makeRecord(5001, 1, {{999, 1, 1}})))
-        << "the first record of an id stays";
     std::vector<Reward> rewards{Reward{1, 1, 1, 1}};
-    LottoManager::lotto(5001, rewards, 0, false);
+    LottoManager::lotto(6001, rewards, 0, false);
     ASSERT_EQ(rewards.size(), 2u);
     EXPECT_EQ(rewards[1], (Reward{200001, 1, 50, 0}));
-    LottoManager::lotto(5001, rewards, 1, true);
+    LottoManager::lotto(6001, rewards, 1, true);
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0], (Reward{200002, 2, 50, 1}));
     // An unknown table still empties with clear, and adds nothing.
@@ -270,8 +293,6 @@ TEST_F(LottoTest, RowPickReadsNumberedColumnsUpToTheFirstMissingOrZeroPair) {
 }
 
 TEST_F(LottoTest, TextDrawsPickOneIdOrDrawEvery) {
-    LottoRecordTable::add(makeRecord(5001, 1, {{200001, 1, 1}}));
-    LottoRecordTable::add(makeRecord(5002, 1, {{200002, 2, 1}}));
     auto ids = [](const std::vector<Reward>& rewards) {
         std::vector<int> out;
         for (const Reward& r : rewards) out.push_back(r.id);
@@ -280,20 +301,20 @@ TEST_F(LottoTest, TextDrawsPickOneIdOrDrawEvery) {
     std::vector<Reward> rewards;
     // Every id, in order, after emptying.
     rewards = {Reward{9, 9, 9, 9}};
-    LottoManager::lotto("5001|5002|5001", '|', rewards, 0, false, true);
+    LottoManager::lotto("6101|6102|6101", '|', rewards, 0, false, true);
     EXPECT_EQ(ids(rewards), (std::vector<int>{200001, 200002, 200001}));
-    LottoManager::lotto("5002", '|', rewards, 0, false, false);
+    LottoManager::lotto("6102", '|', rewards, 0, false, false);
     EXPECT_EQ(ids(rewards).size(), 4u);
 
     // One id chosen uniformly among the three.
     for (auto [r, id] : {std::pair{0, 200001}, {1, 200002}}) {
         scriptIntIn(0, 2, r);
-        LottoManager::lotto("5001|5002|0", '|', rewards, 0, true, true);
+        LottoManager::lotto("6101|6102|0", '|', rewards, 0, true, true);
         EXPECT_EQ(ids(rewards), (std::vector<int>{id})) << r;
     }
     // Landing on 0 draws nothing, and does not empty the list either.
     scriptIntIn(0, 2, 2);
-    LottoManager::lotto("5001|5002|0", '|', rewards, 0, true, true);
+    LottoManager::lotto("6101|6102|0", '|', rewards, 0, true, true);
     EXPECT_EQ(ids(rewards), (std::vector<int>{200002}));
 
     // An empty text does nothing at all.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "engine/prefs/preferences.h"
+#include "host/java/java_names.h"
+#include "save/data_center.h"
 #include "save/global_info.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
@@ -76,6 +79,38 @@ TEST(AccountContext, TheAccountsSwitchesAreTheContextsSettingsAndSilenceEffects)
     ASSERT_NE(GameContext::globalInfo, nullptr);
     EXPECT_FALSE(GameContext::isPowerSavingOn());
     EXPECT_EQ(GameContext::globalInfo->getMoney(), 5000);
+}
+
+TEST(AccountContext, TheJavaSidesSoundSwitchSetsTheOpenArchivesSwitches) {
+    app_test::ContentDir content;
+    content.write("sound/BtnClick.mp3", "not really a sound");
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toMenu());
+    zib::GlobalInfo* account = GameContext::globalInfo;
+    ASSERT_NE(account, nullptr);
+    account->setSound(false, false, true);
+    account->setSound(false, true, true);
+    zib::DataCenter::instance()->flush(false);
+    ASSERT_EQ(zib::Audio::playEffect("BtnClick"), 0u) << "the archive's effects are off";
+
+    run.java().fire(host::java::kSoundInfo, {std::string("1")});
+    run.app().step(2);
+    EXPECT_TRUE(account->isAudioOn());
+    EXPECT_TRUE(account->isMusicOn());
+    EXPECT_NE(zib::Audio::playEffect("BtnClick"), 0u) << "effects play";
+    eng::Preferences& prefs = run.engine().preferences();
+    EXPECT_EQ(prefs.getInt("AudioOn", -1), 1);
+    EXPECT_EQ(prefs.getInt("MusicOn", -1), 1);
+    EXPECT_TRUE(zib::DataCenter::instance()->getDirtyMap().empty()) << "the archive is not written";
+
+    run.java().fire(host::java::kSoundInfo, {std::string("0")});
+    run.app().step(2);
+    EXPECT_FALSE(account->isAudioOn());
+    EXPECT_FALSE(account->isMusicOn());
+    EXPECT_EQ(zib::Audio::playEffect("BtnClick"), 0u);
+    EXPECT_EQ(prefs.getInt("AudioOn", -1), 0);
 }
 
 }  // namespace

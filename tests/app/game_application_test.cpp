@@ -9,6 +9,8 @@
 
 #include "app/app_fixture.h"
 #include "app/visible_rect.h"
+#include "data/game_options.h"
+#include "platform/server_config.h"
 #include "save/data_center.h"
 #include "ui/game_pause_layer.h"
 #include "util/audio.h"
@@ -74,6 +76,29 @@ TEST(GameApplication, LaunchRunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     EXPECT_EQ(run.javaCalls("getSimType"), 1u);
     // Both tunes are preloaded at launch.
     EXPECT_EQ(run.app().countLog("music/main.mp3"), 1u);
+}
+
+TEST(GameApplication, TheGameOptionNamesTheServersDatabaseUnlessServerJsonDoes) {
+    app_test::ContentDir content;
+    content.copyFromDemo("config/option.json");
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    zib::ServerConfig& server = zib::ServerConfig::current();
+    {
+        server = zib::ServerConfig{};
+        AppRun run(options);
+        run.launch();
+        EXPECT_EQ(server.db, "demo") << "the demo content's \"option.json\"";
+    }
+    {
+        server = zib::ServerConfig{};
+        ASSERT_TRUE(server.apply(R"({"db": "own"})", "server.json"));
+        AppRun run(options);
+        run.launch();
+        EXPECT_EQ(server.db, "own");
+    }
+    server = zib::ServerConfig{};
+    zib::option::restoreDefaults();
 }
 
 TEST(GameApplication, WideFramesKeepTheHeightAndOthersShowAll) {

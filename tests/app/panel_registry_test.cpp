@@ -7,6 +7,7 @@
 
 #include "app/app_fixture.h"
 #include "app/game_context.h"
+#include "save/global_info.h"
 #include "screens/hero/pet_discovery_panel.h"
 #include "ui/action_caster.h"
 #include "ui/base_panel.h"
@@ -49,6 +50,30 @@ TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
     const auto& prompts = zib::ActionCaster::instance()->promptLog();
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.back(), app_test::shellTexts().at(605));
+}
+
+TEST(PanelRegistry, ThePowerTrialOpensOnceTrialNinetyTwoIsOpen) {
+    app_test::ContentDir content;
+    content.writeLanguage(app_test::shellTexts());
+    eng_testing::HeadlessOptions options;
+    options.content = content.path();
+    AppRun run(options);
+    ASSERT_TRUE(run.toMenu());
+    const auto& prompts = zib::ActionCaster::instance()->promptLog();
+    const size_t shown = prompts.size();
+    // A new archive has cleared no trial: 92 is closed.
+    EXPECT_EQ(GameContext::openPanel(45, "", -1, nullptr, true), nullptr);
+    ASSERT_EQ(prompts.size(), shown + 1);
+    EXPECT_EQ(prompts.back(), app_test::shellTexts().at(605));
+    EXPECT_EQ(guideTriggers(run, "45|"), 0u);
+
+    // Clearing 91 opens 92.
+    GameContext::globalInfo->updateLevelRecord(91, 0, 100, 0, 40.0f);
+    BasePanel* panel = GameContext::openPanel(45, "", -1, nullptr, true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->panelId(), 45);
+    EXPECT_EQ(prompts.size(), shown + 1) << "no refusal this time";
+    EXPECT_EQ(guideTriggers(run, "45|"), 1u);
 }
 
 TEST(PanelRegistry, OpeningAnOpenPanelBringsItToTheFrontWithoutASecondOne) {

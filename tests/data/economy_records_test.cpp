@@ -110,9 +110,15 @@ TEST_F(EconomyRecords, ADrawWithoutPositiveChancesDividesByNothing) {
 
 TEST_F(EconomyRecords, CumulativePercentsRiseToExactlyOneHundred) {
     // Any positive weights: non-decreasing percents whose last is 100.
-    const std::vector<std::vector<int>> weights = {{1},         {1, 1, 1},
-                                                   {7, 0, 3},   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                                                   {999999, 1}, {3, 3, 3, 3, 3, 3, 3}};
+    const std::vector<std::vector<int>> weights = {{1},
+                                                   {1, 1, 1},
+                                                   {7, 0, 3},
+                                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                                   {999999, 1},
+                                                   {3, 3, 3, 3, 3, 3, 3},
+                                                   // beyond single precision: the running sum
+                                                   // stops short of the total
+                                                   {16777217, 1}};
     for (const auto& w : weights) {
         zib::LottoData d;
         d.itemCount = static_cast<int>(w.size());

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "data/equip_data.h"
+#include "data/lotto_data.h"
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/testing/headless_app.h"
 #include "support/record_fixtures.h"
+#include "util/utils.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
         ASSERT_GT(recfix::loadPackageTables("temp.zib", store), 0u);
         store.loadEquipSkillLottoData();
         store.loadDiamondStrengthData();
+        store.loadLottoData();
         zib::TemplateReader reader(store);
 
         // Each table holds ids of its own kind only.
@@ -141,6 +144,33 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
         }
         for (const auto& [key, value] : reader.getTemplateByFileName("ItemData"))
             EXPECT_GE(value.asValueMap().at("stack").asInt(), 1) << key;
+
+        // Every draw gives items of the item table; decomposing equipment and
+        // the baits' catches name draws that exist.
+        const eng::ValueMap& draws = reader.getTemplateByFileName("LottoData");
+        EXPECT_FALSE(draws.empty());
+        for (const auto& [key, value] : draws) {
+            const zib::LottoData* draw = store.getLottoData(value.asValueMap().at("id").asInt());
+            ASSERT_NE(draw, nullptr) << "draw " << key;
+            for (int i = 0; i < draw->itemCount; ++i) {
+                const int item = draw->items[i].itemId;
+                EXPECT_FALSE(reader.getTemplateById("ItemData", std::to_string(item)).empty())
+                    << "draw " << key << " item " << item;
+            }
+        }
+        auto drawExists = [&](const std::string& id) {
+            return store.getLottoData(zib::to_int(id)) != nullptr;
+        };
+        for (const auto& [key, value] : reader.getTemplateByFileName("EquipData")) {
+            const std::string list = value.asValueMap().at("decompose").asString();
+            EXPECT_FALSE(list.empty()) << key << " decomposes into nothing";
+            std::vector<std::string> ids;
+            zib::strsplit(list, '|', ids);
+            for (const std::string& id : ids) EXPECT_TRUE(drawExists(id)) << key << " draw " << id;
+        }
+        for (const auto& [key, value] : reader.getTemplateByFileName("BaitData"))
+            EXPECT_TRUE(drawExists(value.asValueMap().at("fishLotto").asString()))
+                << "bait " << key;
     }
     EXPECT_EQ(app.teardown(), 0);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "hero_fixture.h"
+#include "host/analytics/analytics_recorder.h"
+#include "host/analytics/tdga.h"
 #include "save/award_rec_manager.h"
 
 namespace hero_test {
@@ -51,6 +53,26 @@ TEST_F(HeroTest, NewArchiveHeroZeroStartsAtLevelOneWithItsStartSkills) {
     EXPECT_EQ(AchievementManager::instance().getAchieveData(3)->value, 2);
     reopen();
     EXPECT_EQ(AchievementManager::instance().getAchieveData(3)->value, 2);
+}
+
+// The analytics account, keyed by the SDK's device id, hears the level when
+// the hero is loaded and at every rise.
+TEST_F(HeroTest, TheAnalyticsAccountCarriesTheHerosLevel) {
+    tdga::Recorder& recorder = tdga::Recorder::instance();
+    recorder.reset();
+    auto levels = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : recorder.log().entries(tdga::Recorder::kChannel, "account.level"))
+            out.push_back(e.args);
+        return out;
+    };
+    const std::string device = "{\"accountId\":\"" + tdga::Analytics::deviceId() + "\",";
+    ASSERT_TRUE(openArchive());
+    EXPECT_EQ(levels(), std::vector<std::string>{device + "\"level\":1}"});
+    hero()->addExp(300, false);  // two levels
+    EXPECT_EQ(levels().size(), 3u);
+    EXPECT_EQ(levels().back(), device + "\"level\":3}");
+    recorder.reset();
 }
 
 TEST_F(HeroTest, ExperienceOverThreeLevelsFeedsAnAchievementClaimedOnce) {

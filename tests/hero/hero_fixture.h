@@ -19,7 +19,6 @@
 #include "save/data_center.h"
 #include "save/global_info.h"
 #include "save/local_storage.h"
-#include "save/lotto_record.h"
 
 namespace hero_test {
 
@@ -75,7 +74,7 @@ inline void loadTables() {
             eng::Value(
                 row({{"id", id}, {"type", type}, {"arg1", arg1}, {"arg2", arg2}, {"arg3", arg3}})));
     };
-    for (int id : {10000, 10015, 10023, 10031, 10032, 10033, 10034}) skill(id, 0, 0, 0, 0);
+    for (int id : {10000, 10015, 10023, 10031, 10032, 10033, 10034, 10035}) skill(id, 0, 0, 0, 0);
     skill(20006, 6, 10.0f, 1, 0);
     skill(20016, 6, 5.0f, 1, 3);
     skill(20106, 6, -20.0f, 0, 7);
@@ -85,7 +84,16 @@ inline void loadTables() {
     store.loadTempData("SkillData.plist", skills);
 
     // 600031 pairs 10031 with 10032 and costs gold and diamonds by level.
+    // Read from the bag: 600034 teaches 10034; 600099 teaches 10035 and a
+    // skill the content lacks; book 1 teaches 10033 and equips it.
     eng::ValueMap books;
+    books.set("1", eng::Value(row({{"id", 1}, {"name", "Primer"}, {"skill1", 10033}})));
+    books.set("600034",
+              eng::Value(row({{"id", 600034}, {"name", "Whirlwind"}, {"skill1", 10034}})));
+    books.set(
+        "600099",
+        eng::Value(
+            row({{"id", 600099}, {"name", "Torn Scroll"}, {"skill1", 10035}, {"skill2", 19999}})));
     books.set("600015", eng::Value(row({{"id", 600015}, {"skill1", 10015}, {"levelMax", 10}})));
     books.set("600023", eng::Value(row({{"id", 600023}, {"skill1", 10023}, {"levelMax", 3}})));
     books.set("600031", eng::Value(row({{"id", 600031},
@@ -136,6 +144,7 @@ inline void loadTables() {
         eng::ValueMap{{"123", eng::Value(row({{"id", 123}, {"name", "Reached: "}}))},
                       {"40", eng::Value(row({{"id", 40}, {"name", "Decomposed: "}}))},
                       {"500", eng::Value(row({{"id", 500}, {"name", "{item} x{num}"}}))},
+                      {"52", eng::Value(row({{"id", 52}, {"name", "Learned from {name}"}}))},
                       {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds"}}))},
                       {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low"}}))},
                       {"534", eng::Value(row({{"id", 534}, {"name", "Gems fed"}}))},
@@ -169,15 +178,20 @@ inline void loadTables() {
     store.loadTempData(
         "DiamondStrengthExpData.plist",
         eng::ValueMap{{"1", eng::Value(row({{"id", 1}, {"lv1", 100}, {"lv2", 150}}))}});
+    // 200013 a skill book (book 600034) read on pick-up.
     store.loadTempData("ItemData.plist",
-                       eng::ValueMap{{"200001", item(200001, "Ore", 1, 1, {{"stack", 99}})}});
-    zib::LottoRecord ore;
-    ore.id = 5001;
-    ore.type = zib::LottoRecord::PICK_ONE;
-    ore.items[0] = {200001, 3, 1, 0.0f};
-    ore.itemCount = 1;
-    ore.init();
-    zib::LottoRecordTable::add(ore);
+                       eng::ValueMap{
+                           {"200001", item(200001, "Ore", 1, 1, {{"stack", 99}})},
+                           {"200013", item(200013, "Whirlwind Scroll", 13, 3,
+                                           {{"stack", 99}, {"value", 600034}, {"isUse", 1}})},
+                       });
+    store.loadTempData("LottoData.plist",
+                       eng::ValueMap{{"5001", eng::Value(row({{"id", 5001},
+                                                              {"type", 1},
+                                                              {"itemId0", 200001},
+                                                              {"itemNum0", 3},
+                                                              {"itemChance0", 1}}))}});
+    store.loadLottoData();
     store.loadDiamondStrengthData();
 
     store.loadCharProp();

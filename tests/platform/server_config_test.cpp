@@ -84,6 +84,30 @@ TEST_F(ServerConfigFiles, LaterDocumentsOverrideMemberByMember) {
     }
 }
 
+// The game option names the database; a document that names one (an empty
+// text too) keeps its own, one of the wrong type does not count.
+TEST_F(ServerConfigFiles, TheGameOptionNamesTheDatabaseUnlessADocumentDoes) {
+    struct Case {
+        const char* document;
+        const char* db;
+    };
+    const Case cases[] = {
+        {nullptr, "opt"},
+        {R"({"key": "k-0123456789abcdef"})", "opt"},
+        {R"({"db": "zib"})", "zib"},
+        {R"({"db": ""})", ""},
+        {R"({"db": 7})", "opt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document ? c.document : "no document");
+        std::filesystem::remove(app_.writablePath() + "server.json");
+        if (c.document) write(app_.writablePath() + "server.json", c.document);
+        ServerConfig config = ServerConfig::load(app_.engine().files());
+        config.useOptionDb("opt");
+        EXPECT_EQ(config.db, c.db);
+    }
+}
+
 // A key of the wrong type is named in the log, never shown.
 TEST_F(ServerConfigFiles, AKeyOfTheWrongTypeIsSkippedUnshown) {
     write(app_.writablePath() + "server.json", R"({"key": ["secret-key-012345678"]})");

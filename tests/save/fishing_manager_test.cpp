@@ -14,7 +14,6 @@
 #include "save/bag_mgr.h"
 #include "save/fishing_manager.h"
 #include "save/global_info.h"
-#include "save/lotto_manager.h"
 #include "save/meta_seams.h"
 #include "save_fixture.h"
 
@@ -26,52 +25,11 @@ using zib::GameContext;
 constexpr int kFish = 200003;
 constexpr int kMap = 200005;
 
-eng::Value rodRow(int id, double fishTime, int treasureLotto, double chance) {
-    return eng::Value(eng::ValueMap{{"id", id},
-                                    {"name", "Rod"},
-                                    {"fishTime", fishTime},
-                                    {"gameTime", 5.0},
-                                    {"ability", 1.0},
-                                    {"treasureLotto", treasureLotto},
-                                    {"chance", chance}});
-}
-
-// Rods: 1001 waits up to 8.5 s with treasure table 81 and chance 0; 1002 up
-// to 3.9 s; 1003 up to 1.5 s (below the lower bound). Bait 1001 draws from
-// table 80 (one fish), bait 1002 from 82 (nothing).
-void installFishingTables() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    save_test::installMetaItems();
-    auto& store = zib::ResourceManager::instance();
-    eng::ValueMap rods{{"1001", rodRow(1001, 8.5, 81, 0.0)},
-                       {"1002", rodRow(1002, 3.9, 0, 0.0)},
-                       {"1003", rodRow(1003, 1.5, 0, 0.0)}};
-    store.loadTempData("FishRodData.plist", std::move(rods));
-    eng::ValueMap baits{
-        {"1001", eng::Value(eng::ValueMap{{"id", 1001}, {"name", "Worm"}, {"fishLotto", 80}})},
-        {"1002", eng::Value(eng::ValueMap{{"id", 1002}, {"name", "Fly"}, {"fishLotto", 82}})}};
-    store.loadTempData("BaitData.plist", std::move(baits));
-}
-
-void addLotto(int id, int itemId, int n) {
-    zib::LottoRecord r;
-    r.id = id;
-    r.type = zib::LottoRecord::PICK_ONE;
-    r.items[0] = {itemId, n, 100, 0.0f};
-    r.itemCount = 1;
-    r.init();
-    zib::LottoRecordTable::add(r);
-}
-
 class FishingTest : public save_test::SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        installFishingTables();
-        addLotto(80, kFish, 1);
-        addLotto(81, kMap, 2);
+        save_test::installFishingTables();
         zib::meta_seam::heroEnterState(0);
         zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, false);
         ASSERT_TRUE(openArchive());
@@ -84,7 +42,6 @@ protected:
     void TearDown() override {
         app_->engine().eventHub().removeCustom(FishingMananger::UPDATE_BAIT_EVENT, this);
         GameContext::shutdown();
-        zib::LottoRecordTable::clear();
         zib::meta_seam::heroEnterState(0);
         SaveTest::TearDown();
     }

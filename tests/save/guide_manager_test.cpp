@@ -1,6 +1,6 @@
 // Tutorial guides: chains that start, step, mark guides done, save and end;
 // the off switch, the done and skip-plot checks, a start deferred by a plot,
-// the triggers and the first-battle gift.
+// the triggers and the first-battle gift; the managers emptied at close.
 #include <gtest/gtest.h>
 
 #include "app/game_context.h"
@@ -9,9 +9,9 @@
 #include "host/analytics/analytics_recorder.h"
 #include "meta_tables.h"
 #include "save/bag_mgr.h"
+#include "save/fishing_manager.h"
 #include "save/global_info.h"
 #include "save/guide_manager.h"
-#include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {
@@ -79,7 +79,6 @@ protected:
         save_test::installMetaItems();
         zib::option::hasGuide = 1;
         GameContext::isPloting = false;
-        zib::meta_seam::setRebirthRecorder(0);
         tdga::Recorder::instance().reset();
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
@@ -90,7 +89,6 @@ protected:
         GameContext::shutdown();
         zib::option::hasGuide = 1;
         GameContext::isPloting = false;
-        zib::meta_seam::setRebirthRecorder(0);
         tdga::Recorder::instance().reset();
         SaveTest::TearDown();
     }
@@ -218,9 +216,10 @@ TEST_F(GuideTest, TriggersStartTheirGuidesInRowOrder) {
     gm()->clear();
     gm()->reset();
     EXPECT_FALSE(gm()->checkTrigger(2, "1004")) << "below the level progress required";
+    // A new hero stands on the tower's first floor ("recorder" 1).
     EXPECT_FALSE(gm()->checkTrigger(5, "7")) << "below the rebirth required";
-    zib::meta_seam::setRebirthRecorder(2);
-    EXPECT_TRUE(gm()->checkTrigger(5, "7"));
+    dc_->updateLunHuiRecorder();
+    EXPECT_TRUE(gm()->checkTrigger(5, "7")) << "the hero's \"LunHui\" recorder is 2";
     EXPECT_EQ(gm()->getCurGuide(), 901);
 }
 
@@ -242,6 +241,30 @@ TEST_F(GuideTest, TheFirstBattleOfLevel1004FillsTheMagicBarOnce) {
     GameContext::globalInfo->recordLevelEnter(1004);
     gm()->guideHandlerOthers(0, 1004);
     EXPECT_EQ(owned(400001), 5);
+}
+
+// What the managers held of an archive goes with it: a closed archive leaves
+// no guide done and no fishing gear behind, and opening it brings them back.
+TEST_F(GuideTest, ClosingTheArchiveEmptiesTheGuideAndFishingManagers) {
+    save_test::installFishingTables();
+    zib::FishingMananger* fishing = zib::FishingMananger::instance();
+    fishing->init();
+    fishing->genBait(1001);
+    gm()->setIsGuided(900);
+    ASSERT_TRUE(gm()->isGuided(900));
+    ASSERT_FALSE(fishing->rods().empty());
+
+    dc_->closeDB();
+    EXPECT_FALSE(gm()->isGuided(900));
+    EXPECT_EQ(gm()->getCurGuide(), -1);
+    EXPECT_TRUE(fishing->rods().empty());
+    EXPECT_TRUE(fishing->baits().empty());
+
+    ASSERT_TRUE(openArchive());
+    gm()->init();
+    fishing->init();
+    EXPECT_TRUE(gm()->isGuided(900));
+    EXPECT_EQ(fishing->getBaitNum(), 1);
 }
 
 }  // namespace

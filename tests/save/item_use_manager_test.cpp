@@ -1,5 +1,6 @@
 // Item use: potions by their percents and refusals, buffs on success, gold,
-// baits from the bag, lottery boxes and skill books.
+// baits from the bag and lottery boxes. (Skill books teach the hero: the hero
+// tests read them.)
 #include <gtest/gtest.h>
 
 #include "app/game_context.h"
@@ -9,8 +10,6 @@
 #include "save/fishing_manager.h"
 #include "save/global_info.h"
 #include "save/item_use_manager.h"
-#include "save/lotto_manager.h"
-#include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {
@@ -40,17 +39,15 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         save_test::installMetaItems();
+        save_test::installFishingTables();
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
         GameContext::globalInfo = zib::GlobalInfo::create();
         GameContext::globalInfo->retain();
         zib::FishingMananger::instance()->init();
-        zib::meta_seam::forgetSkills();
     }
     void TearDown() override {
         GameContext::shutdown();
-        zib::LottoRecordTable::clear();
-        zib::meta_seam::forgetSkills();
         SaveTest::TearDown();
     }
 };
@@ -118,30 +115,10 @@ TEST_F(ItemUseTest, GoldBaitsAndBoxesPickedUpFromTheBag) {
               std::string::npos)
         << "the baits are flushed";
 
-    zib::LottoRecord box;
-    box.id = 90;
-    box.type = 2;  // every entry rolled
-    box.items[0] = {200001, 2, 100, 0.0f};
-    box.items[1] = {200002, 1, 100, 0.0f};
-    box.itemCount = 2;
-    box.init();
-    zib::LottoRecordTable::add(box);
+    // Table 90 rolls both of its entries at chance 100.
     EXPECT_NE(bag->addItem(200007, 1, -1, true), 0);
     EXPECT_EQ(bag->getItemNum(200001), 2);
     EXPECT_EQ(bag->getItemNum(200002), 1);
-}
-
-TEST_F(ItemUseTest, ASkillBookWhoseSecondSkillIsRefusedAnswersFalseWithoutAPrompt) {
-    eng::ValueMap book{{"id", 600015}, {"name", "Book"}, {"skill1", 10015}, {"skill2", 10023}};
-    ASSERT_TRUE(zib::meta_seam::learnSkill(10023));
-    EXPECT_FALSE(ItemUseManager::useSkillBook(book));
-    EXPECT_EQ(app_->countLog("learn 10015"), 1u) << "the first stays learned";
-    EXPECT_EQ(app_->countLog("tips 52"), 0u);
-    eng::ValueMap fresh{{"id", 1}, {"name", "Primer"}, {"skill1", 10001}, {"skill2", 0}};
-    EXPECT_TRUE(ItemUseManager::useSkillBook(fresh));
-    EXPECT_EQ(app_->countLog("equipSkill 10001"), 1u) << "book 1 equips its first skill";
-    EXPECT_EQ(app_->countLog("tips 52"), 1u);
-    EXPECT_FALSE(ItemUseManager::useSkillBook(eng::ValueMap{}));
 }
 
 }  // namespace

@@ -6,24 +6,11 @@
 #include "meta_tables.h"
 #include "save/bag_mgr.h"
 #include "save/justice_manager.h"
-#include "save/lotto_manager.h"
-#include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {
 
 using zib::JusticeManager;
-
-// A table that always gives n of one item.
-void addLotto(int id, int itemId, int n) {
-    zib::LottoRecord r;
-    r.id = id;
-    r.type = zib::LottoRecord::PICK_ONE;
-    r.items[0] = {itemId, n, 100, 0.0f};
-    r.itemCount = 1;
-    r.init();
-    zib::LottoRecordTable::add(r);
-}
 
 class JusticeTest : public save_test::SaveTest {
 protected:
@@ -35,11 +22,11 @@ protected:
                  eng::ValueMap{{"id", 1004}, {"lotto1", 71}, {"lotto2", 72}, {"lotto3", 73}});
         zib::ResourceManager::instance().loadTempData("JusticeData.plist", rows);
         save_test::installMetaItems();
+        save_test::installLotteries();
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
     }
     void TearDown() override {
-        zib::LottoRecordTable::clear();
         JusticeManager::getInstance()->reset();
         zib::BagMgr::destroyInstance();
         SaveTest::TearDown();
@@ -48,7 +35,7 @@ protected:
 
 TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
     JusticeManager* m = JusticeManager::getInstance();
-    addLotto(71, 200001, 1);
+    // Step 1 has a table: still nothing is granted.
     m->buildJusticeQuest();
     for (int type = 0; type <= 9; ++type) EXPECT_FALSE(m->isMatchQuestType(type));
     m->recordSkillNum(3);
@@ -78,9 +65,7 @@ TEST_F(JusticeTest, EveryLevelMeetsAnEmptyRecordAndNothingIsGranted) {
 // step once, the record written with it.
 TEST_F(JusticeTest, AReachedStepIsRewardedOnceAndWritten) {
     JusticeManager* m = JusticeManager::getInstance();
-    // Only step 2's table gives herbs: the right table was drawn.
-    addLotto(71, 200002, 1);
-    addLotto(72, 200001, 2);
+    // Only step 2's table (72) gives herbs: the right table was drawn.
     auto& rec = m->getJusticeDataById(1004);
     rec.id = 1004;
     rec.level = 2;

@@ -1,5 +1,5 @@
 // The "UIEvent" flow: the UI listener, the observer's registration and what
-// each flow id and data event reaches.
+// each flow id and data event does.
 #include "util/ui_observer.h"
 
 #include <gtest/gtest.h>
@@ -7,22 +7,35 @@
 #include <string>
 #include <vector>
 
+#include "app/game_context.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
+#include "save/guide_manager.h"
+#include "ui/shadow_layer.h"
 #include "util/event_listener_ui.h"
 #include "util/event_ui.h"
+#include "world/game_scene.h"
 
 namespace {
 
 using zib::EventListenerUI;
 using zib::EventUI;
+using zib::GameContext;
 using zib::UIObserver;
 
 class UIObserverTest : public ::testing::Test {
 protected:
-    void SetUp() override { UIObserver::getInstance()->init(); }
+    void SetUp() override {
+        UIObserver::getInstance()->init();
+        eng::Scene* scene = eng::Scene::create();
+        app.engine().replaceScene(scene);
+        app.step();
+    }
     void TearDown() override {
+        GameContext::gameScene = nullptr;
         UIObserver::destroyInstance();
+        GameContext::shutdown();
         EXPECT_EQ(app.teardown(), 0);
     }
 
@@ -34,28 +47,69 @@ protected:
             if (l.tag == "ui") out.push_back(l.text);
         return out;
     }
+    // A sales offer on the running scene, as a purchase offer raises one.
+    zib::ShadowLayer* raiseSalesOffer() {
+        GameContext::payRequest(7, 0);
+        return GameContext::salesShadowLayer_;
+    }
+    size_t revives() { return app.countLog("revive offer"); }
 
     eng_testing::HeadlessApp app;
 };
 
-TEST_F(UIObserverTest, EachFlowIdReachesItsOwnAction) {
+TEST_F(UIObserverTest, TheReviveFlowsCloseTheOfferAndReviveOnlyARunningBattle) {
+    for (int flow : {6, 11}) {
+        SCOPED_TRACE(flow);
+        // Outside a battle: the offer shown is closed and no sale replaces it.
+        zib::ShadowLayer* offer = raiseSalesOffer();
+        ASSERT_NE(offer, nullptr);
+        ASSERT_EQ(offer->parent(), app.runningScene());
+        const size_t before = revives();
+        UIObserver::dispatchEventUI(EventUI::FLOW, EventUI::DATA_MONEY, flow);
+        EXPECT_EQ(GameContext::salesShadowLayer_, nullptr);
+        EXPECT_EQ(app.runningScene()->getChildByName("ShadowLayer"), nullptr);
+        EXPECT_EQ(revives(), before) << "no battle, nobody to revive";
+        app.step();
+
+        // In a running battle the hero stands up at once, without a payment.
+        zib::GameScene world(101, nullptr);
+        world.battleState = zib::GameScene::RUNNING;
+        GameContext::gameScene = &world;
+        UIObserver::dispatchEventUI(EventUI::FLOW, -1, flow);
+        EXPECT_EQ(revives(), before + 1);
+        EXPECT_EQ(GameContext::salesShadowLayer_, nullptr);
+        world.battleState = zib::GameScene::HERO_DYING;
+        UIObserver::dispatchEventUI(EventUI::FLOW, -1, flow);
+        EXPECT_EQ(revives(), before + 1) << "only while the battle runs";
+        GameContext::gameScene = nullptr;
+    }
+}
+
+TEST_F(UIObserverTest, FlowNineClosesTheOfferAndEndsTheGuideStep) {
+    int chainEnds = 0;
+    // A chain whose step is not in the content: only its end callback waits.
+    zib::GuideManager::instance()->guideStart(424242, [&] { ++chainEnds; });
+    ASSERT_NE(raiseSalesOffer(), nullptr);
+    UIObserver::dispatchEventUI(EventUI::FLOW, -1, 9);
+    EXPECT_EQ(GameContext::salesShadowLayer_, nullptr);
+    EXPECT_EQ(chainEnds, 1) << "the step ended and the chain with it";
+    EXPECT_FALSE(zib::GuideManager::instance()->isRunning());
+}
+
+TEST_F(UIObserverTest, FlowsOfPartsNotBuiltYetSayWhichActionTheyWouldStart) {
     struct Case {
         int flow;
         const char* action;
     };
     const std::vector<Case> cases = {
         {0, "UIEvent flow 0: battle start"},
-        {6, "UIEvent flow 6: payment request for store id 4"},
         {7, "UIEvent flow 7: next cut-scene step"},
-        {9, "UIEvent flow 9: offer close and guide end"},
         {10, "UIEvent flow 10: count-down end"},
-        {11, "UIEvent flow 11: payment request for store id 13"},
         {12, "UIEvent flow 12: pending scene change"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flow);
         app.clearLog();
-        // The data type is not read for a flow event.
         UIObserver::dispatchEventUI(EventUI::FLOW, EventUI::DATA_MONEY, c.flow);
         auto lines = uiLines();
         ASSERT_EQ(lines.size(), 1u);
@@ -64,6 +118,7 @@ TEST_F(UIObserverTest, EachFlowIdReachesItsOwnAction) {
 }
 
 TEST_F(UIObserverTest, FlowIdsWithoutAnActionAreLoggedAndIgnored) {
+    ASSERT_NE(raiseSalesOffer(), nullptr);
     for (int flow : {5, 13, -1, 1, 8, 999}) {
         SCOPED_TRACE(flow);
         app.clearLog();
@@ -72,33 +127,36 @@ TEST_F(UIObserverTest, FlowIdsWithoutAnActionAreLoggedAndIgnored) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], "UIEvent flow " + std::to_string(flow) + " has no action; ignored");
     }
+    EXPECT_NE(GameContext::salesShadowLayer_, nullptr) << "the offer stays";
 }
 
-TEST_F(UIObserverTest, DataEventsReachOnlyTheMoneyUpdate) {
+TEST_F(UIObserverTest, DataEventsStartNoFlow) {
+    zib::ShadowLayer* offer = raiseSalesOffer();
+    ASSERT_NE(offer, nullptr);
     // As the save database sends them: its own event, the changed value set.
     EventUI money(EventUI::DATA);
     money.setDataType(EventUI::DATA_MONEY);
     money.setValue(eng::Value(1200));
-    // A flow id left in a data event must not start that flow.
+    // A flow id left in a data event must not start that flow: the money
+    // update of the menu does nothing.
     money.setFlowType(6);
     hub().dispatch(money);
-    auto lines = uiLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("UIEvent data 101: menu money update"), std::string::npos);
+    EXPECT_EQ(GameContext::salesShadowLayer_, offer);
 
-    app.clearLog();
     // "gold" and every other key carry data type -1: no effect.
     EventUI gold(EventUI::DATA);
     gold.setValue(eng::Value(5));
     EXPECT_EQ(gold.getDataType(), EventUI::DATA_OTHER);
     hub().dispatch(gold);
-    UIObserver::dispatchEventUI(EventUI::DATA, EventUI::DATA_OTHER, 12);
+    UIObserver::dispatchEventUI(EventUI::DATA, EventUI::DATA_OTHER, 9);
+    EXPECT_EQ(GameContext::salesShadowLayer_, offer);
     EXPECT_TRUE(uiLines().empty());
 
     UIObserver::dispatchEventUI(7, EventUI::DATA_MONEY, 6);
-    lines = uiLines();
+    auto lines = uiLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "UIEvent of unknown event type 7 ignored");
+    EXPECT_EQ(GameContext::salesShadowLayer_, offer);
 }
 
 TEST_F(UIObserverTest, ListensOnceAtFixedPriorityOneAndLeavesOtherListenersAlone) {
@@ -117,16 +175,16 @@ TEST_F(UIObserverTest, ListensOnceAtFixedPriorityOneAndLeavesOtherListenersAlone
     EXPECT_EQ(observer->listener()->fixedPriority(), 1);
     EXPECT_EQ(observer->listener()->owner(), observer);
 
-    app.clearLog();
+    ASSERT_NE(raiseSalesOffer(), nullptr);
     UIObserver::dispatchEventUI(EventUI::FLOW, -1, 6);
-    EXPECT_EQ(uiLines().size(), 1u);
+    EXPECT_EQ(GameContext::salesShadowLayer_, nullptr) << "heard once, acted on";
     EXPECT_EQ(otherHeard, 1);
 
     UIObserver::destroyInstance();
     EXPECT_EQ(hub().listenerCount(), before - 1);
-    app.clearLog();
+    ASSERT_NE(raiseSalesOffer(), nullptr);
     UIObserver::dispatchEventUI(EventUI::FLOW, -1, 6);
-    EXPECT_TRUE(uiLines().empty());
+    EXPECT_NE(GameContext::salesShadowLayer_, nullptr) << "nobody listens any more";
     EXPECT_EQ(otherHeard, 2);
     hub().removeCustom(EventUI::EVENT_NAME, &owner);
 }

@@ -1,0 +1,67 @@
+// The content store's lottery rows reach the bag by every road that draws
+// from them: decomposing equipment, opening a lottery box and landing a fish.
+#include <gtest/gtest.h>
+
+#include "app/game_context.h"
+#include "meta_tables.h"
+#include "save/bag_mgr.h"
+#include "save/equip_prop_mgr.h"
+#include "save/fishing_manager.h"
+#include "save/global_info.h"
+#include "save/item.h"
+#include "save/meta_seams.h"
+#include "save/slot_list.h"
+#include "save_fixture.h"
+
+namespace {
+
+using zib::GameContext;
+
+constexpr int kFish = 200003;
+
+class LotteryRewardsTest : public save_test::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        save_test::installFishingTables();
+        zib::meta_seam::heroEnterState(0);
+        ASSERT_TRUE(openArchive());
+        zib::BagMgr::instance()->init();
+        GameContext::globalInfo = zib::GlobalInfo::create();
+        GameContext::globalInfo->retain();
+        zib::FishingMananger::instance()->init();
+    }
+    void TearDown() override {
+        GameContext::shutdown();
+        zib::meta_seam::heroEnterState(0);
+        SaveTest::TearDown();
+    }
+};
+
+// Table 95 rolls its one entry, a fish, at chance 100: each road gives one.
+TEST_F(LotteryRewardsTest, ARowAtChanceOneHundredGivesItsItemThroughEveryRoad) {
+    zib::BagMgr* bag = zib::BagMgr::instance();
+    ASSERT_EQ(bag->getItemNum(kFish), 0);
+
+    ASSERT_NE(bag->addItem(100001, 1, -1, true), 0);
+    zib::Slot* sword = bag->bag(zib::BAG_EQUIP)->getItemSlot(100001);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(zib::EquipPropMgr::instance()->equipDecompose(sword, true), 1);
+    EXPECT_EQ(bag->getItemNum(100001), 0) << "decomposed";
+    EXPECT_EQ(bag->getItemNum(kFish), 1) << "decomposition";
+
+    ASSERT_NE(bag->addItem(200008, 1, -1, true), 0);
+    EXPECT_EQ(bag->getItemNum(200008), 0) << "opened on pick-up";
+    EXPECT_EQ(bag->getItemNum(kFish), 2) << "lottery box";
+
+    zib::FishingMananger* fishing = zib::FishingMananger::instance();
+    fishing->genBait(1003);
+    auto fish = fishing->genFish(*fishing->baits().at(1003));
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->id, kFish);
+    fishing->setCurFish(std::move(fish));
+    fishing->endFish(true, false);
+    EXPECT_EQ(bag->getItemNum(kFish), 3) << "fishing catch";
+}
+
+}  // namespace
