@@ -128,11 +128,10 @@ bool CharInfo::init(int job_) {
         dc()->flush(false);
     }
     // A tower battle completed before the process ended but not counted by
-    // the tower screen is counted now.
+    // the tower screen is counted now; its mark goes once the count is stored.
     if (eng::Engine::get().preferences().getInt(wrapUserkey("lunHuiCacheFlag", true, true), 0) ==
         1) {
-        dc()->updateLunHuiRecorder();
-        dc()->updateLunHuiCacheFlag(false);
+        dc()->countTowerBattle();
     }
     records = std::make_unique<CharRecords>(this);
     records->init();
