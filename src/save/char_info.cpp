@@ -438,7 +438,7 @@ bool CharInfo::upgradeSkill(int skillId, bool pay, bool toMax) {
         if (cash >= 1 && !account->addCash(-cash, REASON_SKILL_CASH, true)) {
             // Cannot happen after the check; give the gold back rather than
             // keep it for nothing.
-            if (gold > 0) account->addMoney(gold, REASON_SKILL_GOLD, true);
+            if (gold > 0) account->refundMoney(gold, true);
             return false;
         }
     }

@@ -424,9 +424,9 @@ int CharRecords::buyMysteryShopItem(int n) {
         // offer stays open.
         ENG_LOGW(kTag, "mystery offer %d: item %d not given, price returned", offer.id, item);
         if (gold > 0)
-            account->addMoney(gold, REASON_MYSTERY_GOLD, true);
+            account->refundMoney(gold, true);
         else if (diamond > 0)
-            account->addCash(diamond, REASON_MYSTERY_CASH, true);
+            account->refundCash(diamond, true);
         return 0;
     }
     offer.bought = 1;

@@ -58,6 +58,11 @@ public:
     // changed total is written into "G_ConsumeRec" (stored at the next flush).
     void updateMoneyTotal(int64_t delta);
     void updateCashTotal(int64_t delta);
+    // A spend given back (amount above 0) leaves the spent total; it is no
+    // gain. Past what was spent (a spend the totals never saw) the rest
+    // counts as gained, so the wallet checks still hold.
+    void refundMoneyTotal(int64_t amount);
+    void refundCashTotal(int64_t amount);
 
     // The wallet checks of the open archive's account (valid without one).
     bool checkCashValid() const;
