@@ -204,6 +204,8 @@ public:
     // ones as a number: the text's leading decimal number, or the number
     // (truncated); 0 when missing or of another type.
     static int getSaveInt(const rapidjson::Value& object, const char* name);
+    // The same in 64 bits, for time stamps.
+    static int64_t getSaveInt64(const rapidjson::Value& object, const char* name);
 
     // --- Document writers ---------------------------------------------------
 
@@ -226,9 +228,8 @@ public:
     void updateMysteryShopInfo(int itemId, int buy);
     // Rebuilds "MysteryShop" with the refresh time and the offers of the
     // hero records.
-    void updateMysteryShopInfo(unsigned int time);
-    void updateMysteryShopInfo(unsigned int time,
-                               const std::vector<MysteryShopOfferRecord>& offers);
+    void updateMysteryShopInfo(int64_t time);
+    void updateMysteryShopInfo(int64_t time, const std::vector<MysteryShopOfferRecord>& offers);
     // One entry per bag slot: an empty slot is nullopt and skipped; an item
     // that is not a bagua piece comes as the empty piece record.
     void updateBaguaBag(const std::vector<std::optional<BaguaPieceRecord>>& slots);
@@ -237,6 +238,9 @@ public:
     // 0 (unmarked) when the record already holds value, else 1.
     int updateSimpleRecord(const std::string& table, const std::string& record, int value);
     int getSimpleRecord(const std::string& table, const std::string& record);
+    // The same for time stamps, stored in 64 bits.
+    int updateSimpleTime(const std::string& table, const std::string& record, int64_t value);
+    int64_t getSimpleTime(const std::string& table, const std::string& record);
     void updateCharFishingRod(const std::map<int, FishingRodRecord>& rods);
     void updateCharBaitData(const std::map<int, BaitRecord>& baits);
     void updateGlobalCardGift(const std::string& name, int value);
