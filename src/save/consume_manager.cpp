@@ -344,6 +344,12 @@ void ConsumeManager::checkIAPOrder() {
 
 // ---- Awards ---------------------------------------------------------------------
 
+bool ConsumeManager::canTakeSailAward() const {
+    std::vector<ItemCfg> items;
+    for (int id : kSailAwardItems) items.push_back({id, 1});
+    return BagMgr::instance()->canAddItems(items);
+}
+
 void ConsumeManager::onBuySailAward() {
     std::string list;
     for (int id : kSailAwardItems) {

@@ -104,6 +104,9 @@ public:
     // The effects of buying the sailing and growth awards.
     void onBuySailAward();
     void onBuyGrowAward();
+    // Whether the bags take the sailing award's goods; its purchase does not
+    // start when they do not, so it is never paid for and dropped.
+    bool canTakeSailAward() const;
 
     const std::string& getIaprec() const { return iaprec; }
     int64_t getCashAdd() const { return cashAdd; }
