@@ -275,11 +275,19 @@ void GameContext::delayUpdateCharBag() {
 // ---- Archive and models ----------------------------------------------------------
 
 bool GameContext::initDataBase(int archive) {
+    const int previous = curSave_;
+    const bool previousReady = isInitSaveData_;
     curSave_ = archive;
     isInitSaveData_ = false;
     // A store that cannot be opened is never entered: every later save of a
     // game played on it would be lost.
     if (!DataCenter::instance()->initDB(archive, false)) {
+        if (DataCenter::instance()->isArchiveOpen()) {
+            // The open archive could not store its changes and stays open: it
+            // keeps its number, so its preference keys and saves stay its own.
+            curSave_ = previous;
+            isInitSaveData_ = previousReady;
+        }
         ENG_LOGW(kTag, "archive %d cannot be opened; not entered", archive);
         return false;
     }

@@ -30,6 +30,7 @@ constexpr const char* kTag = "pay";
 constexpr const char* kChannelZell = "channel_zell";
 constexpr const char* kChannelPlorn = "plorn";
 constexpr int kTextPayConfirm = 801;
+constexpr int kTextBagFull = 533;
 
 struct Product {
     std::string_view id;
@@ -119,6 +120,15 @@ void PlatformInterface::doPay(int storeId) {
     if (cost64 < 1 || cost64 > INT32_MAX) return;
     const int cost = static_cast<int>(cost64);
     if (!GameContext::checkVerfiedPay(cost)) return;
+    // The sailing award's goods go into the bag when it is credited: a bag
+    // that cannot take them is told now, before anything is charged.
+    if (storeId == ConsumeManager::SAIL_AWARD_ID &&
+        !ConsumeManager::instance()->canTakeSailAward()) {
+        ENG_LOGW(kTag, "store id %d not started: the bag cannot take its goods", storeId);
+        ActionCaster::instance()->castPromptTips(
+            TemplateReader::getInstance()->getLanguageById(std::to_string(kTextBagFull)));
+        return;
+    }
     const std::string orderId = makeOrderId(storeId);
     if (orderId.empty()) return;
     currPayItemId_ = storeId;
@@ -179,8 +189,17 @@ void PlatformInterface::payCallBack(int result) {
         settle(result, order->orderNO, storeIdOf(*order));
         return;
     }
+    // A plain result names no order: it answers the open one the Java side
+    // was last asked to charge. Several are open only where purchases may
+    // overlap ("plorn"), and which one the result meant cannot be told.
     if (!openOrders_.empty()) {
-        const OpenOrder o = takeOpen(openOrders_, 0);
+        const OpenOrder o = takeOpen(openOrders_, openOrders_.size() - 1);
+        if (!openOrders_.empty()) {
+            ENG_LOGW(kTag,
+                     "payment result %d names no order while %zu plain orders are open; taken "
+                     "as the answer to the last one asked for (%s)",
+                     result, openOrders_.size() + 1, o.orderId.c_str());
+        }
         settle(result, o.orderId, o.storeId);
         return;
     }

@@ -353,6 +353,23 @@ bool BagMgr::canAddItem(int id, int n) const {
     return list && list->canAddItem(id, n);
 }
 
+bool BagMgr::canAddItems(const std::vector<ItemCfg>& items) const {
+    std::map<const SlotList*, std::vector<ItemCfg>> byBag;
+    for (const ItemCfg& cfg : items) {
+        if (cfg.num <= 0) continue;
+        const eng::ValueMap& row = Item::getData(cfg.id);
+        if (row.empty()) return false;
+        if (row.at("isUse").asInt() == 1) continue;
+        const bool piece = Item::getBigType(cfg.id) == ITEM_BAGUA;
+        const SlotList* list = piece ? bag_seam::baguaBag() : bagOfId(cfg.id);
+        if (!list) return false;
+        byBag[list].push_back(piece ? ItemCfg{cfg.id, 1} : cfg);
+    }
+    for (const auto& [list, wanted] : byBag)
+        if (!list->canAddItems(wanted)) return false;
+    return true;
+}
+
 void BagMgr::collect(const SlotList* list, std::vector<Slot*>& out, bool profOnly, int sortType) {
     if (list) {
         for (Slot* slot : list->getSlots()) {

@@ -115,6 +115,10 @@ public:
     int calPrice(Slot* slot) const;
     // Items used on pick-up ("isUse" 1) always fit.
     bool canAddItem(int id, int n) const;
+    // Whether addItem would give all of these at once: every id has a row
+    // and each bag has room for its share (a bagua piece takes one cell per
+    // entry, whatever its count; entries of 0 or less ask for nothing).
+    bool canAddItems(const std::vector<ItemCfg>& items) const;
 
     // Slot lists for the screens: the slots of a bag holding an item (with
     // profOnly, only items of the hero's job), sorted by sortType (0: bag

@@ -183,9 +183,14 @@ bool BaguaMgr::isValidPieceSlot(const Slot* slot) {
 }
 
 bool BaguaMgr::isBoardSlot(const Slot* slot) const {
-    for (const auto& title : board)
-        if (slot && title.contains(static_cast<const BaguaSlot*>(slot))) return true;
-    return false;
+    return titleOfBoardSlot(slot) != -1;
+}
+
+int BaguaMgr::titleOfBoardSlot(const Slot* slot) const {
+    if (!slot) return -1;
+    for (int t = 0; t < TITLES; ++t)
+        if (board[static_cast<size_t>(t)].contains(static_cast<const BaguaSlot*>(slot))) return t;
+    return -1;
 }
 
 void BaguaMgr::getBagPieceAll(std::vector<Slot*>& out, int sortType) const {
@@ -302,13 +307,17 @@ bool BaguaMgr::placePiece(Slot* slot) {
 }
 
 bool BaguaMgr::removePiece(Slot* boardSlot) {
-    if (!isValidPieceSlot(boardSlot) || !isBoardSlot(boardSlot) || !bag) return false;
+    const int title = titleOfBoardSlot(boardSlot);
+    if (!isValidPieceSlot(boardSlot) || title == -1 || !bag) return false;
     BaguaItem* worn = pieceOf(boardSlot);
     if (!worn) return false;
     BaguaItem* copy = ItemFactory::makeBaguaItem(worn->getId(), worn->getProps());
     if (!copy || !bag->addSlot(BaguaSlot::create(copy))) return false;
     boardSlot->clearItem();
     updateInfo();
+    // The stored board of the cell's own title loses the piece as well, or
+    // the next opening would find it both there and in the bag.
+    if (title != currentTitle) writeBoard(title);
     return true;
 }
 

@@ -81,7 +81,8 @@ public:
     // false, prompt 244, for a piece of another title.
     bool placePiece(Slot* slot);
     // Takes a worn piece off into the bag; false for anything but a board
-    // cell holding a piece.
+    // cell holding a piece. A cell of a title other than the current one
+    // works too: that title's stored board is rewritten with it.
     bool removePiece(Slot* boardSlot);
 
     // One of the material's non-empty properties, drawn evenly; its index in
@@ -124,6 +125,8 @@ private:
     void writeBoard(int title);
     // Whether the slot is one of the board's cells.
     bool isBoardSlot(const Slot* slot) const;
+    // The title whose board holds the cell; -1 for none.
+    int titleOfBoardSlot(const Slot* slot) const;
     // Takes the slot out of the bag and appends it again when it holds a piece.
     void requeue(Slot* slot);
 

@@ -139,11 +139,10 @@ bool CharInfo::init(int job_) {
         dc()->flush(false);
     }
     // A tower battle completed before the process ended but not counted by
-    // the tower screen is counted now.
+    // the tower screen is counted now; its mark goes once the count is stored.
     if (eng::Engine::get().preferences().getInt(wrapUserkey("lunHuiCacheFlag", true, true), 0) ==
         1) {
-        dc()->updateLunHuiRecorder();
-        dc()->updateLunHuiCacheFlag(false);
+        dc()->countTowerBattle();
     }
     records = std::make_unique<CharRecords>(this);
     records->init();
@@ -454,7 +453,7 @@ bool CharInfo::upgradeSkill(int skillId, bool pay, bool toMax) {
         if (cash >= 1 && !account->addCash(-cash, REASON_SKILL_CASH, true)) {
             // Cannot happen after the check; give the gold back rather than
             // keep it for nothing.
-            if (gold > 0) account->addMoney(gold, REASON_SKILL_GOLD, true);
+            if (gold > 0) account->refundMoney(gold, true);
             return false;
         }
     }

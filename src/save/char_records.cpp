@@ -146,7 +146,7 @@ const NpcBuffData* CharRecords::addCharNpcBuff(int buffId) {
         if (record.buffId != 0) records_seam::removeHeroBuff(record.buffId);
         records_seam::addHeroBuff(buffId, 0.0f);
     }
-    record = {buffId, static_cast<int>(now)};
+    record = {buffId, now};
     setSimple(kNpcBuff, "buyRecord", static_cast<int>(dayOf(now)));
     saveNpcBuffs();
     TalkingDataGAProxy::onTDEvent("NPC_BUFF_BUY");
@@ -194,7 +194,7 @@ void CharRecords::initCharNpcBuffs() {
         if (!entry.IsObject()) continue;
         const int id = DataCenter::getSaveInt(entry, "id");
         if (id == 0 || !buffOf(id)) continue;
-        npcBuffs[0] = {id, DataCenter::getSaveInt(entry, "time")};
+        npcBuffs[0] = {id, DataCenter::getSaveInt64(entry, "time")};
     }
 }
 
@@ -230,6 +230,15 @@ bool CharRecords::applyChapterReward(int chapter, int grade, bool recompute) {
 
 int CharRecords::getChapterReward(int chapter, int grade) {
     if (hasGotChapterReward(chapter, grade)) return 0;
+    // The screen offers only a reward that is due; asked anyway, the count of
+    // top grades is checked here too.
+    const eng::ValueMap& row = rowOf("ChapterRewardData", chapter);
+    const int needed = CellReader("ChapterRewardData").intOf(row, "good" + std::to_string(grade));
+    if (getChapterGradeBestNum(chapter) < needed) {
+        ENG_LOGW(kTag, "chapter %d reward %d asks for %d top grades; not taken", chapter, grade,
+                 needed);
+        return 0;
+    }
     if (!applyChapterReward(chapter, grade, true)) return 0;
     const std::string key = std::to_string(chapter) + "-" + std::to_string(grade);
     chRewards[key] = 1;
@@ -260,15 +269,17 @@ bool CharRecords::hasTreasureBuyRecord(int boxId, bool second) const {
 }
 
 int CharRecords::recordTreasureBuy(int boxId, bool second) {
+    // The mark goes into the same flush as the goods it paid for: a crash
+    // after that flush can neither lose the goods nor sell the box again.
+    const std::string key = std::to_string(second ? boxId + 10 : boxId);
+    setSimple(kTreasure, key, 1);
     DataCenter* dc = GameContext::dataCenter;
+    if (dc) dc->updateCharBagSlots(false);
     if (boxId == kTreasureBaguaBox) {
         BaguaMgr::instance()->updateDB();
     } else if (dc) {
-        dc->updateCharBagSlots(false);
         dc->flush(false);
     }
-    const std::string key = std::to_string(second ? boxId + 10 : boxId);
-    setSimple(kTreasure, key, 1);
     TalkingDataGAProxy::onTDEvent("TREASURE_BUY", {{"id", key}});
     return 1;
 }
@@ -312,10 +323,27 @@ int CharRecords::checkRefresh(bool force, bool useServerTime) {
         const unsigned int today = dayOf(now);
         if (today == 0 || today == dayOf(static_cast<int64_t>(mysteryRefreshTime))) return 0;
     }
+    if (!canRefresh(useServerTime)) return 0;
+    refreshMysteryShop(force, useServerTime);
+    return 1;
+}
+
+bool CharRecords::canRefresh(bool useServerTime) const {
     // A refresh on server time waits for the server: a day guessed from the
     // device's clock would let a moved clock buy a new set of offers.
-    if (useServerTime && GameContext::getNetTime(false) == 0) return 0;
-    refreshMysteryShop(force, useServerTime);
+    return !useServerTime || GameContext::getNetTime(false) != 0;
+}
+
+int CharRecords::buyMysteryRefresh(int price, bool useServerTime) {
+    GlobalInfo* account = GameContext::globalInfo;
+    if (!account || price < 0) return 0;
+    if (!canRefresh(useServerTime)) {
+        ENG_LOGI(kTag, "mystery shop: no server time yet; refresh refused, nothing charged");
+        return 0;
+    }
+    if (!account->checkCashEnough(price, true)) return 0;
+    if (!account->addCash(-static_cast<int64_t>(price), REASON_MYSTERY_REFRESH, true)) return 0;
+    refreshMysteryShop(true, useServerTime);
     return 1;
 }
 
@@ -379,7 +407,7 @@ void CharRecords::refreshMysteryShop(bool forced, bool useServerTime) {
         std::vector<MysteryShopOfferRecord> offers;
         for (const MysteryShopItemData& offer : mysteryItems)
             offers.push_back({offer.id, offer.bought});
-        dc->updateMysteryShopInfo(static_cast<unsigned int>(mysteryRefreshTime), offers);
+        dc->updateMysteryShopInfo(static_cast<int64_t>(mysteryRefreshTime), offers);
         dc->flush(false);
     }
     if (forced) TalkingDataGAProxy::onTDEvent("MYSTERY_REFRESH");
@@ -424,9 +452,9 @@ int CharRecords::buyMysteryShopItem(int n) {
         // offer stays open.
         ENG_LOGW(kTag, "mystery offer %d: item %d not given, price returned", offer.id, item);
         if (gold > 0)
-            account->addMoney(gold, REASON_MYSTERY_GOLD, true);
+            account->refundMoney(gold, true);
         else if (diamond > 0)
-            account->addCash(diamond, REASON_MYSTERY_CASH, true);
+            account->refundCash(diamond, true);
         return 0;
     }
     offer.bought = 1;

@@ -22,7 +22,7 @@ class CharInfo;
 struct NpcBuffData {
     int buffId = 0;
     // Unix seconds of the purchase, server time.
-    int time = 0;
+    int64_t time = 0;
 };
 
 class CharRecords {
@@ -38,6 +38,7 @@ public:
     static constexpr int TEXT_DAILY_GIFT = 125;
     static constexpr int REASON_MYSTERY_GOLD = 1118;
     static constexpr int REASON_MYSTERY_CASH = 118;
+    static constexpr int REASON_MYSTERY_REFRESH = 117;
     // The level range of offers open at every progress.
     static constexpr const char* ANY_PROGRESS = "1000|9999999";
 
@@ -71,18 +72,31 @@ public:
     // Best-grade level records of the chapter over difficulties 0 to 2.
     int getChapterGradeBestNum(int chapter) const;
     bool hasGotChapterReward(int chapter, int grade) const;
-    // Raises the hero's property once per chapter and grade: 1, else 0.
+    // Raises the hero's property once per chapter and grade, when the
+    // chapter has the top grades the reward asks for ("good" + grade): 1,
+    // else 0.
     int getChapterReward(int chapter, int grade);
 
     // --- Treasure boxes ---------------------------------------------------------
     bool hasTreasureBuyRecord(int boxId, bool second) const;
-    // Saves the bags first, then marks the box: 1.
+    // Marks the box bought and saves the mark with the bags (box 3 also the
+    // bagua bag) and the price in one flush, so the goods and the mark reach
+    // the file together: 1.
     int recordTreasureBuy(int boxId, bool second);
 
     // --- Mystery shop -----------------------------------------------------------
     // Refreshes when forced, when there are no offers or no refresh time, or
     // on a new server day: 1; else 0.
     int checkRefresh(bool force, bool useServerTime);
+    // Whether a forced checkRefresh would refresh now: not on server time
+    // while the server time is unknown. A caller that charges for a refresh
+    // asks this before it takes the price.
+    bool canRefresh(bool useServerTime) const;
+    // A paid refresh: refused (0) with nothing charged while the refresh
+    // cannot happen or the cash does not cover the price (the shortfall
+    // prompt, the shop opened); otherwise the price is paid and the offers
+    // drawn again: 1.
+    int buyMysteryRefresh(int price, bool useServerTime);
     void refreshMysteryShop(bool forced, bool useServerTime);
     // Buys offer n (1-based): the price is paid, the offer marked and its
     // goods given together, or none of it (0).

@@ -174,6 +174,39 @@ void ConsumeManager::updateCashTotal(int64_t delta) {
     }
 }
 
+namespace {
+
+// Takes a given-back amount off the spent total; what the total cannot take
+// is returned.
+int64_t takeBack(int64_t& spent, int64_t amount) {
+    const int64_t taken = std::min(spent, amount);
+    spent -= taken;
+    return amount - taken;
+}
+
+}  // namespace
+
+void ConsumeManager::refundMoneyTotal(int64_t amount) {
+    if (amount <= 0) return;
+    const int64_t rest = takeBack(moneyMinus, amount);
+    storeTotal("moneyminusrec", moneyMinus);
+    if (rest > 0) {
+        ENG_LOGW(kTag, "%lld gold given back beyond what was spent", static_cast<long long>(rest));
+        updateMoneyTotal(rest);
+    }
+}
+
+void ConsumeManager::refundCashTotal(int64_t amount) {
+    if (amount <= 0) return;
+    const int64_t rest = takeBack(cashMinus, amount);
+    storeTotal("cashminusrec", cashMinus);
+    if (rest > 0) {
+        ENG_LOGW(kTag, "%lld diamonds given back beyond what was spent",
+                 static_cast<long long>(rest));
+        updateCashTotal(rest);
+    }
+}
+
 bool ConsumeManager::isCashValid(int64_t cash, int64_t added, int64_t spent) {
     return cash - (added - spent) < CASH_TOLERANCE;
 }
@@ -310,6 +343,12 @@ void ConsumeManager::checkIAPOrder() {
 }
 
 // ---- Awards ---------------------------------------------------------------------
+
+bool ConsumeManager::canTakeSailAward() const {
+    std::vector<ItemCfg> items;
+    for (int id : kSailAwardItems) items.push_back({id, 1});
+    return BagMgr::instance()->canAddItems(items);
+}
 
 void ConsumeManager::onBuySailAward() {
     std::string list;

@@ -58,6 +58,11 @@ public:
     // changed total is written into "G_ConsumeRec" (stored at the next flush).
     void updateMoneyTotal(int64_t delta);
     void updateCashTotal(int64_t delta);
+    // A spend given back (amount above 0) leaves the spent total; it is no
+    // gain. Past what was spent (a spend the totals never saw) the rest
+    // counts as gained, so the wallet checks still hold.
+    void refundMoneyTotal(int64_t amount);
+    void refundCashTotal(int64_t amount);
 
     // The wallet checks of the open archive's account (valid without one).
     bool checkCashValid() const;
@@ -99,6 +104,9 @@ public:
     // The effects of buying the sailing and growth awards.
     void onBuySailAward();
     void onBuyGrowAward();
+    // Whether the bags take the sailing award's goods; its purchase does not
+    // start when they do not, so it is never paid for and dropped.
+    bool canTakeSailAward() const;
 
     const std::string& getIaprec() const { return iaprec; }
     int64_t getCashAdd() const { return cashAdd; }

@@ -6,12 +6,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "platform/platform_interface.h"
 #include "save/bag_mgr.h"
 #include "save/fishing_manager.h"
 #include "save/guide_manager.h"
@@ -28,10 +28,9 @@ namespace {
 
 const char* const kTag = "save";
 
-// Account ids become part of file names: only this alphabet may.
+// Account ids become part of file names: only those the login accepts.
 bool isSafeAccountId(const std::string& id) {
-    static const std::regex pattern("[A-Za-z0-9_-]{1,64}");
-    return std::regex_match(id, pattern);
+    return PlatformInterface::isValidAccountId(id);
 }
 
 eng::Preferences* preferences() {
@@ -89,7 +88,11 @@ std::string DataCenter::getDBName(int archive) {
 // --- Opening and closing -------------------------------------------------------
 
 bool DataCenter::initDB(int archive, bool reset) {
-    closeDB();
+    if (!closeDB()) {
+        ENG_LOGW(kTag, "archive %d not opened: the open archive could not store its changes",
+                 archive);
+        return false;
+    }
 
     const std::string dir = getWritableDBPath();
     if (dir.empty()) {
@@ -171,12 +174,17 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
     return true;
 }
 
-void DataCenter::closeDB() {
+bool DataCenter::closeDB() {
     if (isOpen) {
-        // Changes since the last commit point are saved, not dropped.
+        // Changes since the last commit point are saved, not dropped: marks
+        // left by a failed flush get one more try, then the archive stays
+        // open rather than lose them.
         updateData(-1);
-        if (!dirtyMap.empty())
-            ENG_LOGW(kTag, "closing with %zu documents unsaved", dirtyMap.size());
+        if (!dirtyMap.empty() && !flush(false)) {
+            ENG_LOGE(kTag, "closing %s: %zu changed documents cannot be stored; it stays open",
+                     openPath_.c_str(), dirtyMap.size());
+            return false;
+        }
         // What the managers hold belongs to the archive being closed.
         GuideManager::instance()->clear();
         PlotManager::instance()->clear();
@@ -186,6 +194,7 @@ void DataCenter::closeDB() {
     // The bagua bag and board belong to the archive being closed.
     BaguaMgr::destroyInstance();
     discardArchive();
+    return true;
 }
 
 void DataCenter::discardArchive() {
@@ -196,9 +205,17 @@ void DataCenter::discardArchive() {
     openPath_.clear();
     isOpen = 0;
     isReset = false;
+    // A counted tower battle that was never stored stays marked: the next
+    // opening counts it.
+    towerCountUnstored_ = false;
 }
 
 bool DataCenter::deleteDB(int archive) {
+    if (GameContext::multyAccount && !isSafeAccountId(GameContext::accountId)) {
+        ENG_LOGW(kTag, "archive %d not deleted: the account id is not a valid file name part",
+                 archive);
+        return false;
+    }
     const std::string path = getWritableDBPath() + getDBName(archive);
     if (archive == GameContext::curSave_ || path == openPath_) {
         // The archive is going away: nothing of it is worth writing.
@@ -222,12 +239,11 @@ bool DataCenter::deleteDB(int archive) {
 }
 
 void DataCenter::shutdown() {
-    if (lunHuiCacheFlag) {
-        updateLunHuiRecorder();
-        updateLunHuiCacheFlag(false);
-    }
+    if (lunHuiCacheFlag) countTowerBattle();
     updateData(-1);
-    flush(false);
+    if (!dirtyMap.empty() && !flush(false))
+        ENG_LOGE(kTag, "leaving with %zu changed documents of %s that cannot be stored",
+                 dirtyMap.size(), openPath_.c_str());
     discardArchive();
 }
 
@@ -275,6 +291,16 @@ bool DataCenter::flush(bool force) {
         }
     }
     dirtyMap.clear();
+    if (towerCountUnstored_) {
+        // The counted tower battle is in the file now; its mark goes, under
+        // the key of the archive it was counted in.
+        towerCountUnstored_ = false;
+        lunHuiCacheFlag = false;
+        if (eng::Preferences* prefs = preferences()) {
+            prefs->setInt(towerMarkKey_, 0);
+            prefs->flush();
+        }
+    }
     return true;
 }
 
@@ -399,6 +425,17 @@ const std::string& DataCenter::wrapDBKey(const std::string& text) {
 rapidjson::Value DataCenter::pooled(const std::string& text) {
     const std::string& kept = wrapDBKey(text);
     return rapidjson::Value(rapidjson::StringRef(kept.data(), kept.size()));
+}
+
+void DataCenter::countTowerBattle() {
+    if (!isOpen || !getCharCacheDoc(CHAR_LUNHUI)) return;
+    // Counted once: a flush that failed leaves the count in the cache.
+    if (!towerCountUnstored_) {
+        updateLunHuiRecorder();
+        towerCountUnstored_ = true;
+        towerMarkKey_ = wrapUserkey("lunHuiCacheFlag", true, true);
+    }
+    flush(false);
 }
 
 void DataCenter::updateLunHuiCacheFlag(bool flag) {

@@ -121,17 +121,22 @@ public:
     // Opens archive i (the caller has set GameContext::curSave_ to i): closes
     // the open one, opens its file and loads or creates the 26 account
     // documents, then flushes. False when the file cannot be opened or read;
-    // then no archive is open and nothing was written.
+    // then no archive is open and nothing was written. Also false when the
+    // open archive cannot be closed: it stays open, nothing else is opened.
     bool initDB(int archive, bool reset);
     // Loads or creates the hero's and the bag documents, flushes, and marks
     // the archive as set up ("DBINIT"). Call after initDB. False when a
     // document cannot be read; then the archive is closed unwritten.
     bool initSelectedChar(int job, bool reset);
     // Saves the dirty documents, closes the file and drops every cached
-    // document, mark and pooled text.
-    void closeDB();
+    // document, mark and pooled text. When the last flush fails (a locked or
+    // read-only file) it is tried once more; failing again, the archive stays
+    // open with its documents and marks, the failure is logged and the
+    // result is false: the next commit point or close tries again.
+    bool closeDB();
     // Removes the archive's file and its "-journal"; the open archive is
-    // closed first, without saving. False when a file could not be removed.
+    // closed first, without saving. False when a file could not be removed,
+    // or (nothing removed) when the account id is no valid file name part.
     bool deleteDB(int archive);
     // The last save of the process: advances the tower counter when a tower
     // battle is still uncounted, saves and closes. The destructor runs it
@@ -178,6 +183,13 @@ public:
     static std::string getDBName(int archive);
 
     void updateLunHuiCacheFlag(bool flag);
+    // Counts a completed tower battle that the tower screen did not count:
+    // the hero's tower counter moves on and is flushed, and the mark
+    // "lunHuiCacheFlag" is cleared only once the counter is stored (by this
+    // flush or, when it fails, by the next one that succeeds), so a crash in
+    // between neither loses the battle nor counts it twice. Without an open
+    // hero it does nothing: the next opening counts it.
+    void countTowerBattle();
 
     int getCurJob() const { return curJob; }
     const std::string& getJobPrefix() const { return jobPrefix; }
@@ -192,6 +204,8 @@ public:
     // ones as a number: the text's leading decimal number, or the number
     // (truncated); 0 when missing or of another type.
     static int getSaveInt(const rapidjson::Value& object, const char* name);
+    // The same in 64 bits, for time stamps.
+    static int64_t getSaveInt64(const rapidjson::Value& object, const char* name);
 
     // --- Document writers ---------------------------------------------------
 
@@ -214,9 +228,8 @@ public:
     void updateMysteryShopInfo(int itemId, int buy);
     // Rebuilds "MysteryShop" with the refresh time and the offers of the
     // hero records.
-    void updateMysteryShopInfo(unsigned int time);
-    void updateMysteryShopInfo(unsigned int time,
-                               const std::vector<MysteryShopOfferRecord>& offers);
+    void updateMysteryShopInfo(int64_t time);
+    void updateMysteryShopInfo(int64_t time, const std::vector<MysteryShopOfferRecord>& offers);
     // One entry per bag slot: an empty slot is nullopt and skipped; an item
     // that is not a bagua piece comes as the empty piece record.
     void updateBaguaBag(const std::vector<std::optional<BaguaPieceRecord>>& slots);
@@ -225,6 +238,9 @@ public:
     // 0 (unmarked) when the record already holds value, else 1.
     int updateSimpleRecord(const std::string& table, const std::string& record, int value);
     int getSimpleRecord(const std::string& table, const std::string& record);
+    // The same for time stamps, stored in 64 bits.
+    int updateSimpleTime(const std::string& table, const std::string& record, int64_t value);
+    int64_t getSimpleTime(const std::string& table, const std::string& record);
     void updateCharFishingRod(const std::map<int, FishingRodRecord>& rods);
     void updateCharBaitData(const std::map<int, BaitRecord>& baits);
     void updateGlobalCardGift(const std::string& name, int value);
@@ -308,6 +324,10 @@ private:
     int isOpen = 0;
     // A tower battle is completed and the tower screen has not counted it.
     bool lunHuiCacheFlag = false;
+    // countTowerBattle moved the counter on in the cache; the next successful
+    // flush stores it and clears the mark.
+    bool towerCountUnstored_ = false;
+    std::string towerMarkKey_;
     // Path of the open archive's file, empty while none is open.
     std::string openPath_;
 };

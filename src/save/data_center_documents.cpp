@@ -187,6 +187,35 @@ int DataCenter::getSaveInt(const rapidjson::Value& object, const char* name) {
     return static_cast<int>(x);
 }
 
+int64_t DataCenter::getSaveInt64(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return 0;
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return 0;
+    const JVal& v = it->value;
+    if (v.IsInt64()) return v.GetInt64();
+    if (v.IsUint64()) return std::numeric_limits<int64_t>::max();
+    if (v.IsDouble()) {
+        const double x = v.GetDouble();
+        if (!std::isfinite(x)) return 0;
+        if (x >= 9.2e18) return std::numeric_limits<int64_t>::max();
+        if (x <= -9.2e18) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(x);
+    }
+    if (!v.IsString()) return 0;
+    const char* p = v.GetString();
+    const char* end = p + v.GetStringLength();
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (p < end && *p == '+') ++p;
+    int64_t x = 0;
+    auto [stop, ec] = std::from_chars(p, end, x);
+    (void)stop;
+    if (ec == std::errc::result_out_of_range) {
+        return p < end && *p == '-' ? std::numeric_limits<int64_t>::min()
+                                    : std::numeric_limits<int64_t>::max();
+    }
+    return ec == std::errc() ? x : 0;
+}
+
 // --- Defaults ----------------------------------------------------------------------
 
 void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
@@ -646,7 +675,7 @@ void DataCenter::updateMysteryShopInfo(int itemId, int buy) {
     setDirty(MYSTERY_SHOP, true);
 }
 
-void DataCenter::updateMysteryShopInfo(unsigned int time) {
+void DataCenter::updateMysteryShopInfo(int64_t time) {
     const CharRecords* records =
         GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
     if (!records) return;
@@ -655,7 +684,7 @@ void DataCenter::updateMysteryShopInfo(unsigned int time) {
     updateMysteryShopInfo(time, offers);
 }
 
-void DataCenter::updateMysteryShopInfo(unsigned int time,
+void DataCenter::updateMysteryShopInfo(int64_t time,
                                        const std::vector<MysteryShopOfferRecord>& offers) {
     SaveDoc* doc = getResetDocument(MYSTERY_SHOP, "mysteryShopItems");
     if (!doc) return;
@@ -727,6 +756,36 @@ int DataCenter::getSimpleRecord(const std::string& table, const std::string& rec
     if (!doc) return 0;
     JVal* tableObj = member(*doc, table);
     return tableObj ? readInt(member(*tableObj, record)) : 0;
+}
+
+int DataCenter::updateSimpleTime(const std::string& table, const std::string& record,
+                                 int64_t value) {
+    SaveDoc* doc = getCacheDoc(SIMPLES);
+    if (!doc || !doc->IsObject()) return 0;
+    Alloc& a = doc->GetAllocator();
+    JVal* tableObj = member(*doc, table);
+    if (!tableObj) {
+        doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), a);
+        tableObj = member(*doc, table);
+    } else if (!tableObj->IsObject()) {
+        ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
+        return 0;
+    }
+    if (JVal* current = member(*tableObj, record)) {
+        if (current->IsInt64() && current->GetInt64() == value) return 0;
+        current->SetInt64(value);
+    } else {
+        tableObj->AddMember(pooled(record), JVal(static_cast<int64_t>(value)), a);
+    }
+    setDirty(SIMPLES, true);
+    return 1;
+}
+
+int64_t DataCenter::getSimpleTime(const std::string& table, const std::string& record) {
+    SaveDoc* doc = getCacheDoc(SIMPLES);
+    if (!doc) return 0;
+    JVal* tableObj = member(*doc, table);
+    return tableObj && tableObj->IsObject() ? getSaveInt64(*tableObj, record.c_str()) : 0;
 }
 
 void DataCenter::updateCharFishingRod(const std::map<int, FishingRodRecord>& rods) {

@@ -10,6 +10,7 @@
 #include "data/resource_manager.h"
 #include "data/skill_data.h"
 #include "data/template_reader.h"
+#include "engine/base/log.h"
 #include "engine/base/ref_containers.h"
 #include "engine/core/engine.h"
 #include "platform/talking_data_ga_proxy.h"
@@ -203,6 +204,11 @@ bool EquipPropMgr::equipSetDiamond(DiamondSlot* socket, Slot* gemSlot, bool save
 bool EquipPropMgr::equipDiamondStrength(Slot* target, const std::vector<Slot*>& materials) {
     DiamondItem* gem = target ? Item::toDiamondItem(target->getItem()) : nullptr;
     if (!gem) return false;
+    if (materials.empty()) {
+        // Nothing to feed is no error: the gem stays as it is.
+        equip_rules::showTips(equip_rules::TEXT_GEMS_FED);
+        return true;
+    }
     std::vector<int> ids;
     for (Slot* m : materials) ids.push_back(m ? m->getSlotId() : target->getSlotId());
     if (!equip_rules::validFeedList(target->getSlotId(), ids)) return false;
@@ -252,6 +258,16 @@ std::vector<Reward> drawDecompose(EquipItem* equipment) {
     return rewards;
 }
 
+// Whether the bags take every reward; the equipment stays when they do not.
+bool roomFor(const std::vector<Reward>& rewards, const EquipItem* equipment) {
+    std::vector<ItemCfg> items;
+    for (const Reward& r : rewards) items.push_back({r.id, r.num});
+    if (BagMgr::instance()->canAddItems(items)) return true;
+    ENG_LOGW("equip", "equipment %d not decomposed: the bag cannot take what it gives",
+             equipment->getId());
+    return false;
+}
+
 std::string itemText(int id, int64_t num) {
     return TemplateReader::getInstance()->getLanguageById(
         std::to_string(equip_rules::TEXT_ITEM_COUNT),
@@ -265,6 +281,10 @@ int EquipPropMgr::equipDecompose(Slot* slot, bool save) {
     if (!equipment) return 0;
     const std::vector<Reward> rewards = drawDecompose(equipment);
     if (rewards.empty()) return 0;
+    if (!roomFor(rewards, equipment)) {
+        equip_rules::showTips(equip_rules::TEXT_BAG_FULL);
+        return 0;
+    }
     BagMgr* bags = BagMgr::instance();
     const bool worn = slot->isEquipSlot();
     SlotList* equipBag = bags->bag(BAG_EQUIP);
@@ -297,6 +317,7 @@ bool EquipPropMgr::quickDecompose(const std::vector<bool>& colours, bool showPro
     std::vector<eng::RefPtr<Slot>> slots(equipBag->getSlots().begin(), equipBag->getSlots().end());
     std::map<int, int64_t> given;
     bool taken = false;
+    bool kept = false;
     for (const eng::RefPtr<Slot>& slot : slots) {
         EquipItem* equipment = Item::toEquipItem(slot->getItem());
         if (!equipment || equipment->getData().at("sellGold").asInt() < 1) continue;
@@ -305,6 +326,10 @@ bool EquipPropMgr::quickDecompose(const std::vector<bool>& colours, bool showPro
             continue;
         const std::vector<Reward> rewards = drawDecompose(equipment);
         if (rewards.empty()) continue;
+        if (!roomFor(rewards, equipment)) {
+            kept = true;
+            continue;
+        }
         eng::RefPtr<EquipItem> keep(equipment);
         for (const Reward& r : rewards) {
             if (bags->addItem(r.id, r.num, -1, true) != 0) given[r.id] += r.num;
@@ -313,6 +338,7 @@ bool EquipPropMgr::quickDecompose(const std::vector<bool>& colours, bool showPro
         equipBag->removeSlot(slot.get(), false);
         taken = true;
     }
+    if (kept && showPrompt) equip_rules::showTips(equip_rules::TEXT_BAG_FULL);
     if (!taken) return false;
     if (showPrompt) {
         std::string message;

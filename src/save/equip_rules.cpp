@@ -48,7 +48,7 @@ bool payBoth(GlobalInfo& account, int64_t gold, int goldReason, int64_t cash, in
     if (cash > 0 && !account.addCash(-cash, cashReason, false)) {
         // Covered a moment ago, so this does not happen; the gold goes back
         // rather than being kept for nothing.
-        if (gold > 0) account.addMoney(gold, goldReason, false);
+        if (gold > 0) account.refundMoney(gold, false);
         return false;
     }
     return true;

@@ -38,6 +38,7 @@ constexpr int TEXT_TOP_LEVEL = 565;
 constexpr int TEXT_DECOMPOSED = 40;
 constexpr int TEXT_ITEM_COUNT = 500;
 constexpr int TEXT_GEMS_FED = 534;
+constexpr int TEXT_BAG_FULL = 533;
 constexpr int REASON_STRENGTH_GOLD = 1103;
 constexpr int REASON_STRENGTH_CASH = 116;
 constexpr int REASON_FEED_GOLD = 1119;

@@ -370,13 +370,13 @@ void FishingMananger::getRewardEveryDay() {
 void FishingMananger::rewardEveryDay(int64_t now) {
     DataCenter* dc = dataCenter();
     if (now == 0 || !dc) return;
-    int64_t last = dc->getSimpleRecord(RECORD_TABLE, "rewardEveryDayTime");
+    const int64_t last = dc->getSimpleTime(RECORD_TABLE, "rewardEveryDayTime");
     if (!isNextDay(now, last)) {
         meta_seam::castPromptTips(TEXT_DAILY_TAKEN, lang(TEXT_DAILY_TAKEN));
         return;
     }
     for (int i = 0; i < DAILY_BAIT_COUNT; ++i) genBait(DAILY_BAIT);
-    dc->updateSimpleRecord(RECORD_TABLE, "rewardEveryDayTime", static_cast<int>(now));
+    dc->updateSimpleTime(RECORD_TABLE, "rewardEveryDayTime", now);
     flush(true);
     meta_seam::castPromptTips(TEXT_DAILY,
                               lang(TEXT_DAILY, {{"num", std::to_string(DAILY_BAIT_COUNT)}}));

@@ -14,6 +14,7 @@
 #include "save/account_seams.h"
 #include "save/achievement_manager.h"
 #include "save/char_info.h"
+#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
 #include "ui/action_caster.h"
@@ -390,6 +391,30 @@ bool GlobalInfo::addCash(int64_t amount, int reason, bool notify) {
     setArchivePref("Diamond", cash);
     account_seam::consumeCash(change);
     reportCash(change, reason);
+    if (notify) notifyMoney();
+    return true;
+}
+
+bool GlobalInfo::refundMoney(int64_t amount, bool notify) {
+    if (amount <= 0) return false;
+    const int before = money;
+    if (!applyToWallet(money, amount, "money")) return false;
+    if (money == before) return true;
+    storeBaseText("money", money);
+    setArchivePref("Gold", money);
+    if (notify) notifyMoney();
+    ConsumeManager::instance()->refundMoneyTotal(static_cast<int64_t>(money) - before);
+    return true;
+}
+
+bool GlobalInfo::refundCash(int64_t amount, bool notify) {
+    if (amount <= 0) return false;
+    const int before = cash;
+    if (!applyToWallet(cash, amount, "cash")) return false;
+    if (cash == before) return true;
+    storeBaseText("cash", cash);
+    setArchivePref("Diamond", cash);
+    ConsumeManager::instance()->refundCashTotal(static_cast<int64_t>(cash) - before);
     if (notify) notifyMoney();
     return true;
 }

@@ -110,6 +110,13 @@ public:
     // store row's name for a store id), a gain with a reason up to 9999 as
     // a currency reward.
     bool addCash(int64_t amount, int reason, bool notify);
+    // Gives back a spend of this session whose goods could not be given: the
+    // balance is restored ("money" or "cash", the archive preference, and
+    // "Update_Money" with notify) and the spend leaves the consume totals.
+    // It is not income: neither the gained totals nor the analytics hear of
+    // it. False (nothing changed) for an amount of 0 or less.
+    bool refundMoney(int64_t amount, bool notify);
+    bool refundCash(int64_t amount, bool notify);
     // True when amount is 0 or more and covered. Otherwise shows the shortfall
     // prompt and, with openShop, opens the shop on its gold (diamond) tab.
     bool checkMoneyEnough(int64_t amount, bool openShop);

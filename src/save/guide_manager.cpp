@@ -48,9 +48,20 @@ void splitPicture(const std::string& text, std::string* name, float* scale) {
     if (ec == std::errc() && end != rest.data()) *scale = v;
 }
 
-void addGold(int amount) {
-    if (GameContext::globalInfo)
-        GameContext::globalInfo->addMoney(amount, GuideManager::GOLD_REASON, true);
+// The gold and its paid mark reach the file in one flush: a replayed guide,
+// or one restarted after a crash, pays nothing more.
+void addGold(int guideId, int amount) {
+    DataCenter* dc = GameContext::dataCenter;
+    GlobalInfo* account = GameContext::globalInfo;
+    if (!dc || !account) return;
+    const std::string key = std::to_string(guideId);
+    if (dc->getSimpleRecord(GuideManager::GOLD_TABLE, key) == 1) {
+        ENG_LOGI(kTag, "guide %d paid its gold before; nothing more", guideId);
+        return;
+    }
+    if (!account->addMoney(amount, GuideManager::GOLD_REASON, true)) return;
+    dc->updateSimpleRecord(GuideManager::GOLD_TABLE, key, 1);
+    dc->flush(false);
 }
 
 }  // namespace
@@ -154,11 +165,11 @@ void GuideManager::performGuide() {
             meta_seam::createPet(500101);
             break;
         case 600:
-            addGold(2600);
+            addGold(curGuide, 2600);
             break;
         case 670:
         case 700:
-            addGold(1000);
+            addGold(curGuide, 1000);
             break;
         case 1604:
             zib::BagMgr::instance()->addItem(100124, 1, -1, true);

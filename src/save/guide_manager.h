@@ -34,6 +34,9 @@ public:
     // The first battle of this level gives magic items for the bar.
     static constexpr int FIRST_GIFT_LEVEL = 1004;
     static constexpr int GOLD_REASON = -1;
+    // The guides whose gold was paid ("Simples" table, key the guide id):
+    // each pays once per archive, however often it is played.
+    static constexpr const char* GOLD_TABLE = "guideGoldRecords";
     static constexpr const char* PLOT_TABLE = "PlotSimpleRecord";
     static constexpr const char* PLOT_RECORD = "isPlot";
 

@@ -134,7 +134,8 @@ struct MagicSlotRecord {
 // One NPC blessing bought by the hero.
 struct NpcBuffRecord {
     int id = 0;
-    int time = 0;
+    // Unix seconds.
+    int64_t time = 0;
 };
 
 // One offer of the mystery shop.

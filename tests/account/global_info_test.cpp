@@ -6,6 +6,7 @@
 #include "account/account_fixture.h"
 #include "engine/audio/audio_player.h"
 #include "save/char_info.h"
+#include "save/consume_manager.h"
 #include "ui/action_caster.h"
 #include "ui/base_panel.h"
 #include "util/event_ui.h"
@@ -99,6 +100,44 @@ TEST_F(AccountTest, CashChangesAreReportedUnderTheirReasonNames) {
         EXPECT_EQ(reported[0].args, c.args);
     }
     EXPECT_TRUE(contains(docText("G_Base"), "\"cash\":\"" + std::to_string(cash) + "\""));
+}
+
+TEST_F(AccountTest, AGivenBackSpendRestoresTheBalanceWithoutCountingAsIncome) {
+    GlobalInfo* a = account();
+    zib::ConsumeManager* consume = zib::ConsumeManager::instance();
+    consume->init();
+    ASSERT_TRUE(a->addCash(100, GlobalInfo::BUY_CASH, false));
+    ASSERT_TRUE(a->addCash(-30, GlobalInfo::CONSUME_CASH_BUY_MYSITEM, false));
+    ASSERT_TRUE(a->addMoney(-700, 1118, false));
+    tdga::Recorder::instance().reset();
+    int* moneyEvents = countEvents("Update_Money");
+
+    EXPECT_TRUE(a->refundCash(30, true));
+    EXPECT_TRUE(a->refundMoney(700, false));
+    EXPECT_EQ(a->getCash(), 100);
+    EXPECT_EQ(a->getMoney(), 5000);
+    EXPECT_EQ(*moneyEvents, 1);
+    EXPECT_TRUE(analytics().empty()) << "a refund is no reward";
+    EXPECT_EQ(consume->getCashAdd(), 100) << "nor a gain";
+    EXPECT_EQ(consume->getCashMinus(), 0);
+    EXPECT_EQ(consume->getMoneyAdd(), 0);
+    EXPECT_EQ(consume->getMoneyMinus(), 0);
+    EXPECT_TRUE(contains(docText("G_Base"), "\"cash\":\"100\""));
+    EXPECT_TRUE(contains(docText("G_ConsumeRec"), "\"cashminusrec\":0")) << docText("G_ConsumeRec");
+    EXPECT_EQ(pref("Diamond"), 100);
+    EXPECT_EQ(pref("Gold"), 5000);
+    EXPECT_FALSE(a->refundCash(0, false));
+    EXPECT_FALSE(a->refundMoney(-5, false));
+    EXPECT_EQ(a->getMoney(), 5000);
+
+    // More than the totals saw spent: the rest counts as gained, so the
+    // wallet still matches its totals.
+    EXPECT_TRUE(a->refundCash(40, false));
+    EXPECT_EQ(consume->getCashAdd(), 140);
+    EXPECT_TRUE(zib::ConsumeManager::isCashValid(a->getCash(), consume->getCashAdd(),
+                                                 consume->getCashMinus()));
+    EXPECT_EQ(a->getCash() - (consume->getCashAdd() - consume->getCashMinus()), 0);
+    consume->reset();
 }
 
 TEST_F(AccountTest, TheWalletNeverGoesNegativeNorWrapsAround) {

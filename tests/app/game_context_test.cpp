@@ -15,6 +15,8 @@
 #include "app/welcome_scene.h"
 #include "data/package_loader.h"
 #include "engine/base/ref_containers.h"
+#include "save/global_info.h"
+#include "save/save_fixture.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
 #include "ui/action_caster.h"
@@ -181,6 +183,25 @@ TEST(Archive, AnArchiveThatCannotBeOpenedIsNotEnteredAndTheTitleShowsAnAlert) {
     run.app().step(30);
     EXPECT_TRUE(run.inPlace("WelcomeScene"));
     EXPECT_NE(run.app().find("SimpleAlertPanel"), nullptr);
+}
+
+TEST(Archive, AnArchiveThatCannotStoreItsChangesStaysTheOpenOneUntilItCan) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu(1));
+    ASSERT_TRUE(
+        GameContext::globalInfo->addMoney(777 - GameContext::globalInfo->getMoney(), 0, false));
+    const std::string path = zib::DataCenter::getWritableDBPath() + zib::DataCenter::getDBName(1);
+    {
+        save_test::RawArchive locker(path);
+        ASSERT_TRUE(locker.exec("BEGIN EXCLUSIVE;"));
+        EXPECT_FALSE(GameContext::initDataBase(2));
+        EXPECT_EQ(GameContext::curSave_, 1) << "its keys stay its own";
+        EXPECT_TRUE(GameContext::isInitSaveData_);
+        EXPECT_TRUE(zib::DataCenter::instance()->isArchiveOpen());
+        ASSERT_TRUE(locker.exec("ROLLBACK;"));
+    }
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), 777);
 }
 
 TEST(Overlays, SharedLayersAreMadeOnceAndMoveEmptiedIntoTheNewScene) {

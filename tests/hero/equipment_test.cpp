@@ -161,5 +161,36 @@ TEST_F(EquipmentTest, QuickDecompositionTakesOnlyTheChosenColours) {
     EXPECT_FALSE(mgr_->quickDecompose({false, true}, true)) << "nothing left of colour 2";
 }
 
+TEST_F(EquipmentTest, DecompositionKeepsAnEquipmentWhoseRewardsTheBagCannotTake) {
+    ASSERT_NE(give(100001), nullptr);
+    zib::Slot* amulet = give(100004);
+    ASSERT_NE(amulet, nullptr);
+    app_->clearLog();
+    EXPECT_EQ(mgr_->equipDecompose(amulet, true), 0);
+    EXPECT_EQ(bags_->getItemNum(100004), 1);
+    EXPECT_EQ(app_->countLog("prompt tip: The bag is full"), 1u);
+
+    // The quick walk takes what it can give and keeps the rest.
+    EXPECT_TRUE(mgr_->quickDecompose({false, true}, true));
+    EXPECT_EQ(bags_->getItemNum(100001), 0);
+    EXPECT_EQ(bags_->getItemNum(200001), 3);
+    EXPECT_EQ(bags_->getItemNum(100004), 1);
+    EXPECT_EQ(app_->countLog("prompt tip: The bag is full"), 2u);
+    EXPECT_FALSE(mgr_->quickDecompose({false, true}, true)) << "only the amulet is left";
+    EXPECT_EQ(bags_->getItemNum(100004), 1);
+}
+
+TEST_F(EquipmentTest, FeedingNothingLeavesTheGemAsItIs) {
+    zib::Slot* target = give(300001);
+    ASSERT_NE(target, nullptr);
+    setWallet(2500, 0);
+    const int exp = zib::Item::toDiamondItem(target->getItem())->getExp();
+    EXPECT_TRUE(mgr_->equipDiamondStrength(target, {}));
+    EXPECT_EQ(app_->countLog("prompt tip: Gems fed"), 1u);
+    EXPECT_EQ(zib::Item::toDiamondItem(target->getItem())->getExp(), exp);
+    EXPECT_EQ(account_->getMoney(), 2500);
+    EXPECT_FALSE(mgr_->equipDiamondStrength(nullptr, {})) << "no gem to feed";
+}
+
 }  // namespace
 }  // namespace hero_test

@@ -147,6 +147,7 @@ inline void loadTables() {
                       {"52", eng::Value(row({{"id", 52}, {"name", "Learned from {name}"}}))},
                       {"38", eng::Value(row({{"id", 38}, {"name", "Not enough diamonds"}}))},
                       {"46", eng::Value(row({{"id", 46}, {"name", "Hero level too low"}}))},
+                      {"533", eng::Value(row({{"id", 533}, {"name", "The bag is full"}}))},
                       {"534", eng::Value(row({{"id", 534}, {"name", "Gems fed"}}))},
                       {"565", eng::Value(row({{"id", 565}, {"name", "At the top level"}}))}});
     // Equipment: 100001 sword (weapon, colour 2, two sockets), 100002 cap
@@ -166,6 +167,9 @@ inline void loadTables() {
     equip.set("100002",
               item(100002, "Cap", 2, 3, {{"def", 4}, {"sellGold", 50}, {"decompose", "5001"}}));
     equip.set("100003", item(100003, "Charm", 3, 2, {{"sellGold", 10}, {"decompose", "5002"}}));
+    // 100004 amulet (colour 2) decomposes into an item without a row, which
+    // no bag takes (lottery 5003).
+    equip.set("100004", item(100004, "Amulet", 4, 2, {{"sellGold", 10}, {"decompose", "5003"}}));
     store.loadTempData("EquipData.plist", equip);
     eng::ValueMap gems;
     gems.set("300001", item(300001, "Ruby", 1, 2,
@@ -190,6 +194,12 @@ inline void loadTables() {
                                                               {"type", 1},
                                                               {"itemId0", 200001},
                                                               {"itemNum0", 3},
+                                                              {"itemChance0", 1}}))},
+                                     // 5003 gives an item without a template row.
+                                     {"5003", eng::Value(row({{"id", 5003},
+                                                              {"type", 1},
+                                                              {"itemId0", 200404},
+                                                              {"itemNum0", 1},
                                                               {"itemChance0", 1}}))}});
     store.loadLottoData();
     store.loadDiamondStrengthData();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/ad_gift_manager.h"
 #include "platform/card_gift_manager.h"
 #include "platform/shop_mananger.h"
+#include "save/bag_mgr.h"
 #include "save/consume_manager.h"
 #include "save/global_info.h"
 #include "support/bridge_fixture.h"
@@ -49,6 +51,7 @@ void installShopData() {
         {"50001", row(50001, 6, 0, 60, 60, "Diamond pack 6")},
         {"50004", row(50004, 98, 10000, 300, 50, "Diamond pack 98")},
         {"50013", row(50013, 30, 0, 300, 0, "Month card")},
+        {"50020", row(50020, 12, 0, 0, 0, "Sailing award")},
         {"50021", row(50021, 98, 0, 0, 0, "Growth award")},
         {"60000", row(60000, 0, 0, 100, 0, "Free pack")},
     };
@@ -348,12 +351,16 @@ TEST_F(PurchaseTest, OnePurchaseAtATimeExceptOnPlornWhereEachOrderGetsItsOwnProd
     PlatformInterface::startPay(kPack6);
     EXPECT_EQ(PlatformInterface::openOrders().size(), 2u);
     const int cashBefore = cash();
-    fire("SendInfo", {std::string("0")});  // the card's answer
-    EXPECT_EQ(cash(), cashBefore + 300);
-    fire("SendInfo", {std::string("0")});  // the pack's (first purchase: + 60)
-    EXPECT_EQ(cash(), cashBefore + 300 + 120);
+    // A plain answer names no order: it settles the last one asked for.
+    app().clearLog();
+    fire("SendInfo", {std::string("0")});
+    EXPECT_EQ(cash(), cashBefore + 120) << "the pack (first purchase: + 60)";
+    EXPECT_EQ(app().countLog("2 plain orders are open"), 1u);
+    fire("SendInfo", {std::string("0")});
+    EXPECT_EQ(cash(), cashBefore + 120 + 300) << "then the card";
     fire("SendInfo", {std::string("0")});  // nothing left open
     EXPECT_EQ(cash(), cashBefore + 420);
+    EXPECT_EQ(app().countLog("plain orders are open"), 1u) << "only the first had a choice";
 }
 
 TEST_F(PurchaseTest, OnTheOperatorStoreChannelAPurchaseWaitsForItsConfirmation) {
@@ -389,6 +396,37 @@ TEST_F(PurchaseTest, PurchasesThatCannotStart) {
     }
     EXPECT_TRUE(invoked().empty());
     EXPECT_TRUE(analytics("currency.chargeRequest").empty());
+}
+
+TEST_F(PurchaseTest, TheSailingAwardIsSoldOnlyWhenTheBagTakesItsGoods) {
+    side->settings().pellowarnikAnswer = "none";
+    ASSERT_TRUE(enterArchive());
+    // No rows for its three items in this program yet: no bag takes them.
+    PlatformInterface::startPay(ConsumeManager::SAIL_AWARD_ID);
+    EXPECT_FALSE(calledJava("pellowarnik"));
+    EXPECT_EQ(PlatformInterface::currPayItemId_, -1);
+    EXPECT_TRUE(PlatformInterface::openOrders().empty());
+    EXPECT_TRUE(analytics("currency.chargeRequest").empty());
+    EXPECT_NE(std::find(tips().begin(), tips().end(), "The bag is full."), tips().end());
+
+    auto item = [](int id, const char* name, int type) {
+        return eng::Value(eng::ValueMap{{"id", eng::Value(id)},
+                                        {"name", eng::Value(name)},
+                                        {"type", eng::Value(type)},
+                                        {"color", eng::Value(1)},
+                                        {"stack", eng::Value(99)}});
+    };
+    auto& store = zib::ResourceManager::instance();
+    store.loadTempData("ItemData.plist", eng::ValueMap{{"200212", item(200212, "Compass", 1)}});
+    store.loadTempData("EquipData.plist", eng::ValueMap{{"100115", item(100115, "Oar", 1)},
+                                                        {"100125", item(100125, "Sail", 2)}});
+    zib::BagMgr* bags = zib::BagMgr::instance();
+    ASSERT_TRUE(bags->canAddItem(200212, 1)) << "the item rows are this test's";
+    PlatformInterface::startPay(ConsumeManager::SAIL_AWARD_ID);
+    EXPECT_TRUE(calledJava("pellowarnik"));
+    fire("SendInfo", {std::string("0")});
+    for (int id : {200212, 100115, 100125}) EXPECT_EQ(bags->getItemNum(id), 1) << id;
+    EXPECT_TRUE(ConsumeManager::instance()->checkIAPRecorder(ConsumeManager::SAIL_AWARD_ID));
 }
 
 TEST_F(PurchaseTest, ProductIdsMapToTheirStoreIds) {

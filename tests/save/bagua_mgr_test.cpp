@@ -130,6 +130,21 @@ TEST_F(BaguaTest, EightSeededPiecesWornIntoASuitRaiseTheHero) {
     EXPECT_EQ(bagua().getLastPlacedPos(), 0) << "an empty cell was filled";
 }
 
+TEST_F(BaguaTest, APieceTakenOffAnotherTitleLeavesNoCopyOnItsStoredBoard) {
+    open();
+    bagua().setCurrentTitle(1);
+    ASSERT_TRUE(bagua().placePiece(bagSlot(bagua().addPiece(600201, false))));
+    Slot* cell = bagua().getBoardSlot(1, 0);
+    ASSERT_NE(piece(cell), nullptr);
+    bagua().setCurrentTitle(0);
+    ASSERT_TRUE(bagua().removePiece(cell));
+    EXPECT_EQ(piece(cell), nullptr);
+    reopenAll();
+    EXPECT_EQ(piece(bagua().getBoardSlot(1, 0)), nullptr) << "gone from the stored board too";
+    ASSERT_EQ(bagua().getBag()->getNum(), 1);
+    EXPECT_EQ(bagua().getBag()->getSlots().front()->getItem()->getId(), 600201);
+}
+
 TEST_F(BaguaTest, AReRollAndATransferSurviveAReopen) {
     open();
     eng::Engine::get().random().seed(5);

@@ -1,6 +1,11 @@
 // The hero records over a fake server clock: the sign-in gift and the mystery
-// shop across server days, and what survives reopening the archive.
+// shop across server days, and what survives reopening the archive (or the
+// process being killed).
 #include "save/char_records.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "records_fixture.h"
 #include "save/char_info.h"
@@ -134,6 +139,70 @@ TEST_F(CharRecordsTest, TreasureMarksKeepBothPriceKinds) {
     EXPECT_TRUE(records().hasTreasureBuyRecord(2, true));
 }
 
+TEST_F(CharRecordsTest, ABoxBoughtRightBeforeTheProcessIsKilledCannotBeBoughtAgain) {
+    // The treasure screen's purchase in a child: the price, the draws into
+    // the bag, the mark; then the process dies before any later save.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!openArchive()) _exit(2);
+        zib::BagMgr::instance()->init();
+        if (!account_->addCash(50, 1, false) || !dc_->flush(false)) _exit(3);
+        if (!account_->addCash(-30, 119, true)) _exit(4);
+        if (zib::BagMgr::instance()->addItem(200002, 2, -1, true) == 0) _exit(5);
+        records().recordTreasureBuy(2, false);
+        kill(getpid(), SIGKILL);
+        _exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << WEXITSTATUS(status);
+
+    open();
+    EXPECT_TRUE(records().hasTreasureBuyRecord(2, false)) << "the first-purchase price is gone";
+    EXPECT_EQ(itemCount(200002), 2) << "with the goods it paid for";
+    EXPECT_EQ(account_->getCash(), 20);
+}
+
+TEST_F(CharRecordsTest, APaidMysteryRefreshIsRefusedBeforeItChargesAnything) {
+    open();
+    ASSERT_TRUE(account_->addCash(50, 1, false));
+    setServerTime(kDay1);
+    ASSERT_EQ(records().checkRefresh(false, true), 1);
+    const uint64_t refreshed = records().getMysteryRefreshTime();
+
+    // The server's time is not known (yet): the refresh cannot happen.
+    zib::NetTime::forget();
+    EXPECT_FALSE(records().canRefresh(true));
+    EXPECT_TRUE(records().canRefresh(false)) << "a shop on local time waits for nobody";
+    EXPECT_EQ(records().checkRefresh(true, true), 0);
+    EXPECT_EQ(records().buyMysteryRefresh(20, true), 0);
+    EXPECT_EQ(account_->getCash(), 50);
+    EXPECT_EQ(records().getMysteryRefreshTime(), refreshed);
+
+    setServerTime(kDay1 + 60);
+    EXPECT_EQ(records().buyMysteryRefresh(60, true), 0) << "ten diamonds short";
+    EXPECT_EQ(account_->getCash(), 50);
+    EXPECT_EQ(records().buyMysteryRefresh(20, true), 1);
+    EXPECT_EQ(account_->getCash(), 30);
+    EXPECT_EQ(records().getMysteryRefreshTime(), static_cast<uint64_t>(kDay1 + 60));
+}
+
+TEST_F(CharRecordsTest, TimeStampsAreStoredInSixtyFourBits) {
+    open();
+    // Past what 32 bits hold, signed or not.
+    const int64_t late = (int64_t{1} << 32) + 100;
+    setServerTime(late);
+    ASSERT_NE(records().addCharNpcBuff(9001), nullptr);
+    ASSERT_EQ(records().checkRefresh(true, true), 1);
+    reopenAll();
+    setServerTime(late + 1799);
+    const zib::NpcBuffData* buff = records().getNpcBuffByState(0);
+    ASSERT_NE(buff, nullptr) << "still running";
+    EXPECT_EQ(buff->time, late);
+    EXPECT_EQ(records().getMysteryRefreshTime(), static_cast<uint64_t>(late));
+}
+
 TEST_F(CharRecordsTest, TownBlessingsRunInServerTime) {
     open();
     EXPECT_EQ(records().addCharNpcBuff(9001), nullptr) << "no server time yet";
@@ -164,6 +233,16 @@ TEST_F(CharRecordsTest, TownBlessingsRunInServerTime) {
 TEST_F(CharRecordsTest, ChapterRewardsAreTakenOnceAndReappliedOnLoad) {
     open();
     const int atk = hero()->getAddedProps().atk;
+    // Reward 1 asks for three top grades over the chapter's levels and
+    // difficulties; a second-best grade does not count.
+    account_->updateLevelRecord(1001, 0, 100, 1, 60.0f);
+    account_->updateLevelRecord(11001, 0, 100, 1, 60.0f);
+    account_->updateLevelRecord(1002, 1, 100, 1, 60.0f);
+    EXPECT_EQ(records().getChapterGradeBestNum(1), 2);
+    EXPECT_EQ(records().getChapterReward(1, 1), 0) << "two top grades of three";
+    EXPECT_FALSE(records().hasGotChapterReward(1, 1));
+    EXPECT_EQ(hero()->getAddedProps().atk, atk);
+    account_->updateLevelRecord(21002, 0, 100, 1, 60.0f);
     EXPECT_EQ(records().getChapterReward(1, 1), 1);
     EXPECT_EQ(records().getChapterReward(1, 1), 0) << "taken already";
     EXPECT_EQ(records().getChapterReward(1, 3), 0) << "no such grade reward";

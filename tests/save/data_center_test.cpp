@@ -325,6 +325,82 @@ TEST_F(DataCenterTest, ClosingSavesChangesMadeSinceTheLastCommit) {
               std::string::npos);
 }
 
+TEST_F(DataCenterTest, ClosingALockedArchiveKeepsItOpenUntilItsChangesAreStored) {
+    ASSERT_TRUE(openArchive());
+    dc_->setGlobalBase("money", eng::Value("777"));
+    const auto stored = RawArchive(archivePath()).rows();
+    {
+        RawArchive locker(archivePath());
+        ASSERT_TRUE(locker.exec("BEGIN EXCLUSIVE;"));
+        app_->clearLog();
+        EXPECT_FALSE(dc_->closeDB());
+        EXPECT_EQ(app_->countLog("changed documents cannot be stored; it stays open"), 1u);
+        EXPECT_TRUE(dc_->isArchiveOpen());
+        EXPECT_STREQ((*dc_->getCacheDoc("G_Base"))["money"].GetString(), "777");
+        EXPECT_EQ(dc_->getDirtyMap().count("G_Base"), 1u);
+        // Nothing else opens over it.
+        zib::GameContext::curSave_ = 2;
+        EXPECT_FALSE(dc_->initDB(2, false));
+        EXPECT_FALSE(std::filesystem::exists(archivePath(2)));
+        zib::GameContext::curSave_ = 1;
+        EXPECT_TRUE(dc_->isArchiveOpen());
+        ASSERT_TRUE(locker.exec("ROLLBACK;"));
+    }
+    EXPECT_EQ(RawArchive(archivePath()).rows(), stored) << "nothing half-written";
+    // The next try stores the changes, and the reopened archive holds them.
+    ASSERT_TRUE(openArchive());
+    EXPECT_STREQ((*dc_->getCacheDoc("G_Base"))["money"].GetString(), "777");
+    EXPECT_TRUE(dc_->closeDB());
+    EXPECT_FALSE(dc_->isArchiveOpen());
+    EXPECT_NE(RawArchive(archivePath()).rows()["G_Base"].find("\"money\":\"777\""),
+              std::string::npos);
+}
+
+TEST_F(DataCenterTest, TowerMarkIsClearedOnlyOnceItsCountIsStored) {
+    ASSERT_TRUE(openArchive());
+    dc_->updateLunHuiCacheFlag(true);
+    auto& prefs = app_->engine().preferences();
+    const std::string before = RawArchive(archivePath()).rows()["ZS_LunHui"];
+    {
+        RawArchive locker(archivePath());
+        ASSERT_TRUE(locker.exec("BEGIN EXCLUSIVE;"));
+        dc_->countTowerBattle();
+        dc_->countTowerBattle();  // a second try counts nothing more
+        EXPECT_EQ(prefs.getInt("lunHuiCacheFlag1"), 1) << "a crash now counts it next time";
+        ASSERT_TRUE(locker.exec("ROLLBACK;"));
+    }
+    EXPECT_EQ(RawArchive(archivePath()).rows()["ZS_LunHui"], before);
+    ASSERT_TRUE(dc_->flush(false));
+    EXPECT_EQ(prefs.getInt("lunHuiCacheFlag1", -1), 0);
+    EXPECT_FALSE(dc_->getLunHuiCacheFlag());
+    EXPECT_NE(RawArchive(archivePath()).rows()["ZS_LunHui"].find("\"recorder\":2,\"historytop\":2"),
+              std::string::npos);
+    dc_->shutdown();
+    EXPECT_NE(RawArchive(archivePath()).rows()["ZS_LunHui"].find("\"recorder\":2,"),
+              std::string::npos)
+        << "counted once";
+
+    // Without a hero the count waits for the next opening.
+    dc_->updateLunHuiCacheFlag(true);
+    dc_->countTowerBattle();
+    EXPECT_EQ(prefs.getInt("lunHuiCacheFlag1"), 1);
+}
+
+TEST_F(DataCenterTest, DeletingRefusesAnAccountIdTheLoginRefuses) {
+    const std::string outside = DataCenter::getWritableDBPath() + "../xZibFight1.db";
+    std::filesystem::create_directories(DataCenter::getWritableDBPath());
+    { std::ofstream out(outside); }
+    zib::GameContext::multyAccount = 1;
+    zib::GameContext::accountId = "../x";
+    EXPECT_FALSE(dc_->deleteDB(1));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    zib::GameContext::accountId = "x";
+    EXPECT_TRUE(dc_->deleteDB(1)) << "a valid id deletes its own archive (none here)";
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    zib::GameContext::multyAccount = 0;
+    zib::GameContext::accountId.clear();
+}
+
 TEST_F(DataCenterTest, DeletingTheOpenArchiveClosesItAndRemovesItsFiles) {
     ASSERT_TRUE(openArchive());
     dc_->setGlobalBase("money", eng::Value("1"));

@@ -228,6 +228,17 @@ TEST_F(FishingTest, TheDailyBaitGiftIsGivenOncePerDay) {
     EXPECT_EQ(baitOf(1001), 60);
     auto rows = save_test::RawArchive(archivePath()).rows();
     EXPECT_NE(rows["Fishing"].find(R"({"tempId":1001,"num":60})"), std::string::npos);
+
+    // Past 2038 the day of the last gift is kept whole.
+    const int64_t late = (int64_t{1} << 31) + 3600;
+    fm()->rewardEveryDay(late);
+    EXPECT_EQ(baitOf(1001), 90);
+    fm()->rewardEveryDay(late + 60);
+    EXPECT_EQ(baitOf(1001), 90) << "the same day";
+    rows = save_test::RawArchive(archivePath()).rows();
+    EXPECT_NE(rows["Simples"].find("\"rewardEveryDayTime\":" + std::to_string(late)),
+              std::string::npos)
+        << rows["Simples"];
 }
 
 }  // namespace

@@ -134,8 +134,14 @@ TEST_F(GuideTest, AChainRunsToItsEndMarksItsGuidesDoneAndKeepsThemSaved) {
     EXPECT_EQ(ended, 1) << "the callback runs once";
     EXPECT_EQ(guideEvents().size(), 3u);
 
-    // Flushed as it was marked: on disk before the archive closes.
+    // Flushed as it was marked: on disk before the archive closes, the gold
+    // with its paid mark.
     auto rows = save_test::RawArchive(archivePath()).rows();
+    EXPECT_NE(rows["G_Base"].find("\"money\":\"" + std::to_string(money + 2600) + "\""),
+              std::string::npos)
+        << rows["G_Base"];
+    EXPECT_NE(rows["Simples"].find(R"("guideGoldRecords":{"600":1})"), std::string::npos)
+        << rows["Simples"];
     EXPECT_NE(rows["G_Guide"].find(R"({"id":600,"value":1,"param":0})"), std::string::npos)
         << rows["G_Guide"];
     EXPECT_NE(rows["G_Guide"].find(R"({"id":601,"value":1,"param":0})"), std::string::npos);
@@ -153,7 +159,7 @@ TEST_F(GuideTest, AChainRunsToItsEndMarksItsGuidesDoneAndKeepsThemSaved) {
     EXPECT_EQ(gm()->getCurGuide(), -1) << "a done guide does not start with check";
     gm()->guideStart(600, false);
     EXPECT_EQ(gm()->getCurGuide(), 600) << "without check it plays";
-    EXPECT_EQ(GameContext::globalInfo->getMoney(), money + 2600);
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), money) << "its gold was paid once already";
 }
 
 TEST_F(GuideTest, NothingStartsWhileGuidesAreOffOrPlotsAreSkipped) {

@@ -152,6 +152,10 @@ inline void loadRecordTables() {
     zib::ResourceManager::instance().loadBuffData();
     addTable("ChapterRewardData",
              {ValueMap{{"id", 1}, {"good1", 3}, {"reward1", "1|20"}, {"reward2", "3|150"}}});
+    // Chapter 1 holds levels 1001 and 1002.
+    addTable("levelDescData", {ValueMap{{"id", 1001}, {"chapter", 1}, {"type", 1}},
+                               ValueMap{{"id", 1002}, {"chapter", 1}, {"type", 1}}});
+    zib::ResourceManager::instance().loadLevelDescData();
     addTable("eightDiagramsSuitData",
              {ValueMap{{"id", 1001}, {"suit1", "1|100"}, {"suit2", "2|50"}, {"suit3", "3|500"}},
               ValueMap{{"id", 1002}, {"suit1", "1|1000"}}});
