@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_package.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_package.h"
 #include "engine/base/log.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // into the widgets the screens look up, without a warning.
 #include <gtest/gtest.h>
 
-#include "data/zp_package.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/lookup.h"
 #include "engine/ui/text.h"
+#include "package/zp_package.h"
 #include "zp_test_util.h"
 
 namespace {

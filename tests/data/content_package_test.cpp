@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_package.h"
 #include "engine/testing/headless_app.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
 #include "zp_test_util.h"
 
 namespace {

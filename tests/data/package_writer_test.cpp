@@ -9,8 +9,8 @@
 #include <map>
 #include <random>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_package.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 #include "zp_test_util.h"
 

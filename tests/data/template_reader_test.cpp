@@ -11,9 +11,9 @@
 
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
-#include "data/zp_package.h"
 #include "engine/format/plist.h"
 #include "engine/testing/headless_app.h"
+#include "package/zp_package.h"
 #include "zp_test_util.h"
 
 namespace {

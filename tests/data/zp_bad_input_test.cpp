@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
-#include "data/zp_package.h"
 #include "engine/base/log.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 #include "zp_test_util.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_package.h"
 #include "engine/testing/headless_app.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 #include "zp_test_util.h"
 

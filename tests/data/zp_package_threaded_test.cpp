@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "data/zp_package.h"
 #include "engine/testing/headless_app.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 #include "zp_test_util.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/zp_package.h"
+#include "package/zp_package.h"
 
 namespace zptest {
 

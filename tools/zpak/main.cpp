@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/zp_package.h"
+#include "package/zp_package.h"
 #include "package_writer.h"
 
 namespace {

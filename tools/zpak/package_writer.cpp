@@ -9,8 +9,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "data/zp_format.h"
-#include "data/zp_string_hash.h"
+#include "package/zp_format.h"
+#include "package/zp_string_hash.h"
 
 namespace zpak {
 namespace {

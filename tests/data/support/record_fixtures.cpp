@@ -1,8 +1,8 @@
 #include "record_fixtures.h"
 
 #include "data/resource_manager.h"
-#include "data/zp_package.h"
 #include "engine/platform/files.h"
+#include "package/zp_package.h"
 
 namespace recfix {
 

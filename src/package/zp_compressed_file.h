@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/zp_package.h"
+#include "package/zp_package.h"
 
 namespace zp {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/zp_format.h"
-#include "data/zp_read_file.h"
-#include "data/zp_string_hash.h"
+#include "package/zp_format.h"
+#include "package/zp_read_file.h"
+#include "package/zp_string_hash.h"
 
 namespace zp {
 

@@ -1,14 +1,14 @@
-#include "data/zp_package.h"
+#include "package/zp_package.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "data/zp_compressed_file.h"
-#include "data/zp_file.h"
-#include "data/zp_zlib.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "package/zp_compressed_file.h"
+#include "package/zp_file.h"
+#include "package/zp_zlib.h"
 
 namespace zp {
 namespace {

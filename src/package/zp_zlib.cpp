@@ -1,4 +1,4 @@
-#include "data/zp_zlib.h"
+#include "package/zp_zlib.h"
 
 #include <zlib.h>
 

@@ -1,10 +1,10 @@
-#include "data/zp_compressed_file.h"
+#include "package/zp_compressed_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "data/zp_zlib.h"
+#include "package/zp_zlib.h"
 
 namespace zp {
 

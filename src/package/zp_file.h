@@ -1,6 +1,6 @@
 #pragma once
 // A file stored plain: its bytes are copied straight from the package.
-#include "data/zp_package.h"
+#include "package/zp_package.h"
 
 namespace zp {
 

@@ -1,4 +1,4 @@
-#include "data/zp_file.h"
+#include "package/zp_file.h"
 
 #include <cstring>
 
