@@ -10,12 +10,12 @@
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "engine/prefs/preferences.h"
-#include "host/java/java_names.h"
 #include "platform/ad_gift_manager.h"
 #include "save/char_info.h"
 #include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
+#include "sdk/java_names.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
 

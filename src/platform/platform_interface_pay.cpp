@@ -14,9 +14,9 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "host/analytics/tdga.h"
 #include "platform/platform_interface.h"
 #include "save/consume_manager.h"
+#include "sdk/tdga.h"
 #include "ui/action_caster.h"
 #include "util/utils.h"
 

@@ -1,9 +1,9 @@
 #include "platform/talking_data_ga_proxy.h"
 
 #include "app/game_context.h"
-#include "host/analytics/tdga.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
+#include "sdk/tdga.h"
 
 namespace zib {
 

@@ -16,7 +16,6 @@
 #include "data/unit_data.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "host/analytics/tdga.h"
 #include "platform/ad_gift_manager.h"
 #include "save/account_seams.h"
 #include "save/achievement_manager.h"
@@ -30,6 +29,7 @@
 #include "save/hero_seams.h"
 #include "save/trial_manager.h"
 #include "save/user_key.h"
+#include "sdk/tdga.h"
 
 namespace zib {
 

@@ -9,7 +9,6 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "host/analytics/tdga.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/account_seams.h"
 #include "save/achievement_manager.h"
@@ -17,6 +16,7 @@
 #include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
+#include "sdk/tdga.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "host/analytics/analytics_recorder.h"
-#include "host/analytics/tdga.h"
+#include "sdk/tdga.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "app/app_fixture.h"
 #include "engine/prefs/preferences.h"
-#include "host/java/java_names.h"
 #include "save/data_center.h"
 #include "save/global_info.h"
+#include "sdk/java_names.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "host/java/java_names.h"
 #include "save/char_info.h"
 #include "screens/meta/lun_hui_panel.h"
+#include "sdk/java_names.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/app_fixture.h"
-#include "host/java/java_names.h"
 #include "platform/platform_interface.h"
 #include "save/save_fixture.h"
+#include "sdk/java_names.h"
 
 namespace {
 

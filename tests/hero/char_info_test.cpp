@@ -5,8 +5,8 @@
 
 #include "hero_fixture.h"
 #include "host/analytics/analytics_recorder.h"
-#include "host/analytics/tdga.h"
 #include "save/award_rec_manager.h"
+#include "sdk/tdga.h"
 
 namespace hero_test {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/testing/headless_app.h"
-#include "host/java/java_names.h"
 #include "host/java/simulated_java_side.h"
+#include "sdk/java_names.h"
 
 namespace {
 

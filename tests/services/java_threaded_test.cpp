@@ -9,8 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "engine/testing/headless_app.h"
-#include "host/java/java_names.h"
 #include "host/java/simulated_java_side.h"
+#include "sdk/java_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/analytics/tdga.h"
+#include "sdk/tdga.h"
 
 #include "host/analytics/analytics_recorder.h"
 

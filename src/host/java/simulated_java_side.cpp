@@ -6,7 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
-#include "host/java/java_names.h"
+#include "sdk/java_names.h"
 
 namespace host {
 
