@@ -3,6 +3,7 @@
 // apart (progress 10, 50, 85) before the target scene fades in.
 #include <string>
 
+#include "account/global_info.h"
 #include "app/app_seams.h"
 #include "app/game_context.h"
 #include "app/menu_scene.h"
@@ -16,12 +17,11 @@
 #include "engine/core/transition.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/texture_store.h"
+#include "hero/char_info.h"
+#include "meta/leaderboard_manager.h"
 #include "platform/platform_interface.h"
 #include "platform/talking_data_ga_proxy.h"
-#include "save/char_info.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
-#include "save/leaderboard_manager.h"
 #include "screens/meta/lun_hui_panel.h"
 #include "ui/action_caster.h"
 #include "ui/battle_ui_layer.h"

@@ -1,5 +1,7 @@
 // The game context's side of purchases: the shop's confirmation, crediting a
 // paid product, and the purchase-offer overlay.
+#include "account/consume_manager.h"
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/template_reader.h"
@@ -9,9 +11,7 @@
 #include "platform/platform_interface.h"
 #include "platform/platform_seams.h"
 #include "platform/shop_mananger.h"
-#include "save/consume_manager.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 #include "sdk/tdga.h"
 #include "ui/action_caster.h"
 #include "ui/shadow_layer.h"

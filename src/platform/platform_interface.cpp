@@ -4,17 +4,17 @@
 #include <optional>
 #include <vector>
 
+#include "account/consume_manager.h"
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "engine/prefs/preferences.h"
+#include "hero/char_info.h"
 #include "platform/ad_gift_manager.h"
-#include "save/char_info.h"
-#include "save/consume_manager.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 #include "sdk/java_names.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"

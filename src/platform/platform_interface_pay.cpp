@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "account/consume_manager.h"
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "platform/platform_interface.h"
-#include "save/consume_manager.h"
 #include "sdk/tdga.h"
 #include "ui/action_caster.h"
 #include "util/utils.h"

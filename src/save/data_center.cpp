@@ -1,6 +1,6 @@
 #include "save/data_center.h"
 
-#include "save/bagua_mgr.h"
+#include "items/bagua_mgr.h"
 
 #include "platform/talking_data_ga_proxy.h"
 
@@ -11,13 +11,13 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "items/bag_mgr.h"
+#include "meta/fishing_manager.h"
+#include "meta/guide_manager.h"
+#include "meta/mail_manager.h"
 #include "platform/platform_interface.h"
-#include "save/bag_mgr.h"
-#include "save/fishing_manager.h"
-#include "save/guide_manager.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
-#include "save/mail_manager.h"
 #include "save/user_key.h"
 #include "util/event_ui.h"
 #include "world/plot_manager.h"

@@ -10,12 +10,12 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "hero/char_info.h"
+#include "hero/char_records.h"
+#include "items/bag_mgr.h"
+#include "meta/justice_manager.h"
 #include "platform/platform_interface.h"
-#include "save/bag_mgr.h"
-#include "save/char_info.h"
-#include "save/char_records.h"
 #include "save/data_center.h"
-#include "save/justice_manager.h"
 
 namespace zib {
 

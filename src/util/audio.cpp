@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/engine.h"
-#include "save/global_info.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -3,7 +3,7 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "save/guide_manager.h"
+#include "meta/guide_manager.h"
 
 namespace zib {
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "account/global_info.h"
 #include "data/game_options.h"
 #include "data/level_data.h"
 #include "data/resource_manager.h"
@@ -22,7 +23,6 @@
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "host/analytics/analytics_recorder.h"
-#include "save/global_info.h"
 #include "save/save_fixture.h"
 #include "save/user_key.h"
 

@@ -1,9 +1,9 @@
 // The managers that hold nothing in this game: they must still answer the
 // screens and change nothing.
 #include "account/account_fixture.h"
-#include "save/key_exchange_manager.h"
-#include "save/leaderboard_manager.h"
-#include "save/mail_manager.h"
+#include "meta/key_exchange_manager.h"
+#include "meta/leaderboard_manager.h"
+#include "meta/mail_manager.h"
 
 namespace account_test {
 namespace {

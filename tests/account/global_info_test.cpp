@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "account/account_fixture.h"
+#include "account/consume_manager.h"
 #include "engine/audio/audio_player.h"
-#include "save/char_info.h"
-#include "save/consume_manager.h"
+#include "hero/char_info.h"
 #include "ui/action_caster.h"
 #include "ui/base_panel.h"
 #include "util/event_ui.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "account/lotto_manager.h"
 #include "data/lotto_data.h"
 #include "data/resource_manager.h"
 #include "engine/base/value.h"
 #include "engine/testing/headless_app.h"
-#include "save/lotto_manager.h"
 
 namespace {
 

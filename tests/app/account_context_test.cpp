@@ -3,10 +3,10 @@
 // read.
 #include <gtest/gtest.h>
 
+#include "account/global_info.h"
 #include "app/app_fixture.h"
 #include "engine/prefs/preferences.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 #include "sdk/java_names.h"
 #include "ui/action_caster.h"
 #include "util/audio.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "account/global_info.h"
 #include "app/app_fixture.h"
 #include "app/menu_scene.h"
 #include "app/welcome_scene.h"
 #include "data/package_loader.h"
 #include "engine/base/ref_containers.h"
-#include "save/global_info.h"
 #include "save/save_fixture.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "save/char_info.h"
+#include "hero/char_info.h"
 #include "screens/meta/lun_hui_panel.h"
 #include "sdk/java_names.h"
 

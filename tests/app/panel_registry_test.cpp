@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
+#include "account/global_info.h"
 #include "app/app_fixture.h"
 #include "app/game_context.h"
-#include "save/global_info.h"
 #include "screens/hero/pet_discovery_panel.h"
 #include "ui/action_caster.h"
 #include "ui/base_panel.h"

@@ -11,12 +11,12 @@
 
 #include <rapidjson/document.h>
 
+#include "account/global_info.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_hub.h"
-#include "save/bag_mgr.h"
-#include "save/bag_seams.h"
-#include "save/global_info.h"
-#include "save/item_factory.h"
+#include "items/bag_mgr.h"
+#include "items/bag_seams.h"
+#include "items/item_factory.h"
 #include "save/save_fixture.h"
 #include "support/item_tables.h"
 #include "ui/action_caster.h"

@@ -1,8 +1,8 @@
 // Achievement modes, rewards and the award records.
 #include <vector>
 
+#include "hero/award_rec_manager.h"
 #include "hero_fixture.h"
-#include "save/award_rec_manager.h"
 
 namespace hero_test {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "hero/award_rec_manager.h"
 #include "hero_fixture.h"
 #include "host/analytics/analytics_recorder.h"
-#include "save/award_rec_manager.h"
 #include "sdk/tdga.h"
 
 namespace hero_test {

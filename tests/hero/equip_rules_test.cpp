@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "hero/equip_rules.h"
 #include "hero_fixture.h"
-#include "save/equip_rules.h"
 
 namespace hero_test {
 namespace {

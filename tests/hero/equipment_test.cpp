@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "hero/equip_prop_mgr.h"
 #include "hero_fixture.h"
-#include "save/equip_prop_mgr.h"
-#include "save/slot.h"
-#include "save/slot_list.h"
+#include "items/slot.h"
+#include "items/slot_list.h"
 
 namespace hero_test {
 namespace {

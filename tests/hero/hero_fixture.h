@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/resource_manager.h"
 #include "engine/base/value.h"
 #include "engine/testing/headless_app.h"
-#include "save/achievement_manager.h"
-#include "save/bag_mgr.h"
-#include "save/char_info.h"
+#include "hero/achievement_manager.h"
+#include "hero/char_info.h"
+#include "items/bag_mgr.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 #include "save/local_storage.h"
 
 namespace hero_test {

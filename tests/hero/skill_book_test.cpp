@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "hero_fixture.h"
-#include "save/item_use_manager.h"
+#include "meta/item_use_manager.h"
 
 namespace {
 

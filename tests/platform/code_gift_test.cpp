@@ -3,17 +3,17 @@
 // checked as a whole before anything is granted.
 #include <gtest/gtest.h>
 
+#include "account/consume_manager.h"
 #include "app/game_context.h"
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/input/event_hub.h"
+#include "items/bag_mgr.h"
+#include "meta/code_gift.h"
+#include "meta/meta_seams.h"
 #include "platform/support/net_fixture.h"
-#include "save/bag_mgr.h"
-#include "save/code_gift.h"
-#include "save/consume_manager.h"
 #include "save/data_center.h"
 #include "save/local_storage.h"
-#include "save/meta_seams.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "account/consume_manager.h"
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/input/event_hub.h"
 #include "host/analytics/analytics_recorder.h"
+#include "items/bag_mgr.h"
 #include "platform/ad_gift_manager.h"
 #include "platform/card_gift_manager.h"
 #include "platform/shop_mananger.h"
-#include "save/bag_mgr.h"
-#include "save/consume_manager.h"
-#include "save/global_info.h"
 #include "support/bridge_fixture.h"
 #include "ui/shadow_layer.h"
 

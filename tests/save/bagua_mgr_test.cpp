@@ -1,13 +1,13 @@
 // Bagua pieces: rolled from their lotteries, worn on the board into suits that
 // raise the hero, re-rolled, exchanged and sold, and kept across a reopen.
-#include "save/bagua_mgr.h"
+#include "items/bagua_mgr.h"
 
 #include <set>
 
+#include "account/global_info.h"
 #include "engine/core/engine.h"
+#include "hero/char_info.h"
 #include "records_fixture.h"
-#include "save/char_info.h"
-#include "save/global_info.h"
 #include "util/utils.h"
 
 namespace records_test {

@@ -1,16 +1,16 @@
 // The hero records over a fake server clock: the sign-in gift and the mystery
 // shop across server days, and what survives reopening the archive (or the
 // process being killed).
-#include "save/char_records.h"
+#include "hero/char_records.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "account/global_info.h"
+#include "hero/char_info.h"
 #include "records_fixture.h"
-#include "save/char_info.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 
 namespace records_test {
 namespace {

@@ -6,15 +6,15 @@
 
 #include <cmath>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/platform/random.h"
+#include "items/bag_mgr.h"
+#include "meta/fishing_manager.h"
+#include "meta/meta_seams.h"
 #include "meta_tables.h"
-#include "save/bag_mgr.h"
-#include "save/fishing_manager.h"
-#include "save/global_info.h"
-#include "save/meta_seams.h"
 #include "save_fixture.h"
 
 namespace {

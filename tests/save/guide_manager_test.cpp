@@ -3,15 +3,15 @@
 // the triggers and the first-battle gift; the managers emptied at close.
 #include <gtest/gtest.h>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/resource_manager.h"
 #include "host/analytics/analytics_recorder.h"
+#include "items/bag_mgr.h"
+#include "meta/fishing_manager.h"
+#include "meta/guide_manager.h"
 #include "meta_tables.h"
-#include "save/bag_mgr.h"
-#include "save/fishing_manager.h"
-#include "save/global_info.h"
-#include "save/guide_manager.h"
 #include "save_fixture.h"
 
 namespace {

@@ -3,13 +3,13 @@
 // tests read them.)
 #include <gtest/gtest.h>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
 #include "data/resource_manager.h"
+#include "items/bag_mgr.h"
+#include "meta/fishing_manager.h"
+#include "meta/item_use_manager.h"
 #include "meta_tables.h"
-#include "save/bag_mgr.h"
-#include "save/fishing_manager.h"
-#include "save/global_info.h"
-#include "save/item_use_manager.h"
 #include "save_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/resource_manager.h"
+#include "items/bag_mgr.h"
+#include "meta/justice_manager.h"
 #include "meta_tables.h"
-#include "save/bag_mgr.h"
-#include "save/justice_manager.h"
 #include "save_fixture.h"
 
 namespace {

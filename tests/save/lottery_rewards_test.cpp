@@ -2,15 +2,15 @@
 // from them: decomposing equipment, opening a lottery box and landing a fish.
 #include <gtest/gtest.h>
 
+#include "account/global_info.h"
 #include "app/game_context.h"
+#include "hero/equip_prop_mgr.h"
+#include "items/bag_mgr.h"
+#include "items/item.h"
+#include "items/slot_list.h"
+#include "meta/fishing_manager.h"
+#include "meta/meta_seams.h"
 #include "meta_tables.h"
-#include "save/bag_mgr.h"
-#include "save/equip_prop_mgr.h"
-#include "save/fishing_manager.h"
-#include "save/global_info.h"
-#include "save/item.h"
-#include "save/meta_seams.h"
-#include "save/slot_list.h"
 #include "save_fixture.h"
 
 namespace {

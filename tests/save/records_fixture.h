@@ -12,10 +12,10 @@
 #include "../hero/hero_fixture.h"
 #include "data/resource_manager.h"
 #include "engine/base/value.h"
+#include "items/bag_mgr.h"
+#include "meta/boss_rush_manager.h"
+#include "meta/trial_manager.h"
 #include "platform/net_time.h"
-#include "save/bag_mgr.h"
-#include "save/boss_rush_manager.h"
-#include "save/trial_manager.h"
 
 namespace records_test {
 

@@ -2,10 +2,10 @@
 // rungs, climbs its ladder and scales by colour and level.
 #include <cmath>
 
+#include "account/global_info.h"
 #include "engine/core/engine.h"
 #include "records_fixture.h"
 #include "save/data_center.h"
-#include "save/global_info.h"
 
 namespace records_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
-#include "save/guide_manager.h"
+#include "meta/guide_manager.h"
 #include "ui/shadow_layer.h"
 #include "util/event_listener_ui.h"
 #include "util/event_ui.h"
