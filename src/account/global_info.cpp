@@ -4,6 +4,7 @@
 
 #include "account/account_seams.h"
 #include "account/consume_manager.h"
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/level_data.h"
@@ -18,7 +19,6 @@
 #include "save/user_key.h"
 #include "sdk/tdga.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
 
 namespace zib {
 

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/audio.h"
 #include "app/data_loading_scene.h"
 #include "app/game_context.h"
+#include "app/ui_observer.h"
 #include "app/visible_rect.h"
 #include "data/game_options.h"
 #include "data/resource_manager.h"
@@ -15,8 +17,6 @@
 #include "save/data_center.h"
 #include "sdk/tdga.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
-#include "util/ui_observer.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"

@@ -5,6 +5,7 @@
 
 #include "account/global_info.h"
 #include "app/app_seams.h"
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "app/menu_scene.h"
 #include "app/welcome_scene.h"
@@ -28,7 +29,6 @@
 #include "ui/input_layer.h"
 #include "ui/loading_layer.h"
 #include "ui/main_layer.h"
-#include "util/audio.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"

@@ -1,5 +1,6 @@
 #include "app/menu_scene.h"
 
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "app/welcome_scene.h"
@@ -8,7 +9,6 @@
 #include "engine/input/listeners.h"
 #include "engine/sched/actions.h"
 #include "screens/meta/world_map_panel.h"
-#include "util/audio.h"
 
 namespace zib {
 

@@ -1,5 +1,6 @@
 #include "app/welcome_scene.h"
 
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/template_reader.h"
@@ -11,7 +12,6 @@
 #include "save/data_center.h"
 #include "screens/meta/welcome_layer.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
 
 namespace zib {
 

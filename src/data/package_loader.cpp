@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/level_data.h"
@@ -26,7 +27,6 @@
 #include "skeleton/binary_reader.h"
 #include "skeleton/json_reader.h"
 #include "skeleton/skeleton_data.h"
-#include "util/audio.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "account/consume_manager.h"
+#include "app/audio.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "items/bag_mgr.h"
 #include "meta/meta_seams.h"
 #include "platform/card_gift_manager.h"
 #include "platform/net_call.h"
-#include "util/audio.h"
 
 namespace {
 

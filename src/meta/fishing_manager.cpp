@@ -5,6 +5,7 @@
 
 #include "account/global_info.h"
 #include "account/lotto_manager.h"
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
@@ -14,7 +15,6 @@
 #include "meta/meta_seams.h"
 #include "platform/net_time.h"
 #include "save/data_center.h"
-#include "util/audio.h"
 #include "util/utils.h"
 
 namespace zib {

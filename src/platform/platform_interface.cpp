@@ -6,6 +6,7 @@
 
 #include "account/consume_manager.h"
 #include "account/global_info.h"
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
@@ -17,7 +18,6 @@
 #include "save/data_center.h"
 #include "sdk/java_names.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
 
 namespace zib {
 

@@ -5,11 +5,11 @@
 
 #include "account/global_info.h"
 #include "app/app_fixture.h"
+#include "app/audio.h"
 #include "engine/prefs/preferences.h"
 #include "save/data_center.h"
 #include "sdk/java_names.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/audio.h"
 #include "app/visible_rect.h"
 #include "data/game_options.h"
 #include "platform/server_config.h"
 #include "save/data_center.h"
 #include "ui/game_pause_layer.h"
-#include "util/audio.h"
 #include "world/game_scene.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The game's audio over the recording player: names, preferences, the
 // muting pause and the throttled effects, on a stepped clock.
-#include "util/audio.h"
+#include "app/audio.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/game_options.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "engine/testing/headless_app.h"
-#include "data/game_options.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The game node and slow motion under a headless director that steps the
 // root scheduler, which steps the game scheduler at system priority.
-#include "util/game_node.h"
+#include "app/game_node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The "UIEvent" flow: the UI listener, the observer's registration and what
 // each flow id and data event does.
-#include "util/ui_observer.h"
+#include "app/ui_observer.h"
 
 #include <gtest/gtest.h>
 

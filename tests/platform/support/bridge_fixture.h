@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/resource_manager.h"
 #include "engine/audio/recording_audio.h"
@@ -23,7 +24,6 @@
 #include "save/local_storage.h"
 #include "sdk/java_names.h"
 #include "ui/action_caster.h"
-#include "util/audio.h"
 
 namespace platform_test {
 

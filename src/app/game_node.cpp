@@ -1,4 +1,4 @@
-#include "util/game_node.h"
+#include "app/game_node.h"
 
 #include "app/game_context.h"
 #include "engine/base/log.h"

@@ -1,4 +1,4 @@
-#include "util/ui_observer.h"
+#include "app/ui_observer.h"
 
 #include "app/game_context.h"
 #include "engine/base/log.h"

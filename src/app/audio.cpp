@@ -1,4 +1,4 @@
-#include "util/audio.h"
+#include "app/audio.h"
 
 #include "data/game_options.h"
 
