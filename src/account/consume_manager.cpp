@@ -8,12 +8,12 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "items/bag_mgr.h"
 #include "items/item.h"
 #include "platform/platform_interface.h"
 #include "platform/platform_seams.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -12,13 +12,13 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "hero/achievement_manager.h"
 #include "hero/char_info.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
 #include "save/user_key.h"
 #include "sdk/tdga.h"
-#include "ui/action_caster.h"
 
 namespace zib {
 

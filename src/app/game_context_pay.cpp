@@ -7,14 +7,14 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
+#include "gui/shadow_layer.h"
 #include "platform/card_gift_manager.h"
 #include "platform/platform_interface.h"
 #include "platform/platform_seams.h"
 #include "platform/shop_mananger.h"
 #include "save/data_center.h"
 #include "sdk/tdga.h"
-#include "ui/action_caster.h"
-#include "ui/shadow_layer.h"
 #include "world/game_scene.h"
 
 namespace zib {

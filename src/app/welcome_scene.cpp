@@ -8,10 +8,10 @@
 #include "engine/core/engine.h"
 #include "engine/input/event.h"
 #include "engine/input/listeners.h"
+#include "gui/action_caster.h"
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
 #include "screens/meta/welcome_layer.h"
-#include "ui/action_caster.h"
 
 namespace zib {
 

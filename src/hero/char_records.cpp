@@ -9,6 +9,7 @@
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "hero/records_seams.h"
 #include "items/bag_mgr.h"
@@ -17,7 +18,6 @@
 #include "items/slot_list.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

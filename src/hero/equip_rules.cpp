@@ -8,9 +8,9 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "platform/talking_data_ga_proxy.h"
-#include "ui/action_caster.h"
 
 namespace zib::equip_rules {
 

@@ -13,11 +13,11 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "gui/action_caster.h"
 #include "hero/equip_prop_mgr.h"
 #include "items/bag_seams.h"
 #include "items/item_factory.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

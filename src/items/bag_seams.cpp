@@ -2,12 +2,12 @@
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "hero/equip_prop_mgr.h"
 #include "items/bagua_mgr.h"
 #include "meta/item_use_manager.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 
 namespace zib::bag_seam {
 

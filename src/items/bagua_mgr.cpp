@@ -7,12 +7,12 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "items/bag_mgr.h"
 #include "items/item_factory.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

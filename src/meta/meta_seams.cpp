@@ -2,7 +2,7 @@
 
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "ui/action_caster.h"
+#include "gui/action_caster.h"
 
 namespace zib::meta_seam {
 

@@ -2,9 +2,9 @@
 
 #include "data/template_reader.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -6,8 +6,8 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/net/http_client.h"
+#include "gui/action_caster.h"
 #include "platform/server_config.h"
-#include "ui/action_caster.h"
 
 namespace zib {
 namespace {

@@ -13,11 +13,11 @@
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "engine/prefs/preferences.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "platform/ad_gift_manager.h"
 #include "save/data_center.h"
 #include "sdk/java_names.h"
-#include "ui/action_caster.h"
 
 namespace zib {
 

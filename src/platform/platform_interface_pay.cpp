@@ -15,9 +15,9 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
 #include "platform/platform_interface.h"
 #include "sdk/tdga.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -3,9 +3,9 @@
 #include "app/game_context.h"
 #include "app/welcome_scene.h"
 #include "engine/base/log.h"
+#include "gui/action_caster.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
-#include "ui/action_caster.h"
 #include "util/utils.h"
 
 namespace zib {

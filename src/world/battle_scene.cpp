@@ -2,8 +2,8 @@
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
-#include "ui/battle_ui_layer.h"
-#include "ui/input_layer.h"
+#include "gui/battle_ui_layer.h"
+#include "gui/input_layer.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"
 

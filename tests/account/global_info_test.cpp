@@ -6,9 +6,9 @@
 #include "account/account_fixture.h"
 #include "account/consume_manager.h"
 #include "engine/audio/audio_player.h"
+#include "gui/action_caster.h"
+#include "gui/base_panel.h"
 #include "hero/char_info.h"
-#include "ui/action_caster.h"
-#include "ui/base_panel.h"
 #include "util/event_ui.h"
 
 namespace account_test {

@@ -7,9 +7,9 @@
 #include "app/app_fixture.h"
 #include "app/audio.h"
 #include "engine/prefs/preferences.h"
+#include "gui/action_caster.h"
 #include "save/data_center.h"
 #include "sdk/java_names.h"
-#include "ui/action_caster.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
 #include "engine/testing/headless_app.h"
+#include "gui/loading_layer.h"
 #include "host/java/simulated_java_side.h"
 #include "save/data_center.h"
-#include "ui/loading_layer.h"
 #include "world/battle_scene.h"
 
 namespace app_test {

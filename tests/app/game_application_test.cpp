@@ -11,9 +11,9 @@
 #include "app/audio.h"
 #include "app/visible_rect.h"
 #include "data/game_options.h"
+#include "gui/game_pause_layer.h"
 #include "platform/server_config.h"
 #include "save/data_center.h"
-#include "ui/game_pause_layer.h"
 #include "world/game_scene.h"
 
 namespace {

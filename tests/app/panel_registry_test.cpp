@@ -8,9 +8,9 @@
 #include "account/global_info.h"
 #include "app/app_fixture.h"
 #include "app/game_context.h"
+#include "gui/action_caster.h"
+#include "gui/base_panel.h"
 #include "screens/hero/pet_discovery_panel.h"
-#include "ui/action_caster.h"
-#include "ui/base_panel.h"
 #include "world/level_manager.h"
 
 namespace {

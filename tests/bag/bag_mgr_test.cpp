@@ -14,12 +14,12 @@
 #include "account/global_info.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_hub.h"
+#include "gui/action_caster.h"
 #include "items/bag_mgr.h"
 #include "items/bag_seams.h"
 #include "items/item_factory.h"
 #include "save/save_fixture.h"
 #include "support/item_tables.h"
-#include "ui/action_caster.h"
 
 namespace {
 

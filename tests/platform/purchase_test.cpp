@@ -17,13 +17,13 @@
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/input/event_hub.h"
+#include "gui/shadow_layer.h"
 #include "host/analytics/analytics_recorder.h"
 #include "items/bag_mgr.h"
 #include "platform/ad_gift_manager.h"
 #include "platform/card_gift_manager.h"
 #include "platform/shop_mananger.h"
 #include "support/bridge_fixture.h"
-#include "ui/shadow_layer.h"
 
 namespace {
 

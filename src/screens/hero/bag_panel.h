@@ -1,6 +1,6 @@
 #pragma once
 // Panel 15: the bag screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 5: the bagua re-roll screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 4: the bagua board screen. While open it is GameContext::baguaPanel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

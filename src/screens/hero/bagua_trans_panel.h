@@ -1,6 +1,6 @@
 #pragma once
 // Panel 6: the bagua transfer screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 1: the hero attribute screen. While open it is GameContext::heroPropPanel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 2: the hero skill screen. While open it is GameContext::heroSkillPanel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 3: the pet list screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 26: the pet formation screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 14: the chapter rewards.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 28: the daily gift panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 39: the first top-up reward panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 31: the fishing menu.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 41: the growth fund panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 36: the key exchange panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

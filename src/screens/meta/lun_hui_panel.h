@@ -1,6 +1,6 @@
 #pragma once
 // Panel 8: the six-paths tower.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

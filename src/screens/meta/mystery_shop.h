@@ -1,6 +1,6 @@
 #pragma once
 // Panel 16: the mystery shop.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 13: the NPC buff lottery.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 20: the leaderboard.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

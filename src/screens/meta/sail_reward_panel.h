@@ -1,6 +1,6 @@
 #pragma once
 // Panel 40: the sail reward pack.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 30: the fish selling screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 37: the trial door.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 43: the final trial failure screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 42: the trial hub.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 44: the final trial victory screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 35: the trial victory screen.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -6,8 +6,8 @@
 #include "app/visible_rect.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "ui/action_caster.h"
-#include "ui/tap_area.h"
+#include "gui/action_caster.h"
+#include "gui/tap_area.h"
 
 namespace zib {
 

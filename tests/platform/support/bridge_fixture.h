@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/java/bridge.h"
 #include "engine/testing/headless_app.h"
+#include "gui/action_caster.h"
 #include "host/java/simulated_java_side.h"
 #include "package/zp_package.h"
 #include "platform/net_time.h"
@@ -23,7 +24,6 @@
 #include "save/data_center.h"
 #include "save/local_storage.h"
 #include "sdk/java_names.h"
-#include "ui/action_caster.h"
 
 namespace platform_test {
 

@@ -1,4 +1,4 @@
-#include "ui/loading_layer.h"
+#include "gui/loading_layer.h"
 
 #include "app/game_context.h"
 #include "engine/base/log.h"

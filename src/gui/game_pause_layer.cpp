@@ -1,4 +1,4 @@
-#include "ui/game_pause_layer.h"
+#include "gui/game_pause_layer.h"
 
 #include "app/game_context.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Panel 23: the pause menu of a battle. The registry opens it only in a battle
 // that may be paused and keeps it as GameContext::pauseLayer while it exists.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 47: the power-trial failure panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

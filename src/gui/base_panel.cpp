@@ -1,4 +1,4 @@
-#include "ui/base_panel.h"
+#include "gui/base_panel.h"
 
 namespace zib {
 

@@ -1,4 +1,4 @@
-#include "ui/tap_area.h"
+#include "gui/tap_area.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/listeners.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Panel 46: the power-trial victory panel.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "ui/base_panel.h"
+#include "gui/base_panel.h"
 
 namespace zib {
 

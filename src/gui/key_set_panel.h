@@ -1,6 +1,6 @@
 #pragma once
 // Panel 33: the control layout settings.
-#include "ui/empty_panel.h"
+#include "gui/empty_panel.h"
 
 namespace zib {
 

@@ -1,11 +1,11 @@
-#include "ui/action_caster.h"
+#include "gui/action_caster.h"
 
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "engine/base/log.h"
 #include "engine/core/scene.h"
-#include "ui/cast_layer.h"
-#include "ui/tap_area.h"
+#include "gui/cast_layer.h"
+#include "gui/tap_area.h"
 
 namespace zib {
 
