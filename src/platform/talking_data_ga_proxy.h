@@ -1,7 +1,7 @@
 #pragma once
 // The game's thin layer over the analytics SDK for custom events, and the
 // empty level and payment hooks. The SDK's account, mission, currency and item
-// calls are made directly at their call sites (host/analytics/tdga.h).
+// calls are made directly at their call sites (sdk/tdga.h).
 #include <map>
 #include <string>
 
