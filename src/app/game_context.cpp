@@ -89,14 +89,9 @@ BasePanel* GameContext::confirmPanel1_ = nullptr;
 eng::Scheduler* GameContext::rootScheduler = nullptr;
 eng::Scheduler* GameContext::gameScheduler = nullptr;
 GlobalInfo* GameContext::globalInfo = nullptr;
-CharInfo* GameContext::charInfo = nullptr;
-DataCenter* GameContext::dataCenter = nullptr;
-BagMgr* GameContext::bagMgr = nullptr;
-PetMgr* GameContext::petMgr = nullptr;
 NetTime* GameContext::netTime = nullptr;
 
 int GameContext::curLevel_ = 0;
-int GameContext::curSave_ = 0;
 
 std::string GameContext::versionDes;
 std::string GameContext::channelDes;
@@ -104,20 +99,17 @@ std::string GameContext::needSplash;
 std::string GameContext::versionCheckFlag;
 std::string GameContext::needQuit;
 std::string GameContext::needOrderCheck;
-int GameContext::multyAccount = 0;
 int GameContext::needLogout = 0;
 int GameContext::checkLogin = 0;
 int GameContext::checkVerfied = 0;
 int GameContext::versionCheckState = 0;
 
-std::string GameContext::accountId;
 std::string GameContext::deviceVersion;
 bool GameContext::isIphoneX_ = false;
 int GameContext::IMSI = 0;
 
 bool GameContext::isLoadingView = false;
 bool GameContext::isInitSaveData_ = false;
-bool GameContext::isWaitingFlush_ = false;
 bool GameContext::isPloting = false;
 bool GameContext::isLockCamera = false;
 bool GameContext::isStopMobMove = false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/sched/scheduler.h"
+#include "save/save_context.h"
 
 namespace eng {
 class Node;
@@ -20,13 +21,10 @@ class Scene;
 
 namespace zib {
 
-class BagMgr;
 class BaguaPanel;
 class BasePanel;
 class BattleScene;
 class CastLayer;
-class CharInfo;
-class DataCenter;
 class GameScene;
 class GlobalInfo;
 class HeroPropPanel;
@@ -34,14 +32,13 @@ class HeroSkillPanel;
 class LoadingLayer;
 class MenuScene;
 class NetTime;
-class PetMgr;
 class PopUILayer;
 class ShadowLayer;
 class ShieldLayer;
 class TipsUILayer;
 class WelcomeScene;
 
-class GameContext {
+class GameContext : public SaveContext {
 public:
     GameContext() = delete;
 
@@ -202,16 +199,13 @@ public:
 
     static eng::Scheduler* rootScheduler;
     static eng::Scheduler* gameScheduler;
-    // Retained while an archive is open.
+    // Retained while an archive is open. The hero profile, the save
+    // database, the bag and pet managers and the open archive (charInfo,
+    // dataCenter, bagMgr, petMgr, curSave_) are SaveContext's.
     static GlobalInfo* globalInfo;
-    static CharInfo* charInfo;
-    static DataCenter* dataCenter;
-    static BagMgr* bagMgr;
-    static PetMgr* petMgr;
 
-    // Level of the battle being entered or played, open archive (1 to 3).
+    // Level of the battle being entered or played.
     static int curLevel_;
-    static int curSave_;
 
     // ---- Clock -----------------------------------------------------------
     static void initTime();
@@ -247,16 +241,14 @@ public:
     static std::string versionCheckFlag;
     static std::string needQuit;
     static std::string needOrderCheck;
-    static int multyAccount;
     static int needLogout;
     static int checkLogin;
     static int checkVerfied;
     // 0 not known yet, 1 passed, -1 the request failed, else the server's.
     static int versionCheckState;
 
-    // Platform account id after login; part of file names and preference
-    // keys when multyAccount is on.
-    static std::string accountId;
+    // multyAccount and the platform account id (accountId) are
+    // SaveContext's.
     static std::string deviceVersion;
     static bool isIphoneX_;
     // Operator kind (set by the SIM answer).
@@ -301,8 +293,8 @@ public:
     static bool isLoadingView;
     // The open archive's models are built (gates saving).
     static bool isInitSaveData_;
-    // A delayed refresh of the bag documents is pending.
-    static bool isWaitingFlush_;
+    // isWaitingFlush_ (a delayed refresh of the bag documents is pending) is
+    // SaveContext's.
     static bool isPloting;
     static bool isLockCamera;
     static bool isStopMobMove;

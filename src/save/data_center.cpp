@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
@@ -18,9 +17,9 @@
 #include "platform/platform_interface.h"
 #include "save/json_text.h"
 #include "save/local_storage.h"
+#include "save/save_context.h"
 #include "save/user_key.h"
 #include "util/event_ui.h"
-#include "world/plot_manager.h"
 
 namespace zib {
 
@@ -46,12 +45,12 @@ DataCenter* DataCenter::instance() {
 }
 
 DataCenter::DataCenter() {
-    GameContext::dataCenter = this;
+    SaveContext::dataCenter = this;
 }
 
 DataCenter::~DataCenter() {
     shutdown();
-    GameContext::dataCenter = nullptr;
+    SaveContext::dataCenter = nullptr;
 }
 
 // --- Archive files -----------------------------------------------------------
@@ -81,7 +80,7 @@ std::string DataCenter::getWritableDBPath() {
 
 std::string DataCenter::getDBName(int archive) {
     std::string name;
-    if (GameContext::multyAccount) name = GameContext::accountId;
+    if (SaveContext::multyAccount) name = SaveContext::accountId;
     return name + DB_NAME + std::to_string(archive) + ".db";
 }
 
@@ -99,7 +98,7 @@ bool DataCenter::initDB(int archive, bool reset) {
         ENG_LOGW(kTag, "archive %d: no engine, so no databases folder", archive);
         return false;
     }
-    if (GameContext::multyAccount && !isSafeAccountId(GameContext::accountId)) {
+    if (SaveContext::multyAccount && !isSafeAccountId(SaveContext::accountId)) {
         ENG_LOGW(kTag, "archive %d: the account id is not a valid file name part; not opened",
                  archive);
         return false;
@@ -187,14 +186,25 @@ bool DataCenter::closeDB() {
         }
         // What the managers hold belongs to the archive being closed.
         GuideManager::instance()->clear();
-        PlotManager::instance()->clear();
         MailManager::getInstance()->clear();
         FishingMananger::instance()->clear();
+        // From a copy: a listener may remove itself while it runs.
+        const auto listeners = closeListeners_;
+        for (const auto& [owner, onClosed] : listeners) onClosed();
     }
     // The bagua bag and board belong to the archive being closed.
     BaguaMgr::destroyInstance();
     discardArchive();
     return true;
+}
+
+void DataCenter::addCloseListener(const void* owner, std::function<void()> onClosed) {
+    removeCloseListener(owner);
+    closeListeners_.emplace_back(owner, std::move(onClosed));
+}
+
+void DataCenter::removeCloseListener(const void* owner) {
+    std::erase_if(closeListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
 void DataCenter::discardArchive() {
@@ -211,19 +221,19 @@ void DataCenter::discardArchive() {
 }
 
 bool DataCenter::deleteDB(int archive) {
-    if (GameContext::multyAccount && !isSafeAccountId(GameContext::accountId)) {
+    if (SaveContext::multyAccount && !isSafeAccountId(SaveContext::accountId)) {
         ENG_LOGW(kTag, "archive %d not deleted: the account id is not a valid file name part",
                  archive);
         return false;
     }
     const std::string path = getWritableDBPath() + getDBName(archive);
-    if (archive == GameContext::curSave_ || path == openPath_) {
+    if (archive == SaveContext::curSave_ || path == openPath_) {
         // The archive is going away: nothing of it is worth writing.
         discardArchive();
     }
     // A new archive under this number has not been set up yet.
     if (eng::Preferences* prefs = preferences()) {
-        std::string key = GameContext::multyAccount ? GameContext::accountId : std::string();
+        std::string key = SaveContext::multyAccount ? SaveContext::accountId : std::string();
         prefs->remove(key + "DBINIT" + std::to_string(archive));
     }
     bool ok = true;
@@ -315,7 +325,7 @@ void DataCenter::updateData(int type) {
     if (!isOpen) return;
     // A bag manager that has not loaded its bags yet holds nothing to write:
     // its empty lists would replace the stored ones.
-    if (BagMgr* bags = GameContext::bagMgr; bags && bags->isInited()) {
+    if (BagMgr* bags = SaveContext::bagMgr; bags && bags->isInited()) {
         const bool all = type == -1 || type == 1;
         updateCharBagSlots(all);
         if (all) {
@@ -323,7 +333,7 @@ void DataCenter::updateData(int type) {
             updateCharMagicSlots(bags->magicRecords());
         }
     }
-    if (GameContext::petMgr && (type == -1 || type == 2)) {
+    if (SaveContext::petMgr && (type == -1 || type == 2)) {
         // not built yet: the pet manager writes its documents and commits
     }
     flush(false);

@@ -6,6 +6,7 @@
 // transaction. Main thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,6 +143,12 @@ public:
     // battle is still uncounted, saves and closes. The destructor runs it
     // when nobody did.
     void shutdown();
+    // Tells a manager above the save data when an archive has really closed
+    // (after its last flush, before the next one opens), so it drops what it
+    // holds of it. One listener per owner, called in the order added; the
+    // owner removes its listener before it goes.
+    void addCloseListener(const void* owner, std::function<void()> onClosed);
+    void removeCloseListener(const void* owner);
 
     // --- Cache --------------------------------------------------------------
 
@@ -330,6 +337,7 @@ private:
     std::string towerMarkKey_;
     // Path of the open archive's file, empty while none is open.
     std::string openPath_;
+    std::vector<std::pair<const void*, std::function<void()>>> closeListeners_;
 };
 
 }  // namespace zib

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <limits>
 
-#include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "hero/char_info.h"
@@ -16,6 +15,7 @@
 #include "meta/justice_manager.h"
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
+#include "save/save_context.h"
 
 namespace zib {
 
@@ -677,7 +677,7 @@ void DataCenter::updateMysteryShopInfo(int itemId, int buy) {
 
 void DataCenter::updateMysteryShopInfo(int64_t time) {
     const CharRecords* records =
-        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+        SaveContext::charInfo ? SaveContext::charInfo->getRecords() : nullptr;
     if (!records) return;
     std::vector<MysteryShopOfferRecord> offers;
     for (const auto& offer : records->getMysteryItems()) offers.push_back({offer.id, offer.bought});
@@ -931,8 +931,8 @@ bool DataCenter::shouldRewriteBag(int bagType, bool bagDirty, bool all) {
 }
 
 void DataCenter::updateCharBagSlots(bool all) {
-    GameContext::isWaitingFlush_ = false;
-    BagMgr* bags = GameContext::bagMgr;
+    SaveContext::isWaitingFlush_ = false;
+    BagMgr* bags = SaveContext::bagMgr;
     // Before its first load the bag manager's empty lists are no bags.
     if (!bags || !bags->isInited()) return;
     for (int type = 0; type < static_cast<int>(G_BAG_LIST.size()); ++type) {
@@ -1032,7 +1032,7 @@ void DataCenter::updateLunHuiRecorder() {
 
 void DataCenter::updateCharNpcBuff() {
     const CharRecords* records =
-        GameContext::charInfo ? GameContext::charInfo->getRecords() : nullptr;
+        SaveContext::charInfo ? SaveContext::charInfo->getRecords() : nullptr;
     if (!records) return;
     std::vector<NpcBuffRecord> buffs;
     for (const auto& [key, buff] : records->getNpcBuffs())

@@ -1,14 +1,14 @@
 #include "save/user_key.h"
 
-#include "app/game_context.h"
+#include "save/save_context.h"
 
 namespace zib {
 
 std::string wrapUserkey(const std::string& name, bool withArchive, bool withAccount) {
     std::string key;
-    if (withAccount && GameContext::multyAccount) key = GameContext::accountId;
+    if (withAccount && SaveContext::multyAccount) key = SaveContext::accountId;
     key += name;
-    if (withArchive) key += std::to_string(GameContext::curSave_);
+    if (withArchive) key += std::to_string(SaveContext::curSave_);
     return key;
 }
 

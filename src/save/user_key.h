@@ -5,8 +5,8 @@
 
 namespace zib {
 
-// [GameContext::accountId when withAccount and multyAccount are on] + name
-// + [decimal GameContext::curSave_ when withArchive].
+// [the account id when withAccount and multyAccount are on] + name
+// + [the decimal archive number when withArchive] (SaveContext).
 std::string wrapUserkey(const char* name, bool withArchive, bool withAccount);
 std::string wrapUserkey(const std::string& name, bool withArchive, bool withAccount);
 

@@ -21,7 +21,9 @@ public:
     int initCount() const { return inits_; }
 
 private:
-    PlotManager() = default;
+    // Hears of every archive that closes, to clear what it holds of it.
+    PlotManager();
+    ~PlotManager();
     int inits_ = 0;
 };
 
