@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "account/account_seams.h"
 #include "account/consume_manager.h"
 #include "app/audio.h"
 #include "app/game_context.h"
@@ -377,7 +376,7 @@ bool GlobalInfo::addMoney(int64_t amount, int reason, bool notify) {
     storeBaseText("money", money);
     setArchivePref("Gold", money);
     if (notify) notifyMoney();
-    account_seam::consumeMoney(static_cast<int64_t>(money) - before);
+    ConsumeManager::instance()->updateMoneyTotal(static_cast<int64_t>(money) - before);
     return true;
 }
 
@@ -389,7 +388,7 @@ bool GlobalInfo::addCash(int64_t amount, int reason, bool notify) {
     const int64_t change = static_cast<int64_t>(cash) - before;
     storeBaseText("cash", cash);
     setArchivePref("Diamond", cash);
-    account_seam::consumeCash(change);
+    ConsumeManager::instance()->updateCashTotal(change);
     reportCash(change, reason);
     if (notify) notifyMoney();
     return true;

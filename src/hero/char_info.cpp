@@ -8,7 +8,6 @@
 #include <new>
 #include <string_view>
 
-#include "account/account_seams.h"
 #include "account/consume_manager.h"
 #include "account/global_info.h"
 #include "app/game_context.h"
