@@ -9,12 +9,13 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "gui/action_caster.h"
+#include "gui/battle_ui_layer.h"
 #include "items/bag_mgr.h"
 #include "items/item.h"
 #include "platform/platform_interface.h"
-#include "platform/platform_seams.h"
 #include "save/data_center.h"
 #include "util/utils.h"
+#include "world/battle_scene.h"
 
 namespace zib {
 namespace {
@@ -94,10 +95,6 @@ void dispatch(const char* name) {
 
 void promptTip(const std::string& text) {
     ActionCaster::instance()->castPromptTips(text);
-}
-
-std::string lang(int id) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
 }
 
 }  // namespace
@@ -358,13 +355,16 @@ void ConsumeManager::onBuySailAward() {
         if (!list.empty()) list += ",";
         list += Item::getName(id) + "*1";
     }
-    platform_seam::refreshRewardButton();
-    promptTip(lang(kTextSailAward) + ": " + list);
+    if (GameContext::battleScene) {
+        if (BattleUILayer* hud = GameContext::battleScene->getBattleUILayer())
+            hud->updateRewardButtonShowState();
+    }
+    promptTip(languageText(kTextSailAward) + ": " + list);
     dispatch("REFRESH_SAIL_REWARD_PANEL");
 }
 
 void ConsumeManager::onBuyGrowAward() {
-    promptTip(lang(kTextGrowAward));
+    promptTip(languageText(kTextGrowAward));
     dispatch("REFRESH_GROW_REWARD_PANEL");
 }
 

@@ -34,9 +34,7 @@ constexpr int kShopPanel = 21;
 
 // A shortfall: the prompt at once and, when asked, the shop on its tab.
 void showShortfall(int textId, bool openShop, int tab) {
-    ActionCaster::instance()->castPrompt(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(textId)), nullptr, false,
-        false);
+    ActionCaster::instance()->castPrompt(languageText(textId), nullptr, false, false);
     if (openShop) GameContext::openPanel(kShopPanel, "", tab, nullptr, false);
 }
 

@@ -4,7 +4,6 @@
 
 #include "account/consume_manager.h"
 #include "account/global_info.h"
-#include "app/app_seams.h"
 #include "app/menu_scene.h"
 #include "app/ui_observer.h"
 #include "app/visible_rect.h"
@@ -35,6 +34,8 @@
 #include "save/data_center.h"
 #include "screens/meta/debug_panel.h"
 #include "screens/meta/world_map_panel.h"
+#include "unit/magic_weapon_manager.h"
+#include "unit/pet_mgr.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/plot_manager.h"
@@ -89,6 +90,7 @@ BasePanel* GameContext::confirmPanel1_ = nullptr;
 eng::Scheduler* GameContext::rootScheduler = nullptr;
 eng::Scheduler* GameContext::gameScheduler = nullptr;
 GlobalInfo* GameContext::globalInfo = nullptr;
+PetMgr* GameContext::petMgr = nullptr;
 NetTime* GameContext::netTime = nullptr;
 
 int GameContext::curLevel_ = 0;
@@ -316,7 +318,7 @@ void GameContext::init() {
     WorldMapPanel::selectedChapter = -1;
     isEnterTrial = false;
     AchievementManager::instance().loadDataBaseInfo();
-    seam::loadMagicWeapons();
+    MagicWeaponManager::instance()->loadDataBaseInfo();
     ShopMananger::getInstance()->initShopInfo();
     GuideManager::instance()->init();
     PlotManager::instance()->init();
@@ -358,8 +360,9 @@ void GameContext::shutdown() {
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
     FishingMananger::instance()->clear();
-    // The bags hold items of the closed archive.
+    // The bags and the pets hold what the closed archive had.
     BagMgr::destroyInstance();
+    PetMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
     releaseLayer(panelUILayer);

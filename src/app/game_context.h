@@ -32,6 +32,7 @@ class HeroSkillPanel;
 class LoadingLayer;
 class MenuScene;
 class NetTime;
+class PetMgr;
 class PopUILayer;
 class ShadowLayer;
 class ShieldLayer;
@@ -200,9 +201,11 @@ public:
     static eng::Scheduler* rootScheduler;
     static eng::Scheduler* gameScheduler;
     // Retained while an archive is open. The hero profile, the save
-    // database, the bag and pet managers and the open archive (charInfo,
-    // dataCenter, bagMgr, petMgr, curSave_) are SaveContext's.
+    // database, the bag manager and the open archive (charInfo, dataCenter,
+    // bagMgr, curSave_) are SaveContext's.
     static GlobalInfo* globalInfo;
+    // Set by the pet manager while it exists.
+    static PetMgr* petMgr;
 
     // Level of the battle being entered or played.
     static int curLevel_;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_seams.h"
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/ref_containers.h"
@@ -56,6 +55,7 @@
 #include "screens/meta/trial_select_panel.h"
 #include "screens/meta/trial_win_final_panel.h"
 #include "screens/meta/trial_win_panel.h"
+#include "unit/pet_mgr.h"
 #include "util/utils.h"
 #include "world/level_manager.h"
 
@@ -65,6 +65,11 @@ namespace {
 
 constexpr int kPausePanel = 23;
 constexpr int kPowerTrial = 92;
+
+// The pet screens open only while the pet manager holds a pet.
+bool hasPets() {
+    return !PetMgr::instance()->getPets().empty();
+}
 
 // The pause panel exists only in a battle that may be paused.
 bool isPausableBattle() {
@@ -162,9 +167,9 @@ BasePanel* makePanel(int id, const std::string& arg) {
         case 48:
             return ADGiftPanel::create(arg);
         case 3:
-            return seam::petCount() > 0 ? PetPropPanel::create(arg) : nullptr;
+            return hasPets() ? PetPropPanel::create(arg) : nullptr;
         case 26:
-            return seam::petCount() > 0 ? PetRelationPanel::create(arg) : nullptr;
+            return hasPets() ? PetRelationPanel::create(arg) : nullptr;
         case 27: {
             PetDiscoveryPanel* panel = PetDiscoveryPanel::create("");
             if (panel) panel->setData(to_int(arg));

@@ -11,7 +11,6 @@
 #include "gui/shadow_layer.h"
 #include "platform/card_gift_manager.h"
 #include "platform/platform_interface.h"
-#include "platform/platform_seams.h"
 #include "platform/shop_mananger.h"
 #include "save/data_center.h"
 #include "sdk/tdga.h"
@@ -31,10 +30,6 @@ constexpr int kReviveOfferTrial = 13;
 int64_t cellInt(const eng::ValueMap& row, const char* column) {
     const eng::Value* v = row.find(column);
     return v ? v->asInt64() : 0;
-}
-
-std::string lang(int id) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
 }
 
 bool battleRunning() {
@@ -73,7 +68,7 @@ void GameContext::payCallBack(int storeId) {
     if (int64_t money = cellInt(row, "money"); money != 0) {
         if (firstBuy) money += bonus;
         globalInfo->addMoney(money, storeId, false);
-        caster->castPromptTips(lang(kTextGold) + "x" + std::to_string(money));
+        caster->castPromptTips(languageText(kTextGold) + "x" + std::to_string(money));
     }
     if (int64_t diamond = cellInt(row, "diamond"); diamond != 0) {
         if (firstBuy) diamond += bonus;
@@ -81,7 +76,7 @@ void GameContext::payCallBack(int storeId) {
         if (firstBuy)
             tdga::VirtualCurrency::onReward(static_cast<double>(bonus),
                                             "GET_CASH_FIRST_BUY_REWARD");
-        caster->castPromptTips(lang(kTextDiamond) + "x" + std::to_string(diamond));
+        caster->castPromptTips(languageText(kTextDiamond) + "x" + std::to_string(diamond));
     }
     // The product's own effects save the archive: they come after the wallet,
     // so the first save of a credited order holds its gold and diamonds too.
@@ -111,7 +106,7 @@ void GameContext::payRequest(int type, int value) {
     payClose(false, -1);
     if (type == kReviveOffer || type == kReviveOfferTrial) {
         if (battleRunning()) {
-            platform_seam::heroRevive();
+            gameScene->heroRevive();
             payClose(true, type);
         }
         return;

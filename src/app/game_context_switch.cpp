@@ -4,7 +4,6 @@
 #include <string>
 
 #include "account/global_info.h"
-#include "app/app_seams.h"
 #include "app/audio.h"
 #include "app/game_context.h"
 #include "app/menu_scene.h"
@@ -128,7 +127,7 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
         battleScene->clearPause();
         battleScene->battlePause(false);
         LeaderboardManager::instance()->endBattle();
-        seam::heroForgetBattleUnit();
+        if (charInfo) charInfo->player = nullptr;
     }
     payClose(false, -1);
     ActionCaster::instance()->clearPrompt(battleScene == nullptr);

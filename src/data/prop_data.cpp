@@ -23,10 +23,6 @@ int32_t mul(int32_t a, int64_t n) {
     return clamp32(int64_t{a} * n);
 }
 
-std::string languageText(int id) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
-}
-
 }  // namespace
 
 const std::map<int, std::string> PropData::PROP_KEY_WITH_ID = {

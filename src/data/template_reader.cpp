@@ -85,6 +85,10 @@ std::string TemplateReader::getLanguageById(const std::string& id,
     return text;
 }
 
+std::string languageText(int id, const std::map<std::string, std::string>& params) {
+    return TemplateReader::getInstance()->getLanguageById(std::to_string(id), params);
+}
+
 std::vector<int> TemplateReader::getSortedTemplateId(const std::string& table) {
     std::vector<int> ids;
     for (const auto& [key, row] : getTemplateByFileName(table)) {

@@ -60,6 +60,10 @@ private:
     ResourceManager& store_;
 };
 
+// The language text of a numeric id with its placeholders filled, through the
+// game's reader (TemplateReader::getInstance()->getLanguageById).
+std::string languageText(int id, const std::map<std::string, std::string>& params = {});
+
 // Typed reads of template cells for record loaders. A cell that is absent
 // reads as 0, 0.0 or "". A cell of the wrong kind (a list or a dictionary
 // where a number or text belongs, or a text without a leading number in a

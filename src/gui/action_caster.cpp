@@ -36,6 +36,24 @@ void ActionCaster::castPromptTips(const std::string& text) {
     prompts_.push_back(text);
 }
 
+void ActionCaster::addPrompt(const std::string& text) {
+    castPromptTips(text);
+}
+
+void ActionCaster::popAllPrompt() {}
+
+void ActionCaster::achComAct(const std::string& text, int /*kind*/, eng::Node* /*parent*/) {
+    ENG_LOGI(kTag, "achievement: %s", text.c_str());
+}
+
+void ActionCaster::powerAddAct(int from, int to) {
+    ENG_LOGI(kTag, "power %d -> %d", from, to);
+}
+
+void ActionCaster::freeGuideHand(int guideId) {
+    ENG_LOGI(kTag, "freeHand %d", guideId);
+}
+
 void ActionCaster::clearPrompt(bool /*all*/) {}
 
 void ActionCaster::clearFrameAnimation() {}

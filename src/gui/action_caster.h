@@ -29,6 +29,20 @@ public:
     void castPrompt(const std::string& text, eng::Node* parent, bool flag1, bool flag2);
     // A prompt shown at once while the battle is paused, otherwise queued.
     void castPromptTips(const std::string& text);
+    // A prompt kept for later: popAllPrompt shows the kept ones in order.
+    // not built yet: the deferred list; meanwhile shown at once with
+    // castPromptTips, and popAllPrompt has nothing to show.
+    void addPrompt(const std::string& text);
+    void popAllPrompt();
+    // not built yet: the achievement-complete animation with the text;
+    // logged "achievement: <text>" meanwhile.
+    void achComAct(const std::string& text, int kind, eng::Node* parent);
+    // not built yet: the rolling combat power from one value to the other;
+    // logged "power <from> -> <to>" meanwhile.
+    void powerAddAct(int from, int to);
+    // not built yet: removes the pointing hand of the guide step; logged
+    // "freeHand <id>" meanwhile.
+    void freeGuideHand(int guideId);
     // Drops the queued prompts (with all, the second queue too).
     void clearPrompt(bool all);
     void clearFrameAnimation();

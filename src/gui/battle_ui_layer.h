@@ -15,6 +15,9 @@ public:
     }
     // An empty stub: the HUD has no go hint to show.
     void enableGo(bool /*on*/) {}
+    // In the home town or a safe level, the reward buttons' marks from the
+    // award records and the purchase record; nothing meanwhile.
+    void updateRewardButtonShowState() {}
 };
 
 }  // namespace zib

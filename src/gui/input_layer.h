@@ -19,6 +19,9 @@ public:
     void updateMagicSlots() {}
     void updateSpCost() {}
     void enterInputGuide(int /*step*/) {}
+    // The skill buttons from the hero's three equipped skills and the special
+    // skill.
+    void initSkillBtns() {}
 
     // How often the view was rebuilt.
     int viewUpdates() const { return viewUpdates_; }

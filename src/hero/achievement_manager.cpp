@@ -7,9 +7,9 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "hero/equip_rules.h"
-#include "hero/hero_seams.h"
 #include "items/bag_mgr.h"
 #include "save/data_center.h"
 
@@ -246,8 +246,9 @@ void AchievementManager::reachAchieveOption(int type, int id) {
     ++reachedCount;
     if (type == 8 && treasurePanelOpen) return;
     TemplateReader* reader = TemplateReader::getInstance();
-    hero_seam::playAchievementComplete(reader->getLanguageById(std::to_string(TEXT_REACHED)) +
-                                       rowOf(id).at("name").asString());
+    ActionCaster::instance()->achComAct(
+        reader->getLanguageById(std::to_string(TEXT_REACHED)) + rowOf(id).at("name").asString(), 0,
+        nullptr);
 }
 
 bool AchievementManager::getAchieveReward(int id) {

@@ -18,10 +18,11 @@
 #include "data/unit_data.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/action_caster.h"
+#include "gui/input_layer.h"
 #include "hero/achievement_manager.h"
 #include "hero/award_rec_manager.h"
 #include "hero/equip_prop_mgr.h"
-#include "hero/hero_seams.h"
 #include "items/bag_mgr.h"
 #include "items/bagua_mgr.h"
 #include "meta/trial_manager.h"
@@ -29,6 +30,11 @@
 #include "save/data_center.h"
 #include "save/user_key.h"
 #include "sdk/tdga.h"
+#include "unit/magic_weapon_manager.h"
+#include "unit/pet_mgr.h"
+#include "unit/player.h"
+#include "world/battle_scene.h"
+#include "world/game_scene.h"
 
 namespace zib {
 
@@ -224,7 +230,7 @@ void CharInfo::initSelected() {
     BagMgr::instance()->init();
     BaguaMgr::instance()->init();
     EquipPropMgr::instance()->init();
-    hero_seam::initPets();
+    PetMgr::instance()->init();
     ConsumeManager::instance()->init();
     TrialManager::instance()->checkGotAchieves();
     AwardRecManager::instance().init();
@@ -317,15 +323,15 @@ void CharInfo::updateProp(bool showGain) {
     level = std::clamp(level, 1, MAX_LEVEL);
     PropData sum = baseProps() + ownProps + addedProps;
     EquipPropMgr::instance()->calcProp(sum);
-    sum += hero_seam::petProps();
-    sum += hero_seam::baguaProps();
-    sum += hero_seam::magicWeaponProps();
+    PetMgr::instance()->calcProp(sum);
+    BaguaMgr::instance()->calcProp(sum);
+    MagicWeaponManager::instance()->calPropData(sum, false);
     sum.power = 0;
     sum.calculate();
     finalProps = sum;
-    hero_seam::refreshHeroUnit();
+    if (player) player->refreshProps();
     maxPower = std::max(maxPower, finalProps.power);
-    if (showGain) hero_seam::powerRoll(lastPower, finalProps.power);
+    if (showGain) ActionCaster::instance()->powerAddAct(lastPower, finalProps.power);
     lastPower = finalProps.power;
 }
 
@@ -388,7 +394,7 @@ void CharInfo::addExp(int amount, bool show) {
             }
         }
         updateLevel();
-        hero_seam::showHeroLevel(level, show);
+        if (GameContext::gameScene) GameContext::gameScene->updateHeroLv(show);
     }
     storeBaseText("exp", exp);
 }
@@ -477,7 +483,10 @@ bool CharInfo::autoEquipSkill(int skillId) {
     for (int slot = 0; slot < EQUIP_SKILL_SLOTS; ++slot) {
         if (getEquipSkillId(slot) != 0) continue;
         equipSkill(slot, skillId);
-        hero_seam::rebuildSkillButtons();
+        if (GameContext::battleScene) {
+            if (InputLayer* input = GameContext::battleScene->getInputLayer())
+                input->initSkillBtns();
+        }
         return true;
     }
     return false;
@@ -518,7 +527,7 @@ void CharInfo::setPassiveSkill(const SkillData* skill) {
     } else if (std::fabs(skill->arg1) > std::fabs(it->second.value)) {
         it->second = {skill->arg3, skill->arg1};
     }
-    if (type >= 3 && type <= 5) hero_seam::refreshHeroUnit();
+    if (type >= 3 && type <= 5 && player) player->updateSomePassiveSkillsValue();
 }
 
 float CharInfo::getPassiveSkillValue(int type, int number) const {

@@ -26,6 +26,7 @@
 namespace zib {
 
 class CharRecords;
+class Player;
 struct SkillData;
 
 // A saved return point: the hero's position, the level to return to and the
@@ -71,6 +72,11 @@ public:
     // Autoreleased: a copy with only job, isActived and level, never stored
     // nor levelled (the tutorial battle).
     CharInfo* genFakeCharInfo() const;
+
+    // The hero unit of the running battle (not owned): set by the battle
+    // world at battle start, cleared when the battle world goes or the scene
+    // changes; null outside a battle.
+    Player* player = nullptr;
 
     // --- Identity -----------------------------------------------------------
     int cid() const { return cid_; }

@@ -11,13 +11,13 @@
 #include "engine/base/log.h"
 #include "gui/action_caster.h"
 #include "hero/char_info.h"
-#include "hero/records_seams.h"
 #include "items/bag_mgr.h"
 #include "items/bagua_mgr.h"
 #include "items/item.h"
 #include "items/slot_list.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
+#include "unit/player.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -116,9 +116,7 @@ int CharRecords::getDailyGift(int day) {
         if (!message.empty()) message += ",";
         message += Item::getName(id) + "*" + std::to_string(count);
     }
-    ActionCaster::instance()->castPromptTips(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_DAILY_GIFT)) + ": " +
-        message);
+    ActionCaster::instance()->castPromptTips(languageText(TEXT_DAILY_GIFT) + ": " + message);
     setSimple(kDaily, "gotNum", taken + 1);
     setSimple(kDaily, "gotTime", static_cast<int>(today));
     return 1;
@@ -138,13 +136,17 @@ bool CharRecords::isNpcBuffAvailable(int buffId, int64_t time) const {
     return static_cast<double>(time) + buff->lastTime > static_cast<double>(now);
 }
 
+Player* CharRecords::heroUnit() const {
+    return charInfo ? charInfo->player : nullptr;
+}
+
 const NpcBuffData* CharRecords::addCharNpcBuff(int buffId) {
     const int64_t now = GameContext::getNetTime(false);
     if (!buffOf(buffId) || now == 0) return nullptr;
     NpcBuffData& record = npcBuffs[0];
-    if (records_seam::hasHeroUnit()) {
-        if (record.buffId != 0) records_seam::removeHeroBuff(record.buffId);
-        records_seam::addHeroBuff(buffId, 0.0f);
+    if (Player* unit = heroUnit()) {
+        if (record.buffId != 0) unit->removeBuff(record.buffId, false);
+        unit->addNpcBuff(buffId, 0.0f);
     }
     record = {buffId, now};
     setSimple(kNpcBuff, "buyRecord", static_cast<int>(dayOf(now)));
@@ -163,12 +165,13 @@ const NpcBuffData* CharRecords::getNpcBuffByState(int key) {
 
 void CharRecords::addNpcBuffsToPlayer() {
     const int64_t now = GameContext::getNetTime(false);
+    Player* unit = heroUnit();
     bool expired = false;
     for (auto& [key, record] : npcBuffs) {
         if (isNpcBuffAvailable(record.buffId, record.time)) {
-            if (records_seam::hasHeroUnit())
-                records_seam::addHeroBuff(
-                    record.buffId, static_cast<float>(std::max<int64_t>(0, now - record.time)));
+            if (unit)
+                unit->addNpcBuff(record.buffId,
+                                 static_cast<float>(std::max<int64_t>(0, now - record.time)));
         } else if (record.buffId != 0) {
             record.buffId = 0;
             expired = true;

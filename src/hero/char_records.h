@@ -18,6 +18,7 @@
 namespace zib {
 
 class CharInfo;
+class Player;
 
 struct NpcBuffData {
     int buffId = 0;
@@ -122,6 +123,8 @@ private:
     // Applies "reward" + grade of the chapter's row; false without one.
     bool applyChapterReward(int chapter, int grade, bool recompute);
     bool offerAllowed(const eng::ValueMap& row) const;
+    // The owner's battle unit; null outside a battle.
+    Player* heroUnit() const;
 
     CharInfo* charInfo;
     std::map<int, NpcBuffData> npcBuffs;

@@ -19,7 +19,6 @@
 #include "hero/char_info.h"
 #include "hero/equip_rules.h"
 #include "items/bag_mgr.h"
-#include "items/bag_seams.h"
 #include "items/diamond_item.h"
 #include "items/equip_item.h"
 #include "items/slot.h"
@@ -78,7 +77,7 @@ int EquipPropMgr::removeEquipDiamond(Slot* slot, bool save) {
     }
     if (save) {
         if (slot->isEquipSlot()) {
-            bag_seam::updateProp();
+            if (CharInfo* hero = GameContext::charInfo) hero->updateProp(true);
             DataCenter::instance()->updateCharEquipSlots(bags->equipRecords());
         } else if (SlotList* equipBag = bags->bag(BAG_EQUIP)) {
             equipBag->setDirty();

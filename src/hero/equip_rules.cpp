@@ -76,8 +76,7 @@ bool strengthenPosition(int& strengthLevel, int times, const std::function<void(
 }
 
 void showTips(int languageId, const std::string& more) {
-    ActionCaster::instance()->castPromptTips(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(languageId)) + more);
+    ActionCaster::instance()->castPromptTips(languageText(languageId) + more);
 }
 
 bool validFeedList(int targetSlotId, const std::vector<int>& materialSlotIds) {

@@ -14,9 +14,11 @@
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "gui/action_caster.h"
+#include "hero/char_info.h"
 #include "hero/equip_prop_mgr.h"
-#include "items/bag_seams.h"
+#include "items/bagua_mgr.h"
 #include "items/item_factory.h"
+#include "meta/item_use_manager.h"
 #include "save/data_center.h"
 #include "util/utils.h"
 
@@ -25,6 +27,11 @@ namespace zib {
 namespace {
 
 const char* const kTag = "bag";
+
+// The selected hero recomputes its properties (worn equipment, boosts).
+void updateHeroProp() {
+    if (CharInfo* hero = GameContext::charInfo) hero->updateProp(true);
+}
 
 BagMgr*& sharedInstance() {
     static BagMgr* mgr = nullptr;
@@ -47,10 +54,6 @@ const rapidjson::Value* slotsOf(const SaveDoc* doc) {
 int clampToInt(int64_t v) {
     return static_cast<int>(
         std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-std::string language(int id, const std::map<std::string, std::string>& params = {}) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id), params);
 }
 
 // A floating prompt on the shared feedback layer.
@@ -300,13 +303,15 @@ SlotList* BagMgr::bag(Slot* slot) const {
 }
 
 int BagMgr::getItemNum(int id) const {
-    const SlotList* list = Item::getBigType(id) == ITEM_BAGUA ? bag_seam::baguaBag() : bagOfId(id);
+    const SlotList* list =
+        Item::getBigType(id) == ITEM_BAGUA ? BaguaMgr::instance()->getBag() : bagOfId(id);
     return list ? list->getItemNum(id) : 0;
 }
 
 Slot* BagMgr::getSlotById(int id, int slotId) const {
     if (slotId <= Slot::FIRST_SLOT_ID_BASE) return nullptr;
-    const SlotList* list = Item::getBigType(id) == ITEM_BAGUA ? bag_seam::baguaBag() : bagOfId(id);
+    const SlotList* list =
+        Item::getBigType(id) == ITEM_BAGUA ? BaguaMgr::instance()->getBag() : bagOfId(id);
     return list ? list->getSlotById(slotId) : nullptr;
 }
 
@@ -349,7 +354,8 @@ int BagMgr::calPrice(Slot* slot) const {
 bool BagMgr::canAddItem(int id, int n) const {
     if (n <= 0) return false;
     if (Item::getData(id).at("isUse").asInt() == 1) return true;
-    const SlotList* list = Item::getBigType(id) == ITEM_BAGUA ? bag_seam::baguaBag() : bagOfId(id);
+    const SlotList* list =
+        Item::getBigType(id) == ITEM_BAGUA ? BaguaMgr::instance()->getBag() : bagOfId(id);
     return list && list->canAddItem(id, n);
 }
 
@@ -361,7 +367,7 @@ bool BagMgr::canAddItems(const std::vector<ItemCfg>& items) const {
         if (row.empty()) return false;
         if (row.at("isUse").asInt() == 1) continue;
         const bool piece = Item::getBigType(cfg.id) == ITEM_BAGUA;
-        const SlotList* list = piece ? bag_seam::baguaBag() : bagOfId(cfg.id);
+        const SlotList* list = piece ? BaguaMgr::instance()->getBag() : bagOfId(cfg.id);
         if (!list) return false;
         byBag[list].push_back(piece ? ItemCfg{cfg.id, 1} : cfg);
     }
@@ -435,14 +441,15 @@ void BagMgr::sortSlots(std::vector<Slot*>& slots, int sortType) {
 int BagMgr::addItem(int id, int n, int promptLanguageId, bool save) {
     if (n <= 0) return 0;
     const eng::ValueMap& row = Item::getData(id);
-    if (row.at("isUse").asInt() == 1) return bag_seam::useItem(row, n, promptLanguageId);
+    if (row.at("isUse").asInt() == 1)
+        return ItemUseManager::useItem(row, n, nullptr, nullptr, promptLanguageId) ? 1 : 0;
     const int bigType = Item::getBigType(id);
     if (bigType == ITEM_INVALID) return 0;
     if (row.empty()) {
         ENG_LOGW(kTag, "item %d has no template row: not given", id);
         return 0;
     }
-    if (bigType == ITEM_BAGUA) return bag_seam::addPiece(id, save);
+    if (bigType == ITEM_BAGUA) return BaguaMgr::instance()->addPiece(id, save);
     SlotList* list = bagOfId(id);
     if (!list) {
         ENG_LOGW(kTag, "item %d has no bag: not given", id);
@@ -453,8 +460,9 @@ int BagMgr::addItem(int id, int n, int promptLanguageId, bool save) {
     if (slotId == 0) return 0;
     // The prompt tells what arrived, so it waits for the bag's answer.
     if (promptLanguageId != -1) {
-        bag_seam::addPrompt(language(promptLanguageId, {{"name", item_row::textOf(row, "name")},
-                                                        {"num", std::to_string(n)}}));
+        ActionCaster::instance()->addPrompt(
+            languageText(promptLanguageId,
+                         {{"name", item_row::textOf(row, "name")}, {"num", std::to_string(n)}}));
     }
     if (bigType == ITEM_SPECIAL) handleSpecialItem(row, clampToInt(added));
     return slotId;
@@ -470,16 +478,17 @@ void BagMgr::handleSpecialItem(const eng::ValueMap& row, int count) {
         strsplit(entry, '|', parts);
         if (parts.size() < 2) continue;
         const int64_t amount = static_cast<int64_t>(to_int(parts[1])) * count;
-        bag_seam::addOtherProp(to_int(parts[0]), clampToInt(amount));
+        if (CharInfo* hero = GameContext::charInfo)
+            hero->addOtherProp(to_int(parts[0]), clampToInt(amount), false);
     }
-    if (inited) bag_seam::updateProp();
+    if (inited) updateHeroProp();
 }
 
 bool BagMgr::placeEquip(Slot* bagSlot) {
     EquipItem* item = bagSlot ? Item::toEquipItem(bagSlot->getItem()) : nullptr;
     if (!item) return false;
     if (!item->canPlace()) {
-        castPrompt(language(TEXT_WRONG_JOB));
+        castPrompt(languageText(TEXT_WRONG_JOB));
         return false;
     }
     SlotList* equipBag = bag(BAG_EQUIP);
@@ -491,13 +500,13 @@ bool BagMgr::placeEquip(Slot* bagSlot) {
         SlotList* gemBag = bag(BAG_DIAMOND);
         if (gems > 0 && (!gemBag || gemBag->getCapacity() - gemBag->getNum() < gems)) return false;
         if (EquipPropMgr::instance()->removeEquipDiamond(worn, false) > 0)
-            ActionCaster::instance()->castPromptTips(language(TEXT_GEMS_OUT));
+            ActionCaster::instance()->castPromptTips(languageText(TEXT_GEMS_OUT));
     }
     eng::RefPtr<Slot> keep(bagSlot);
     bagSlot->swapItem(*worn);
     if (!bagSlot->getItem()) equipBag->removeSlot(bagSlot);
     equipBag->setDirty();
-    bag_seam::updateProp();
+    updateHeroProp();
     saveEquipChange();
     return true;
 }
@@ -511,7 +520,7 @@ bool BagMgr::removeEquip(EquipSlot* worn) {
     if (!equipBag->addSlot(Slot::create(item))) return false;
     worn->clearItem();
     equipBag->setDirty();
-    bag_seam::updateProp();
+    updateHeroProp();
     saveEquipChange();
     return true;
 }
@@ -524,7 +533,7 @@ bool BagMgr::placeMagicItem(Slot* bagSlot, bool showPrompt, bool save, bool full
     const int id = item->getId();
     MagicSlot* cell = getMatchMagicSlot(id, true);
     if (!cell) {
-        if (showPrompt) castPrompt(language(TEXT_BAR_FULL));
+        if (showPrompt) castPrompt(languageText(TEXT_BAR_FULL));
         return false;
     }
     const int room = cell->getItem() ? cell->getRemainNum() : MagicItem::getMaxNum(id);
@@ -606,7 +615,7 @@ bool BagMgr::sellBagItem(Slot* slot, int n, bool showPrompt, bool save) {
     // A positive amount is always taken (a wallet past its limit keeps the
     // largest amount).
     if (wallet->addMoney(price, REASON_SELL, false)) {
-        if (showPrompt) castPrompt(language(TEXT_SOLD, {{"num", std::to_string(price)}}));
+        if (showPrompt) castPrompt(languageText(TEXT_SOLD, {{"num", std::to_string(price)}}));
         if (save) {
             DataCenter::instance()->updateCharBagSlots(false);
             eng::Engine::get().eventHub().dispatchCustom("Update_Money");
@@ -616,7 +625,7 @@ bool BagMgr::sellBagItem(Slot* slot, int n, bool showPrompt, bool save) {
 }
 
 bool BagMgr::quickSell(int bagType, const std::vector<bool>& colours, bool showPrompt) {
-    if (bagType == BAG_EQUIP) return bag_seam::quickDecompose(colours, showPrompt);
+    if (bagType == BAG_EQUIP) return EquipPropMgr::instance()->quickDecompose(colours, showPrompt);
     SlotList* list = bag(bagType);
     if (!list) return false;
     GlobalInfo* wallet = GameContext::globalInfo;

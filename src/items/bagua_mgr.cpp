@@ -292,9 +292,7 @@ bool BaguaMgr::placePiece(Slot* slot) {
     if (!isValidPieceSlot(slot) || !bag || !bag->contains(slot)) return false;
     const int id = slot->getItem()->getId();
     if (!isSameType(id)) {
-        ActionCaster::instance()->castPrompt(
-            TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_WRONG_TITLE)),
-            nullptr, false, false);
+        ActionCaster::instance()->castPrompt(languageText(TEXT_WRONG_TITLE), nullptr, false, false);
         return false;
     }
     BaguaSlot* cell = getMatchSlot(getPiecePos(id));

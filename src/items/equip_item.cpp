@@ -54,7 +54,7 @@ bool EquipItem::init(int newId, const std::vector<int>* givenSkills,
 std::string EquipItem::getTypeName() {
     const int type = getType();
     if (type < 0 || type > 5) return "";
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(21 + type));
+    return languageText(21 + type);
 }
 
 namespace {

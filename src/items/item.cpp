@@ -8,9 +8,10 @@
 #include "data/template_reader.h"
 #include "engine/core/engine.h"
 #include "engine/nodes/sprite.h"
+#include "hero/char_info.h"
 #include "items/bag_mgr.h"
-#include "items/bag_seams.h"
 #include "items/bagua_item.h"
+#include "items/bagua_mgr.h"
 #include "items/diamond_item.h"
 #include "items/equip_item.h"
 #include "items/magic_item.h"
@@ -33,8 +34,13 @@ std::string textOf(const eng::ValueMap& row, const char* column) {
 
 namespace {
 
-std::string language(int id) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
+// The selected hero's level; without a profile the level stored in the hero's
+// "Base" document, 0 without an open archive.
+int heroLevel() {
+    if (CharInfo* hero = GameContext::charInfo) return hero->getLevel();
+    DataCenter* dc = GameContext::dataCenter;
+    const SaveDoc* base = dc ? dc->getCharCacheDoc(DataCenter::CHAR_BASE) : nullptr;
+    return base && base->IsObject() ? DataCenter::getSaveInt(*base, "level") : 0;
 }
 
 }  // namespace
@@ -65,13 +71,13 @@ std::string Item::getTypeName() {
 std::string Item::typeNameOfNormal(int type) {
     switch (type) {
         case 14:
-            return language(98);
+            return languageText(98);
         case 98:
-            return language(65);
+            return languageText(65);
         case 12:
-            return language(114);
+            return languageText(114);
         default:
-            return language(27);
+            return languageText(27);
     }
 }
 
@@ -127,13 +133,13 @@ bool Item::isProfMatch() const {
 }
 
 bool Item::isLevelMatch() const {
-    return bag_seam::heroLevel() >= getLevel();
+    return heroLevel() >= getLevel();
 }
 
 bool Item::canRemove() const {
     // Pieces live in the bagua bag, the other kinds in the bag of theirs.
-    const SlotList* bag =
-        getBigType(id) == ITEM_BAGUA ? bag_seam::baguaBag() : BagMgr::instance()->bagOfId(id);
+    const SlotList* bag = getBigType(id) == ITEM_BAGUA ? BaguaMgr::instance()->getBag()
+                                                       : BagMgr::instance()->bagOfId(id);
     return bag && bag->getNum() < bag->getCapacity();
 }
 
@@ -229,11 +235,11 @@ int Item::getItemStack(int id) {
 }
 
 std::string Item::getColorName(int color) {
-    return language(141 + color);
+    return languageText(141 + color);
 }
 
 std::string Item::getProfName(int job) {
-    return language(147 + job);
+    return languageText(147 + job);
 }
 
 eng::Color4B Item::getColor4B(int color) {

@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "app/game_context.h"
+#include "hero/char_info.h"
 #include "items/bag_mgr.h"
-#include "items/bag_seams.h"
+#include "meta/item_use_manager.h"
 #include "save/data_center.h"
+#include "unit/player.h"
 
 namespace zib {
 
@@ -130,12 +133,14 @@ int MagicSlot::getRemainNum() const {
 int MagicSlot::useItem() {
     MagicItem* item = getItem();
     if (!item || num <= 0) return 0;
-    const int result = bag_seam::useMagicItem(item->getData());
-    if (result == 0) return 0;
+    CharInfo* hero = GameContext::charInfo;
+    if (!ItemUseManager::useMagicItem(item->getData(), hero ? hero->player : nullptr, nullptr,
+                                      false))
+        return 0;
     num -= 1;
     if (num < 1) clearItem();
     DataCenter::instance()->updateCharMagicSlots(BagMgr::instance()->magicRecords());
-    return result;
+    return 1;
 }
 
 // --- Bagua cells ---------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "items/bag_mgr.h"
-#include "meta/meta_seams.h"
+#include "meta/prompt_tips.h"
 #include "platform/card_gift_manager.h"
 #include "platform/net_call.h"
 
@@ -19,17 +19,10 @@ namespace {
 
 constexpr const char* kTag = "gift";
 
-namespace seam = zib::meta_seam;
-
 bool parseInt(std::string_view text, int* out) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-void tips(int languageId, const std::map<std::string, std::string>& params = {}) {
-    seam::castPromptTips(languageId, zib::TemplateReader::getInstance()->getLanguageById(
-                                         std::to_string(languageId), params));
 }
 
 int intCell(const eng::ValueMap& row, const char* column) {
@@ -53,7 +46,7 @@ bool CodeGift::getGift(const std::string& code) {
     if (!isValidCode(code)) {
         // The code itself is not logged: it may be a valid code mistyped.
         ENG_LOGW(kTag, "a gift code of %zu characters was refused before sending", code.size());
-        tips(TEXT_BAD_CODE);
+        zib::castLanguageTip(TEXT_BAD_CODE);
         return false;
     }
     NetCall::call("Gift", "getGift", code, &CodeGift::onGetGift);
@@ -85,7 +78,7 @@ bool CodeGift::parseGiftStr(const std::string& text, std::vector<Entry>* out) {
 
 void CodeGift::onGetGift(int code, const std::string& body) {
     if (code != 0) {
-        tips(TEXT_FAILED);
+        zib::castLanguageTip(TEXT_FAILED);
         return;
     }
     rapidjson::Document doc;
@@ -103,13 +96,13 @@ void CodeGift::onGetGift(int code, const std::string& body) {
         case 0:
             break;
         case 1:
-            tips(TEXT_BAD_CODE);
+            zib::castLanguageTip(TEXT_BAD_CODE);
             return;
         case 2:
-            tips(TEXT_USED_CODE);
+            zib::castLanguageTip(TEXT_USED_CODE);
             return;
         case 3:
-            tips(TEXT_FAILED);
+            zib::castLanguageTip(TEXT_FAILED);
             return;
         default:
             return;
@@ -123,7 +116,7 @@ void CodeGift::onGetGift(int code, const std::string& body) {
         if (it == doc.MemberEnd()) continue;
         if (!it->value.IsString()) {
             ENG_LOGW(kTag, "a gift reply whose \"%s\" is not a text was refused", name);
-            tips(TEXT_FAILED);
+            zib::castLanguageTip(TEXT_FAILED);
             return;
         }
         *out = it->value.GetString();
@@ -131,7 +124,7 @@ void CodeGift::onGetGift(int code, const std::string& body) {
     std::vector<Entry> entries;
     if (!parseGiftStr(giftText, &entries)) {
         ENG_LOGW(kTag, "a gift reply with a malformed or out-of-range \"giftStr\" was refused");
-        tips(TEXT_FAILED);
+        zib::castLanguageTip(TEXT_FAILED);
         return;
     }
     zib::TemplateReader* reader = zib::TemplateReader::getInstance();
@@ -142,19 +135,19 @@ void CodeGift::onGetGift(int code, const std::string& body) {
         if (kind != KIND_ITEM && kind != KIND_PACK) {
             ENG_LOGW(kTag, "a gift reply naming gift %d of unknown kind %d was refused", e.giftId,
                      kind);
-            tips(TEXT_FAILED);
+            zib::castLanguageTip(TEXT_FAILED);
             return;
         }
     }
     int shopId = 0;
     if (!shopText.empty() && !parseInt(shopText, &shopId)) {
         ENG_LOGW(kTag, "a gift reply whose \"shopid\" is not a number was refused");
-        tips(TEXT_FAILED);
+        zib::castLanguageTip(TEXT_FAILED);
         return;
     }
 
     zib::Audio::playEffect("BtnClick");
-    tips(TEXT_REDEEMED);
+    zib::castLanguageTip(TEXT_REDEEMED);
     if (shopId > 0 && !reader->getTemplateById("ShopData", shopText).empty()) {
         // Logged apart from real payments: this purchase came from a code.
         ENG_LOGI(kTag, "a gift code stands for store product %d", shopId);
@@ -171,8 +164,8 @@ void CodeGift::onGetGift(int code, const std::string& body) {
             if (!zib::BagMgr::instance()->canAddItem(itemId, e.count)) continue;
             if (zib::BagMgr::instance()->addItem(itemId, e.count, -1, true) == 0) continue;
             const eng::ValueMap& item = reader->getItemDataById(itemId);
-            tips(TEXT_ITEM,
-                 {{"item", item.at("name").asString()}, {"num", std::to_string(e.count)}});
+            zib::castLanguageTip(TEXT_ITEM, {{"item", item.at("name").asString()},
+                                             {"num", std::to_string(e.count)}});
         } else if (e.giftId == PACK_MONTH_CARD) {
             zib::CardGiftManager::getInstance()->onBuyCard(0);
         } else if (e.giftId == PACK_GROWTH) {

@@ -11,11 +11,15 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "hero/char_info.h"
 #include "items/bag_mgr.h"
-#include "meta/meta_seams.h"
+#include "meta/prompt_tips.h"
 #include "platform/net_time.h"
 #include "save/data_center.h"
+#include "unit/pet_mgr.h"
+#include "unit/player.h"
 #include "util/utils.h"
+#include "world/game_scene.h"
 
 namespace zib {
 
@@ -32,8 +36,10 @@ constexpr int TEXT_ESCAPED = 552;
 constexpr int TEXT_DAILY = 553;
 constexpr int TEXT_DAILY_TAKEN = 554;
 
-std::string lang(int id, const std::map<std::string, std::string>& params = {}) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id), params);
+// The hero unit of the fishing level; null outside a battle.
+Player* hero() {
+    CharInfo* profile = GameContext::charInfo;
+    return profile ? profile->player : nullptr;
 }
 
 void dispatch(const char* name) {
@@ -211,9 +217,10 @@ BaitData* FishingMananger::firstBaitInStock() const {
 }
 
 bool FishingMananger::canFish() {
-    if (meta_seam::heroState() == STATE_CAST || !getEquipedFishingRod()) return false;
+    Player* unit = hero();
+    if (!unit || unit->getState() == STATE_CAST || !getEquipedFishingRod()) return false;
     if (getBaitNum() <= 0) {
-        meta_seam::castPromptTips(TEXT_NO_BAIT, lang(TEXT_NO_BAIT));
+        castLanguageTip(TEXT_NO_BAIT);
         return false;
     }
     return true;
@@ -239,7 +246,7 @@ bool FishingMananger::startFish() {
     float wait = static_cast<float>(calWaitTime(*rod));
     setWaitFishTime(wait);
     lastWaitTime = wait;
-    meta_seam::heroEnterState(STATE_CAST);
+    hero()->changeState(STATE_CAST);
     return true;
 }
 
@@ -258,14 +265,16 @@ bool FishingMananger::costBait(int tempId) {
 }
 
 void FishingMananger::catchFish() {
-    int state = meta_seam::heroState();
+    Player* unit = hero();
+    if (!unit) return;
+    const int state = unit->getState();
     if (state == STATE_CATCH) return;
     if (getReactionFishTime() > 0.0f) {
         costBait(curBaitId_);
-        meta_seam::heroEnterState(STATE_CATCH);
+        unit->changeState(STATE_CATCH);
     } else if (state != STATE_END) {
-        meta_seam::castPromptTips(TEXT_MISSED, lang(TEXT_MISSED));
-        meta_seam::heroEnterState(STATE_END);
+        castLanguageTip(TEXT_MISSED);
+        unit->changeState(STATE_END);
     }
 }
 
@@ -291,8 +300,8 @@ void FishingMananger::rewardFish(const Fish& fish) {
     if (!zib::BagMgr::instance()->canAddItem(fish.id, fish.count)) return;
     if (zib::BagMgr::instance()->addItem(fish.id, fish.count, -1, true) == 0) return;
     const eng::ValueMap& item = TemplateReader::getInstance()->getItemDataById(fish.id);
-    meta_seam::addPrompt(TEXT_CAUGHT, lang(TEXT_CAUGHT, {{"name", item.at("name").asString()},
-                                                         {"num", std::to_string(fish.score)}}));
+    addLanguagePrompt(TEXT_CAUGHT,
+                      {{"name", item.at("name").asString()}, {"num", std::to_string(fish.score)}});
     if (GameContext::globalInfo) GameContext::globalInfo->addFishingScore(fish.score);
 }
 
@@ -312,30 +321,33 @@ void FishingMananger::rewardAdditionalItems() {
 }
 
 void FishingMananger::endFish(bool success, bool alsoExtras) {
-    if (meta_seam::heroState() == STATE_END) return;
+    Player* unit = hero();
+    if (!unit || unit->getState() == STATE_END) return;
     if (success && curFish_) {
         rewardFish(*curFish_);
         if (alsoExtras) rewardAdditionalItems();
-        meta_seam::heroEnterState(STATE_END);
+        unit->changeState(STATE_END);
     } else {
-        meta_seam::heroEnterState(STATE_END);
-        meta_seam::addPrompt(TEXT_ESCAPED, lang(TEXT_ESCAPED));
+        unit->changeState(STATE_END);
+        addLanguagePrompt(TEXT_ESCAPED);
     }
     if (DataCenter* dc = dataCenter()) dc->flush(false);
 }
 
 bool FishingMananger::canAutoFishing() const {
-    return meta_seam::ownsPet(AUTO_FISHING_PET);
+    return PetMgr::instance()->hasPetByTempId(AUTO_FISHING_PET);
 }
 
 bool FishingMananger::startAutoFishing() {
-    int state = meta_seam::heroState();
+    Player* unit = hero();
+    if (!unit) return false;
+    const int state = unit->getState();
     if (state >= STATE_CAST && state <= STATE_AUTO) return false;
     if (getBaitNum() <= 0) {
-        meta_seam::castPromptTips(TEXT_NO_BAIT, lang(TEXT_NO_BAIT));
+        castLanguageTip(TEXT_NO_BAIT);
         return false;
     }
-    meta_seam::heroEnterState(STATE_AUTO);
+    unit->changeState(STATE_AUTO);
     return true;
 }
 
@@ -359,7 +371,7 @@ void FishingMananger::autoFishing() {
 }
 
 void FishingMananger::endAutoFishing() {
-    meta_seam::petsEndAutoFishing();
+    if (GameScene* world = GameContext::gameScene) world->endPetsAutoFishing();
 }
 
 void FishingMananger::getRewardEveryDay() {
@@ -372,14 +384,13 @@ void FishingMananger::rewardEveryDay(int64_t now) {
     if (now == 0 || !dc) return;
     const int64_t last = dc->getSimpleTime(RECORD_TABLE, "rewardEveryDayTime");
     if (!isNextDay(now, last)) {
-        meta_seam::castPromptTips(TEXT_DAILY_TAKEN, lang(TEXT_DAILY_TAKEN));
+        castLanguageTip(TEXT_DAILY_TAKEN);
         return;
     }
     for (int i = 0; i < DAILY_BAIT_COUNT; ++i) genBait(DAILY_BAIT);
     dc->updateSimpleTime(RECORD_TABLE, "rewardEveryDayTime", now);
     flush(true);
-    meta_seam::castPromptTips(TEXT_DAILY,
-                              lang(TEXT_DAILY, {{"num", std::to_string(DAILY_BAIT_COUNT)}}));
+    castLanguageTip(TEXT_DAILY, {{"num", std::to_string(DAILY_BAIT_COUNT)}});
     dispatch(UPDATE_BAIT_EVENT);
     Audio::playEffect("ding");
 }

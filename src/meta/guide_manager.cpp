@@ -10,10 +10,14 @@
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "gui/action_caster.h"
 #include "items/bag_mgr.h"
-#include "meta/meta_seams.h"
+#include "meta/prompt_tips.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
+#include "unit/pet_mgr.h"
+#include "world/battle_scene.h"
+#include "world/plot_manager.h"
 
 namespace zib {
 
@@ -162,7 +166,7 @@ void GuideManager::performGuide() {
     const GuideData& step = *found;
     switch (curGuide) {
         case 595:
-            meta_seam::createPet(500101);
+            PetMgr::instance()->genPet(500101);
             break;
         case 600:
             addGold(curGuide, 2600);
@@ -173,7 +177,7 @@ void GuideManager::performGuide() {
             break;
         case 1604:
             zib::BagMgr::instance()->addItem(100124, 1, -1, true);
-            meta_seam::castPromptTips(588, TemplateReader::getInstance()->getLanguageById("588"));
+            castLanguageTip(588);
             break;
         default:
             break;
@@ -186,12 +190,12 @@ void GuideManager::performGuide() {
         std::string name;
         float scale = -1.0f;
         splitPicture(step.content2, &name, &scale);
-        meta_seam::showGuideImg(name, scale);
+        if (GameContext::battleScene) GameContext::battleScene->showGuideImg(name, scale);
     }
     if (step.type == TYPE_PLOT) {
         int chapter = 0;
         if (parseInt(step.content1, &chapter))
-            meta_seam::startPlotChapter(chapter);
+            PlotManager::instance()->startChapter(chapter, false, 0.2f, nullptr);
         else
             ENG_LOGW(kTag, "guide %d names no plot chapter", curGuide);
     }
@@ -207,7 +211,7 @@ void GuideManager::performGuide() {
 void GuideManager::guideEndCallBack(bool /*flag*/) {
     guideCanel(curGuide);
     running = false;
-    meta_seam::hideGuideImg();
+    if (GameContext::battleScene) GameContext::battleScene->hideGuideImg();
     if (!oneStep) guideNext();
 }
 
@@ -219,7 +223,7 @@ void GuideManager::guideNext() {
         if (callback) callback();
         return;
     }
-    meta_seam::hideGuideImg();
+    if (GameContext::battleScene) GameContext::battleScene->hideGuideImg();
     guideStart(nextGuide, checkDone);
 }
 
@@ -236,7 +240,7 @@ void GuideManager::guideRestart(int id) {
 }
 
 void GuideManager::guideCanel(int id) {
-    meta_seam::freeGuideHand(id);
+    ActionCaster::instance()->freeGuideHand(id);
 }
 
 bool GuideManager::checkTrigger(int type, const std::string& param) {

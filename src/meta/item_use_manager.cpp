@@ -16,8 +16,10 @@
 #include "items/bag_mgr.h"
 #include "items/item.h"
 #include "meta/fishing_manager.h"
-#include "meta/meta_seams.h"
+#include "meta/prompt_tips.h"
 #include "save/data_center.h"
+#include "unit/magic_weapon_manager.h"
+#include "unit/pet_mgr.h"
 
 namespace zib {
 
@@ -36,14 +38,6 @@ constexpr int TEXT_MP_FULL = 526;
 constexpr int TEXT_BOTH_FULL = 527;
 // The achievement kind of skill books read.
 constexpr int ACHIEVE_SKILL_BOOK = 2;
-
-std::string lang(int id, const std::map<std::string, std::string>& params = {}) {
-    return TemplateReader::getInstance()->getLanguageById(std::to_string(id), params);
-}
-
-void tips(int id, const std::map<std::string, std::string>& params = {}) {
-    meta_seam::castPromptTips(id, lang(id, params));
-}
 
 int intOf(const eng::ValueMap& row, const char* column) {
     return row.at(column).asInt();
@@ -78,9 +72,9 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
             if (!account || count < 0) return false;
             bool gold = intOf(row, "type") == TYPE_GOLD;
             if (promptId != -1) {
-                meta_seam::addPrompt(
-                    promptId, lang(promptId, {{"name", lang(gold ? TEXT_GOLD : TEXT_DIAMONDS)},
-                                              {"num", std::to_string(count)}}));
+                addLanguagePrompt(promptId,
+                                  {{"name", languageText(gold ? TEXT_GOLD : TEXT_DIAMONDS)},
+                                   {"num", std::to_string(count)}});
             }
             if (gold) return account->addMoney(count, GOLD_REASON, true);
             return account->addCash(count, DIAMOND_REASON, true);
@@ -88,8 +82,8 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
         case TYPE_SKILL_BOOK:
             return useSkillBook(value);
         case TYPE_PET:
-            if (!meta_seam::createPet(value)) return false;
-            if (!AchievementManager::treasurePanelOpen) tips(TEXT_PET, {{"name", name}});
+            if (!PetMgr::instance()->genPet(value)) return false;
+            if (!AchievementManager::treasurePanelOpen) castLanguageTip(TEXT_PET, {{"name", name}});
             return true;
         case TYPE_LOTTO:
             useLottoItem(value, promptId);
@@ -109,12 +103,12 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
             return true;
         }
         case TYPE_MW_PIECE:
-            meta_seam::addMagicWeaponPiece(intOf(row, "id"));
+            MagicWeaponManager::instance()->addMagicWeaponPiece(intOf(row, "id"));
             return true;
         case TYPE_TRIAL_TICKETS:
             if (!account) return false;
             account->addTrialTimes(value);
-            tips(TEXT_TICKETS, {{"name", name}, {"num", std::to_string(value)}});
+            castLanguageTip(TEXT_TICKETS, {{"name", name}, {"num", std::to_string(value)}});
             return true;
         default:
             return false;
@@ -149,7 +143,7 @@ bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
     }
     if (intOf(row, "id") == 1) hero->autoEquipSkill(intOf(row, "skill1"));
     AchievementManager::instance().update(ACHIEVE_SKILL_BOOK, 1);
-    tips(TEXT_BOOK, {{"name", row.at("name").asString()}});
+    castLanguageTip(TEXT_BOOK, {{"name", row.at("name").asString()}});
     return true;
 }
 
@@ -174,7 +168,7 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
                 }
             }
             if (hpFull && mp < 1) {
-                tips(TEXT_HP_FULL);
+                castLanguageTip(TEXT_HP_FULL);
                 return false;
             }
             if (mp >= 1) {
@@ -182,7 +176,7 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
                     target->addMp(
                         static_cast<int>(mp * static_cast<double>(target->getMaxMp()) * 0.01));
                 } else if (!healed) {
-                    tips(hp < 1 ? TEXT_MP_FULL : TEXT_BOTH_FULL);
+                    castLanguageTip(hp < 1 ? TEXT_MP_FULL : TEXT_BOTH_FULL);
                     return false;
                 }
             }
@@ -205,7 +199,7 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
             if (!user || !user->isHero() || !user->canTurn() || user->getState() == 2 || skill == 0)
                 return false;
             user->enterSkillState(skill);
-            meta_seam::magicWeaponHook(6, 1);
+            MagicWeaponManager::instance()->exec(6, 1);
             used = true;
             break;
         }

@@ -7,7 +7,7 @@
 #include "app/game_context.h"
 #include "data/template_reader.h"
 #include "items/bag_mgr.h"
-#include "meta/meta_seams.h"
+#include "meta/prompt_tips.h"
 #include "save/data_center.h"
 
 namespace zib {
@@ -71,7 +71,7 @@ bool JusticeManager::getAwardById(int levelId, int step, bool save) {
     for (const Reward& r : rewards) {
         if (zib::BagMgr::instance()->addItem(r.id, r.num, -1, true) == 0) continue;
         const eng::ValueMap& item = reader->getItemDataById(r.id);
-        meta_seam::castPromptTips(-1, item.at("name").asString() + "x" + std::to_string(r.num));
+        castTipText(-1, item.at("name").asString() + "x" + std::to_string(r.num));
     }
     return true;
 }

@@ -3,7 +3,6 @@
 #include "account/global_info.h"
 #include "app/game_context.h"
 #include "hero/achievement_manager.h"
-#include "hero/records_seams.h"
 #include "save/data_center.h"
 #include "world/level_manager.h"
 
@@ -48,7 +47,7 @@ bool TrialManager::isLastLevel() const {
 }
 
 bool TrialManager::isRewardScene() const {
-    return isLastLevel() && records_seam::currentCutSceneId() == REWARD_SCENE;
+    return isLastLevel() && LevelManager::instance()->getCurrentCutSceneID() == REWARD_SCENE;
 }
 
 void TrialManager::setLastTrialTime(int level, float seconds) {

@@ -28,8 +28,7 @@ void CardGiftManager::onBuyCard(int) {
     dc->updateGlobalCardGift("count", 0);
     dc->updateGlobalCardGift("time", 0);
     dc->flush(false);
-    ActionCaster::instance()->castPromptTips(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(TEXT_CARD_BOUGHT)));
+    ActionCaster::instance()->castPromptTips(languageText(TEXT_CARD_BOUGHT));
     if (eng::Engine* e = eng::Engine::current())
         e->eventHub().dispatchCustom("REFRESH_CARD_GIFT_PANEL");
 }

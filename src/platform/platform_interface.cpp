@@ -91,8 +91,7 @@ void storeMapCode(int storeId, std::string* code, std::string* extInfo) {
 }
 
 void promptTipText(int id) {
-    ActionCaster::instance()->castPromptTips(
-        TemplateReader::getInstance()->getLanguageById(std::to_string(id)));
+    ActionCaster::instance()->castPromptTips(languageText(id));
 }
 
 void ignored(const char* callback, const Args& args, const char* why) {

@@ -105,8 +105,7 @@ void PlatformInterface::startPay(int storeId) {
         doPay(storeId);
         return;
     }
-    const std::string text =
-        TemplateReader::getInstance()->getLanguageById(std::to_string(kTextPayConfirm));
+    const std::string text = languageText(kTextPayConfirm);
     ActionCaster::instance()->showAlert(
         nullptr, text, [storeId] { doPay(storeId); }, [] {});
 }
@@ -125,8 +124,7 @@ void PlatformInterface::doPay(int storeId) {
     if (storeId == ConsumeManager::SAIL_AWARD_ID &&
         !ConsumeManager::instance()->canTakeSailAward()) {
         ENG_LOGW(kTag, "store id %d not started: the bag cannot take its goods", storeId);
-        ActionCaster::instance()->castPromptTips(
-            TemplateReader::getInstance()->getLanguageById(std::to_string(kTextBagFull)));
+        ActionCaster::instance()->castPromptTips(languageText(kTextBagFull));
         return;
     }
     const std::string orderId = makeOrderId(storeId);

@@ -189,8 +189,9 @@ bool DataCenter::closeDB() {
         MailManager::getInstance()->clear();
         FishingMananger::instance()->clear();
         // From a copy: a listener may remove itself while it runs.
-        const auto listeners = closeListeners_;
-        for (const auto& [owner, onClosed] : listeners) onClosed();
+        const auto listeners = listeners_;
+        for (const auto& [owner, listener] : listeners)
+            if (listener.onClosed) listener.onClosed();
     }
     // The bagua bag and board belong to the archive being closed.
     BaguaMgr::destroyInstance();
@@ -198,13 +199,13 @@ bool DataCenter::closeDB() {
     return true;
 }
 
-void DataCenter::addCloseListener(const void* owner, std::function<void()> onClosed) {
-    removeCloseListener(owner);
-    closeListeners_.emplace_back(owner, std::move(onClosed));
+void DataCenter::addListener(const void* owner, Listener listener) {
+    removeListener(owner);
+    listeners_.emplace_back(owner, std::move(listener));
 }
 
-void DataCenter::removeCloseListener(const void* owner) {
-    std::erase_if(closeListeners_, [owner](const auto& l) { return l.first == owner; });
+void DataCenter::removeListener(const void* owner) {
+    std::erase_if(listeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
 void DataCenter::discardArchive() {
@@ -333,9 +334,9 @@ void DataCenter::updateData(int type) {
             updateCharMagicSlots(bags->magicRecords());
         }
     }
-    if (SaveContext::petMgr && (type == -1 || type == 2)) {
-        // not built yet: the pet manager writes its documents and commits
-    }
+    const auto listeners = listeners_;
+    for (const auto& [owner, listener] : listeners)
+        if (listener.onUpdate) listener.onUpdate(type);
     flush(false);
 }
 

@@ -143,12 +143,20 @@ public:
     // battle is still uncounted, saves and closes. The destructor runs it
     // when nobody did.
     void shutdown();
-    // Tells a manager above the save data when an archive has really closed
-    // (after its last flush, before the next one opens), so it drops what it
-    // holds of it. One listener per owner, called in the order added; the
-    // owner removes its listener before it goes.
-    void addCloseListener(const void* owner, std::function<void()> onClosed);
-    void removeCloseListener(const void* owner);
+    // What a manager above the save data hears of the open archive; either
+    // function may be empty.
+    struct Listener {
+        // updateData(type), before the flush that ends it: the manager writes
+        // its documents.
+        std::function<void(int type)> onUpdate;
+        // The archive has really closed (after its last flush, before another
+        // opens): the manager drops what it holds of it.
+        std::function<void()> onClosed;
+    };
+    // One listener per owner (a second replaces the first), called in the
+    // order added; the owner removes its listener before it goes.
+    void addListener(const void* owner, Listener listener);
+    void removeListener(const void* owner);
 
     // --- Cache --------------------------------------------------------------
 
@@ -164,7 +172,8 @@ public:
     bool flush(bool force);
     // Writes one cached document at once (no mark needed).
     bool flushDB(const std::string& key);
-    // Rewrites the collection documents from their managers, then flushes.
+    // Rewrites the collection documents from their managers (the bags; the
+    // listeners' own), then flushes.
     void updateData(int type);
 
     // Sets or adds one member by the value's type (int, bool, text, float or
@@ -337,7 +346,7 @@ private:
     std::string towerMarkKey_;
     // Path of the open archive's file, empty while none is open.
     std::string openPath_;
-    std::vector<std::pair<const void*, std::function<void()>>> closeListeners_;
+    std::vector<std::pair<const void*, Listener>> listeners_;
 };
 
 }  // namespace zib

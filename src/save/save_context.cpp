@@ -5,7 +5,6 @@ namespace zib {
 CharInfo* SaveContext::charInfo = nullptr;
 DataCenter* SaveContext::dataCenter = nullptr;
 BagMgr* SaveContext::bagMgr = nullptr;
-PetMgr* SaveContext::petMgr = nullptr;
 int SaveContext::curSave_ = 0;
 int SaveContext::multyAccount = 0;
 std::string SaveContext::accountId;
@@ -14,7 +13,6 @@ bool SaveContext::isWaitingFlush_ = false;
 void SaveContext::reset() {
     charInfo = nullptr;
     bagMgr = nullptr;
-    petMgr = nullptr;
     curSave_ = 0;
     multyAccount = 0;
     accountId.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The part of the game context the save data reads: whose archives these are,
-// which one is open, and the managers whose collections the save database
-// rewrites. The game context (app/game_context.h) derives from this, so these
+// which one is open, the hero profile and the bag manager whose documents the
+// save database rewrites. The game context (app/game_context.h) derives from this, so these
 // are GameContext::accountId, GameContext::curSave_, ... to every other
 // caller; the save data reads them here without reaching up into the app.
 // Static members only; main thread only.
@@ -12,7 +12,6 @@ namespace zib {
 class BagMgr;
 class CharInfo;
 class DataCenter;
-class PetMgr;
 
 class SaveContext {
 public:
@@ -23,7 +22,6 @@ public:
     static CharInfo* charInfo;
     static DataCenter* dataCenter;
     static BagMgr* bagMgr;
-    static PetMgr* petMgr;
 
     // The open archive (1 to 3).
     static int curSave_;

@@ -84,4 +84,12 @@ void BattleScene::showInputLayer() {
     addChild(inputLayer_, 10);
 }
 
+void BattleScene::showGuideImg(const std::string& name, float scale) {
+    ENG_LOGI("battle", "guideImg %s %g", name.c_str(), static_cast<double>(scale));
+}
+
+void BattleScene::hideGuideImg() {
+    ENG_LOGI("battle", "hideGuideImg");
+}
+
 }  // namespace zib

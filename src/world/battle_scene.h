@@ -5,6 +5,7 @@
 // not built yet: the battle's layers, HUD, controls, map and per-frame loop;
 // this placeholder starts its level when it has entered and can be paused.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -49,6 +50,12 @@ public:
     // Removes the shadow overlay and shows the HUD and the controls again.
     void clearShadow();
     void showInputLayer();
+    // A tutorial picture over the battle at the scale (-1 when the guide
+    // step gives none); hiding it is harmless when none is shown.
+    // not built yet: the picture. Meanwhile logged ("guideImg <name>
+    // <scale>", "hideGuideImg").
+    void showGuideImg(const std::string& name, float scale);
+    void hideGuideImg();
     void enableWpTry(bool on) { wpTry_ = on; }
 
 private:

@@ -1,6 +1,7 @@
 #include "world/game_scene.h"
 
 #include "app/game_context.h"
+#include "engine/base/log.h"
 #include "save/data_center.h"
 #include "world/battle_scene.h"
 #include "world/level_manager.h"
@@ -30,6 +31,16 @@ void GameScene::battleResume() {
 
 void GameScene::endRemoveBuff() {
     // not built yet: battle-only buffs (units and buffs).
+}
+
+void GameScene::heroRevive() {
+    ENG_LOGI("battle", "hero revive: not built yet");
+}
+
+void GameScene::updateHeroLv(bool /*show*/) {}
+
+void GameScene::endPetsAutoFishing() {
+    ENG_LOGI("battle", "petsEndAutoFishing");
 }
 
 }  // namespace zib

@@ -32,6 +32,17 @@ public:
     void battleResume();
     // Ends the buffs that last only for the battle.
     void endRemoveBuff();
+    // not built yet: revives the hero at once (a revive offer), removes the
+    // shadow overlay, applies the hero's blessings again and runs the battle
+    // on (or ends it, when it was complete). Meanwhile logged.
+    void heroRevive();
+    // not built yet: the hero's new level on the HUD (with show, the level-up
+    // effect too). Meanwhile nothing.
+    void updateHeroLv(bool show);
+    // The end of automatic fishing: every pet of the world (type code 8) not
+    // in state 34 enters it.
+    // not built yet: the world's pets; meanwhile logged "petsEndAutoFishing".
+    void endPetsAutoFishing();
     // The hero unit; null while no hero exists.
     Unit* heroUnit() const { return nullptr; }
 

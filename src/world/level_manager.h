@@ -34,6 +34,9 @@ public:
     // Null when no level was started.
     const Level* getLevel() const { return level_.get(); }
     bool isHome() const { return getCurrentLevelID() == HOME_LEVEL; }
+    // The scene (map section) of the level now shown.
+    // not built yet: the level's scenes; 0 (none) meanwhile.
+    int getCurrentCutSceneID() const { return 0; }
     bool isGuideLevel() const { return getCurrentLevelID() == GUIDE_LEVEL; }
     static bool isGuideLevel(int levelId) { return levelId == GUIDE_LEVEL; }
 

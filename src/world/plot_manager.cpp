@@ -1,15 +1,16 @@
 #include "world/plot_manager.h"
 
+#include "engine/base/log.h"
 #include "save/data_center.h"
 
 namespace zib {
 
 PlotManager::PlotManager() {
-    DataCenter::instance()->addCloseListener(this, [this] { clear(); });
+    DataCenter::instance()->addListener(this, {.onClosed = [this] { clear(); }});
 }
 
 PlotManager::~PlotManager() {
-    DataCenter::instance()->removeCloseListener(this);
+    DataCenter::instance()->removeListener(this);
 }
 
 PlotManager* PlotManager::instance() {
@@ -22,5 +23,11 @@ void PlotManager::init() {
 }
 
 void PlotManager::clear() {}
+
+bool PlotManager::startChapter(int chapter, bool /*flag*/, float /*delay*/,
+                               std::function<void()> /*callback*/) {
+    ENG_LOGI("plot", "plot %d", chapter);
+    return false;
+}
 
 }  // namespace zib

@@ -4,6 +4,8 @@
 //
 // not built yet: plot records, the plot player and its triggers; this holds
 // the archive hooks the game context calls.
+#include <functional>
+
 namespace zib {
 
 class PlotManager {
@@ -16,6 +18,11 @@ public:
     void init();
     // Drops the loaded plot records (when an archive closes).
     void clear();
+    // Plays the chapter after delay seconds (at once for 0 or less) and calls
+    // back at its end; false, doing nothing, when plots are off, the chapter
+    // was seen, a guide runs or another plot plays.
+    // not built yet: plays nothing; logs "plot <chapter>" and answers false.
+    bool startChapter(int chapter, bool flag, float delay, std::function<void()> callback);
 
     // How often init ran (for the placeholder's observers).
     int initCount() const { return inits_; }

@@ -15,11 +15,12 @@
 #include "engine/core/scene.h"
 #include "engine/input/event_hub.h"
 #include "gui/action_caster.h"
+#include "hero/char_info.h"
 #include "items/bag_mgr.h"
-#include "items/bag_seams.h"
 #include "items/item_factory.h"
 #include "save/save_fixture.h"
 #include "support/item_tables.h"
+#include "unit/player.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         bagtest::installItemTables();
-        bag_seam::resetHero();
-        bag_seam::setItemUse(nullptr);
         ASSERT_TRUE(openArchive());
+        renewHero();
         mgr_ = BagMgr::instance();
         mgr_->init();
         wallet_ = GlobalInfo::create();
@@ -55,13 +55,27 @@ protected:
         ActionCaster::instance()->reset();
         GameContext::globalInfo = nullptr;
         if (wallet_) wallet_->release();
-        bag_seam::setItemUse(nullptr);
+        dropHero();
         dc_->closeDB();
         BagMgr::destroyInstance();
         SaveTest::TearDown();
     }
 
     SlotList* bag(int type) { return mgr_->bag(type); }
+
+    // A new profile of hero 0 over the open archive, selected.
+    void renewHero() {
+        dropHero();
+        hero_ = CharInfo::create(0);
+        ASSERT_NE(hero_, nullptr);
+        hero_->retain();
+        GameContext::charInfo = hero_;
+    }
+    void dropHero() {
+        GameContext::charInfo = nullptr;
+        if (hero_) hero_->release();
+        hero_ = nullptr;
+    }
 
     // The counts of the slots of a bag holding id, in bag order.
     std::vector<int> counts(int type, int id) {
@@ -98,6 +112,7 @@ protected:
 
     BagMgr* mgr_ = nullptr;
     GlobalInfo* wallet_ = nullptr;
+    CharInfo* hero_ = nullptr;
     std::string prefix_;
 };
 
@@ -224,7 +239,7 @@ TEST_F(Bags, WearingOverAnEquipmentWithGemsReturnsTheGemsAndSwapsIntoTheBagSlot)
     EXPECT_EQ(old->getDiamondCount(), 2);
 
     ActionCaster::instance()->reset();
-    const int before = bag_seam::updatePropCount();
+    const int atkBefore = hero_->atk();
     Slot* swordSlot = slotOf(BAG_EQUIP, mgr_->addItem(100001, 1));
     ASSERT_NE(swordSlot, nullptr);
     EquipItem* sword = swordSlot->getItem()->toEquipItem();
@@ -247,7 +262,7 @@ TEST_F(Bags, WearingOverAnEquipmentWithGemsReturnsTheGemsAndSwapsIntoTheBagSlot)
     EXPECT_FALSE(ruby->isInSocket());
     EXPECT_EQ(shard->getId(), 300002);
     EXPECT_EQ(prompts("The gems went back to the bag"), 1u);
-    EXPECT_GT(bag_seam::updatePropCount(), before);
+    EXPECT_NE(hero_->atk(), atkBefore) << "the hero's properties follow the worn sword";
 
     // Stored at once: the worn sword, the old one in the bag, the gems.
     EXPECT_THAT(docText(prefix_ + "Equip"), HasSubstr("\"id\":100001"));
@@ -321,18 +336,18 @@ TEST_F(Bags, FillingTheMagicBarPastItsLimit) {
 }
 
 TEST_F(Bags, UsingTheLastItemOfABarCellEmptiesIt) {
-    ASSERT_TRUE(mgr_->addMagicItem(400002, 1, true, false, true));
+    ASSERT_TRUE(mgr_->addMagicItem(400001, 1, true, false, true));
     MagicSlot* cell = mgr_->getMagicSlots()[0];
-    int result = 0;
-    bag_seam::setItemUse([&](const eng::ValueMap&, int) { return result; });
-    EXPECT_EQ(cell->useItem(), 0);  // refused: nothing changes
+    EXPECT_EQ(cell->useItem(), 0);  // no battle hero to use it: nothing changes
     EXPECT_EQ(cell->getNum(), 1);
-    result = 9;
-    EXPECT_EQ(cell->useItem(), 9);
+    Player battleHero;
+    hero_->player = &battleHero;
+    EXPECT_EQ(cell->useItem(), 1);
     EXPECT_EQ(cell->getItem(), nullptr);
-    EXPECT_EQ(cell->Slot::getMaxNum(), 3);  // kept until a new item is set
+    EXPECT_EQ(cell->Slot::getMaxNum(), 5);  // kept until a new item is set
     EXPECT_EQ(cell->useItem(), 0);
     EXPECT_THAT(docText(prefix_ + "Magic"), HasSubstr(R"("slots":[{},{},{},{}])"));
+    hero_->player = nullptr;
 }
 
 TEST_F(Bags, OneDelayedRewriteOneSecondAfterTheFirstChange) {
@@ -363,23 +378,23 @@ TEST_F(Bags, OneDelayedRewriteOneSecondAfterTheFirstChange) {
 }
 
 TEST_F(Bags, SpecialBoostsApplyWhenGivenAndAgainAtEveryLoad) {
+    hero_->updateProp(false);
+    const int maxHp = hero_->maxHp();
     ASSERT_NE(mgr_->addItem(700001, 2), 0);
-    const std::map<int, int64_t> boost{{1, 20}, {3, 50}};
-    EXPECT_EQ(bag_seam::otherProps(), boost);
-    EXPECT_EQ(bag_seam::updatePropCount(), 1);
-    bag_seam::resetHero();
+    EXPECT_EQ(hero_->getAddedProps().atk, 20);
+    EXPECT_EQ(hero_->getAddedProps().maxHp, 50);
+    EXPECT_EQ(hero_->maxHp(), maxHp + 50) << "recomputed with the boost";
+    renewHero();
     mgr_->init();
-    EXPECT_EQ(bag_seam::otherProps(), boost);
+    EXPECT_EQ(hero_->getAddedProps().atk, 20);
+    EXPECT_EQ(hero_->getAddedProps().maxHp, 50);
 }
 
 TEST_F(Bags, ItemsUsedOnPickUpAreNotStored) {
-    int usedCount = 0;
-    bag_seam::setItemUse([&](const eng::ValueMap& row, int count) {
-        usedCount = count;
-        return row.at("id").asInt() == 200005 ? 77 : 0;
-    });
-    EXPECT_EQ(mgr_->addItem(200005, 3), 77);
-    EXPECT_EQ(usedCount, 3);
+    // A gold pouch pays its count in gold.
+    const int money = wallet_->getMoney();
+    EXPECT_EQ(mgr_->addItem(200005, 3), 1);
+    EXPECT_EQ(wallet_->getMoney(), money + 3);
     EXPECT_TRUE(mgr_->canAddItem(200005, 3));
     EXPECT_EQ(bag(BAG_ITEM)->getNum(), 0);
 }
@@ -504,10 +519,11 @@ TEST_F(Bags, AReopenedArchiveWritesBackExactlyWhatItStored) {
         stored[DataCenter::G_BAG],
         HasSubstr(R"({"id":200001,"num":10},{"id":200001,"num":10},{"id":200001,"num":5})"));
 
-    bag_seam::resetHero();
     ASSERT_TRUE(openArchive());
+    renewHero();
     mgr_->init();
-    EXPECT_EQ(bag_seam::otherProps(), (std::map<int, int64_t>{{1, 20}, {3, 50}}));
+    EXPECT_EQ(hero_->getAddedProps().atk, 20);
+    EXPECT_EQ(hero_->getAddedProps().maxHp, 50);
     dc_->updateData(-1);
     dc_->closeDB();
 

@@ -10,7 +10,6 @@
 #include "engine/input/event_hub.h"
 #include "items/bag_mgr.h"
 #include "meta/code_gift.h"
-#include "meta/meta_seams.h"
 #include "platform/support/net_fixture.h"
 #include "save/data_center.h"
 #include "save/local_storage.h"
@@ -77,9 +76,9 @@ protected:
         NetFixture::TearDown();
     }
 
-    // The seam lines ("tips 515: ...", ...) logged since
-    // the mark, as their leading words.
-    std::vector<std::string> seamLines(size_t from = 0) {
+    // The prompt lines ("tips 515: ...", ...) logged since the mark, as their
+    // leading words.
+    std::vector<std::string> promptLines(size_t from = 0) {
         std::vector<std::string> out;
         const auto lines = app().logLines();
         for (size_t i = from; i < lines.size(); ++i) {
@@ -103,18 +102,18 @@ TEST_F(CodeGiftTest, ACodeIsRedeemedThroughThePeerOnceAndRefusedTheSecondTime) {
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb), 5);
     EXPECT_TRUE(zib::ConsumeManager::instance()->checkIAPRecorder(50001));
-    EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 515", "iap", "tips 500", "grow"}));
+    EXPECT_EQ(promptLines(m), (std::vector<std::string>{"tips 515", "iap", "tips 500", "grow"}));
 
     m = mark();
     ASSERT_TRUE(CodeGift::getGift("WELCOME-1"));
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb), 5) << "granted once";
-    EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 513"}));
+    EXPECT_EQ(promptLines(m), (std::vector<std::string>{"tips 513"}));
 
     m = mark();
     ASSERT_TRUE(CodeGift::getGift("NOSUCHCODE"));
     ASSERT_TRUE(waitFor([] { return !NetCall::isPending("Gift", "getGift"); }));
-    EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 512"}));
+    EXPECT_EQ(promptLines(m), (std::vector<std::string>{"tips 512"}));
 
     size_t gifts = 0;
     for (const auto& line : peer->logLines())
@@ -137,7 +136,7 @@ TEST_F(CodeGiftTest, ATypedCodeOfTheWrongLengthOrCharactersIsNeverSent) {
         size_t m = mark();
         EXPECT_FALSE(CodeGift::getGift(code)) << code;
         EXPECT_FALSE(NetCall::isPending("Gift", "getGift")) << code;
-        EXPECT_EQ(seamLines(m), (std::vector<std::string>{"tips 512"})) << code;
+        EXPECT_EQ(promptLines(m), (std::vector<std::string>{"tips 512"})) << code;
     }
     EXPECT_TRUE(CodeGift::isValidCode(std::string(32, 'z')));
     EXPECT_TRUE(CodeGift::isValidCode("Z2_x-9"));
@@ -194,7 +193,7 @@ TEST_F(CodeGiftTest, AReplyIsCheckedAsAWholeBeforeAnythingIsGranted) {
         int before = zib::BagMgr::instance()->getItemNum(kHerb);
         CodeGift::onGetGift(c.code, c.body);
         EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kHerb) - before, c.herbs) << c.what;
-        EXPECT_EQ(seamLines(m), c.lines) << c.what;
+        EXPECT_EQ(promptLines(m), c.lines) << c.what;
     }
 }
 

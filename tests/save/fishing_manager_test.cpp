@@ -7,15 +7,18 @@
 #include <cmath>
 
 #include "account/global_info.h"
+#include "hero/char_info.h"
 #include "app/game_context.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/platform/random.h"
 #include "items/bag_mgr.h"
 #include "meta/fishing_manager.h"
-#include "meta/meta_seams.h"
 #include "meta_tables.h"
 #include "save_fixture.h"
+#include "unit/pet_mgr.h"
+#include "unit/player.h"
+#include "world/game_scene.h"
 
 namespace {
 
@@ -24,29 +27,43 @@ using zib::GameContext;
 
 constexpr int kFish = 200003;
 constexpr int kMap = 200005;
+constexpr int kFishingLevel = 9002;
 
 class FishingTest : public save_test::SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
         save_test::installFishingTables();
-        zib::meta_seam::heroEnterState(0);
-        zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, false);
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
         account();
+        selectHero();
         fm()->init();
         app_->engine().eventHub().addCustom(
             FishingMananger::UPDATE_BAIT_EVENT, [this](eng::EventCustom*) { ++baitEvents; }, this);
     }
     void TearDown() override {
         app_->engine().eventHub().removeCustom(FishingMananger::UPDATE_BAIT_EVENT, this);
+        dropHero();
         GameContext::shutdown();
-        zib::meta_seam::heroEnterState(0);
         SaveTest::TearDown();
     }
 
     FishingMananger* fm() { return FishingMananger::instance(); }
+    // The hero of a fishing level: the selected profile and its battle unit.
+    void selectHero() {
+        profile_ = zib::CharInfo::create(0);
+        ASSERT_NE(profile_, nullptr);
+        profile_->retain();
+        profile_->player = &hero_;
+        GameContext::charInfo = profile_;
+    }
+    void dropHero() {
+        GameContext::charInfo = nullptr;
+        if (profile_) profile_->release();
+        profile_ = nullptr;
+    }
+    int heroState() const { return hero_.getState(); }
     void account() {
         if (GameContext::globalInfo) GameContext::globalInfo->release();
         GameContext::globalInfo = zib::GlobalInfo::create();
@@ -55,6 +72,7 @@ protected:
     // Replaces the stored "Fishing" while the archive is closed and opens it
     // again.
     void storeFishingAndReopen(const std::string& text) {
+        dropHero();
         GameContext::shutdown();
         {
             save_test::RawArchive raw(archivePath());
@@ -64,6 +82,7 @@ protected:
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
         account();
+        selectHero();
         fm()->init();
     }
     int baitOf(int tempId) {
@@ -72,6 +91,8 @@ protected:
     }
 
     int baitEvents = 0;
+    zib::Player hero_;
+    zib::CharInfo* profile_ = nullptr;
 };
 
 TEST_F(FishingTest, TheStartingRodIsGivenOnceAndAnOldBaitCountIsMigrated) {
@@ -127,13 +148,13 @@ TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
     app_->engine().random().seed(77);
     eng::Random same(77);
     ASSERT_TRUE(fm()->startFish());
-    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_CAST);
+    EXPECT_EQ(heroState(), FishingMananger::STATE_CAST);
     EXPECT_FLOAT_EQ(fm()->getWaitFishTime(), static_cast<float>(same.intIn(3, 8)));
     EXPECT_FALSE(fm()->startFish()) << "already casting";
 
     // Struck before the bite: missed, no bait used.
     fm()->catchFish();
-    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_END);
+    EXPECT_EQ(heroState(), FishingMananger::STATE_END);
     EXPECT_EQ(fm()->getBaitNum(), 3);
     EXPECT_EQ(app_->countLog("tips 549"), 1u);
     fm()->catchFish();
@@ -142,7 +163,7 @@ TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
     ASSERT_TRUE(fm()->startFish());
     fm()->setReactionFishTime(0.6f);  // the bite
     fm()->catchFish();
-    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_CATCH);
+    EXPECT_EQ(heroState(), FishingMananger::STATE_CATCH);
     EXPECT_EQ(fm()->getBaitNum(), 2);
     EXPECT_EQ(baitEvents, 1);
     EXPECT_NE(
@@ -163,7 +184,7 @@ TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1);
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kMap), 2);
     EXPECT_EQ(GameContext::globalInfo->getFishingScore(), score + 40);
-    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_END);
+    EXPECT_EQ(heroState(), FishingMananger::STATE_END);
     fm()->endFish(true, true);
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 1) << "a cast ends once";
 
@@ -178,12 +199,12 @@ TEST_F(FishingTest, ACastAStrikeInsideTheWindowAndACatchIntoTheBag) {
 // still grants the extras.
 TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
     EXPECT_FALSE(fm()->canAutoFishing());
-    zib::meta_seam::setOwnedPet(FishingMananger::AUTO_FISHING_PET, true);
+    ASSERT_NE(zib::PetMgr::instance()->genPet(FishingMananger::AUTO_FISHING_PET), nullptr);
     EXPECT_TRUE(fm()->canAutoFishing());
     EXPECT_FALSE(fm()->startAutoFishing()) << "no bait";
     for (int i = 0; i < 4; ++i) fm()->genBait(1001);
     ASSERT_TRUE(fm()->startAutoFishing());
-    EXPECT_EQ(zib::meta_seam::heroState(), FishingMananger::STATE_AUTO);
+    EXPECT_EQ(heroState(), FishingMananger::STATE_AUTO);
 
     auto seedRolling = [](int64_t wanted) {
         for (uint32_t s = 1; s < 100000; ++s)
@@ -205,11 +226,15 @@ TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
     EXPECT_EQ(fm()->getBaitNum(), 2);
     EXPECT_EQ(GameContext::globalInfo->getFishingScore(), 80);
 
+    // Out of bait, the pets of the battle world end their show.
+    zib::GameScene world(kFishingLevel, nullptr);
+    GameContext::gameScene = &world;
     fm()->autoFishing();
     fm()->autoFishing();
     EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 0u);
     fm()->autoFishing();
     EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 1u) << "out of bait";
+    GameContext::gameScene = nullptr;
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 4);
 }
 

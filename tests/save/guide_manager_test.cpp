@@ -7,12 +7,14 @@
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/resource_manager.h"
+#include "engine/base/ref_containers.h"
 #include "host/analytics/analytics_recorder.h"
 #include "items/bag_mgr.h"
 #include "meta/fishing_manager.h"
 #include "meta/guide_manager.h"
 #include "meta_tables.h"
 #include "save_fixture.h"
+#include "world/battle_scene.h"
 
 namespace {
 
@@ -108,6 +110,10 @@ protected:
 };
 
 TEST_F(GuideTest, AChainRunsToItsEndMarksItsGuidesDoneAndKeepsThemSaved) {
+    // The steps' pictures go over the battle; its scene forgets itself.
+    eng::RefPtr<zib::BattleScene> battle(zib::BattleScene::create(9001));
+    ASSERT_NE(battle, nullptr);
+    GameContext::battleScene = battle.get();
     int ended = 0;
     int money = GameContext::globalInfo->getMoney();
     gm()->guideStart(600, [&] { ++ended; });

@@ -4,14 +4,15 @@
 
 #include "account/global_info.h"
 #include "app/game_context.h"
+#include "hero/char_info.h"
 #include "hero/equip_prop_mgr.h"
 #include "items/bag_mgr.h"
 #include "items/item.h"
 #include "items/slot_list.h"
 #include "meta/fishing_manager.h"
-#include "meta/meta_seams.h"
 #include "meta_tables.h"
 #include "save_fixture.h"
+#include "unit/player.h"
 
 namespace {
 
@@ -24,18 +25,27 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         save_test::installFishingTables();
-        zib::meta_seam::heroEnterState(0);
         ASSERT_TRUE(openArchive());
         zib::BagMgr::instance()->init();
         GameContext::globalInfo = zib::GlobalInfo::create();
         GameContext::globalInfo->retain();
         zib::FishingMananger::instance()->init();
+        // A catch lands while the hero fishes.
+        profile_ = zib::CharInfo::create(0);
+        ASSERT_NE(profile_, nullptr);
+        profile_->retain();
+        profile_->player = &hero_;
+        GameContext::charInfo = profile_;
     }
     void TearDown() override {
+        GameContext::charInfo = nullptr;
+        if (profile_) profile_->release();
         GameContext::shutdown();
-        zib::meta_seam::heroEnterState(0);
         SaveTest::TearDown();
     }
+
+    zib::Player hero_;
+    zib::CharInfo* profile_ = nullptr;
 };
 
 // Table 95 rolls its one entry, a fish, at chance 100: each road gives one.

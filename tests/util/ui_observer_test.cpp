@@ -52,7 +52,7 @@ protected:
         GameContext::payRequest(7, 0);
         return GameContext::salesShadowLayer_;
     }
-    size_t revives() { return app.countLog("revive offer"); }
+    size_t revives() { return app.countLog("hero revive"); }
 
     eng_testing::HeadlessApp app;
 };

@@ -1,0 +1,34 @@
+#include "unit/magic_weapon_manager.h"
+
+#include "engine/base/log.h"
+
+namespace zib {
+
+namespace {
+constexpr const char* kTag = "magicweapon";
+}
+
+MagicWeaponManager* MagicWeaponManager::instance() {
+    static MagicWeaponManager manager;
+    return &manager;
+}
+
+void MagicWeaponManager::loadDataBaseInfo() {}
+
+bool MagicWeaponManager::hasMagicWeaponPiece(int /*itemId*/) const {
+    return false;
+}
+
+bool MagicWeaponManager::addMagicWeaponPiece(int itemId) {
+    ENG_LOGI(kTag, "mwPiece %d", itemId);
+    return true;
+}
+
+void MagicWeaponManager::calPropData(PropData& /*out*/, bool /*critOnly*/) const {}
+
+eng::Value MagicWeaponManager::exec(int kind, int argument) {
+    ENG_LOGI(kTag, "mwHook %d %d", kind, argument);
+    return {};
+}
+
+}  // namespace zib

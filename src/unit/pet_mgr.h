@@ -1,0 +1,64 @@
+#pragma once
+// The player's pets outside battle: the pets owned (made from the pet
+// templates, saved in "G_Pet"), their levels, the pet shop, the four-place
+// formation whose pets add to the hero's properties, and the expeditions to
+// world-map zones. One per process while it exists, made on first use and
+// registered as GameContext::petMgr. Main thread only.
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/prop_data.h"
+
+namespace zib {
+
+// One owned pet.
+struct PetSlot {
+    int id = 0;
+    int tempId = 0;
+};
+
+// not built yet: the pet slots and their documents, the templates, levels,
+// the shop, decomposition, the formation bonus and the expeditions. The
+// manager owns no pet: the collection stays empty, the formation adds
+// nothing and saving writes nothing. A pet asked for is logged "pet <template>"
+// and remembered by its template, so hasPetByTempId answers it until the next
+// init.
+class PetMgr {
+public:
+    static constexpr int MAX_PETS = 50;
+
+    static PetMgr* instance();
+    // The last of the process (every test tears one down).
+    static void destroyInstance();
+    PetMgr(const PetMgr&) = delete;
+    PetMgr& operator=(const PetMgr&) = delete;
+
+    // When an archive opens (the hero's start): the pets and expeditions of
+    // its "G_Pet".
+    void init();
+    // Adds the formation's bonus to the hero's property sum.
+    void calcProp(PropData& sum) const;
+    // A new pet of the template, or null (50 pets, an unknown template).
+    // Meanwhile: a slot of the template that the collection does not hold,
+    // valid until the next call.
+    PetSlot* genPet(int tempId);
+    bool hasPetByTempId(int tempId) const;
+    // Writes the pets and expeditions to their documents; with all, the save
+    // database is flushed too.
+    void flush(bool all);
+
+    // By pet id.
+    const std::map<int, std::unique_ptr<PetSlot>>& getPets() const { return pets_; }
+
+private:
+    PetMgr();
+    ~PetMgr();
+
+    std::map<int, std::unique_ptr<PetSlot>> pets_;
+    // The templates genPet was asked for since init.
+    std::set<int> madeTemplates_;
+    PetSlot lastMade_;
+};
+
+}  // namespace zib
