@@ -66,61 +66,73 @@ void releaseLayer(T*& layer) {
 
 }  // namespace
 
-eng::Scene* GameContext::curScene = nullptr;
-WelcomeScene* GameContext::welcomeScene_ = nullptr;
-MenuScene* GameContext::menuScene_ = nullptr;
-BattleScene* GameContext::battleScene = nullptr;
-GameScene* GameContext::gameScene = nullptr;
-BasePanel* GameContext::pauseLayer = nullptr;
-HeroSkillPanel* GameContext::heroSkillPanel = nullptr;
-BaguaPanel* GameContext::baguaPanel = nullptr;
-HeroPropPanel* GameContext::heroPropPanel = nullptr;
+// Every mutable static of the game context with the value it starts with.
+// The definitions below and resetState (the end of shutdown) both come from
+// this one list, so nothing of one game survives into the next engine's.
+// SaveContext's members reset with it; only its dataCenter, the save
+// database made once per process, stays.
+#define ZIB_GAME_CONTEXT_STATE(X)               \
+    X(eng::Scene*, curScene, nullptr)           \
+    X(WelcomeScene*, welcomeScene_, nullptr)    \
+    X(MenuScene*, menuScene_, nullptr)          \
+    X(BattleScene*, battleScene, nullptr)       \
+    X(GameScene*, gameScene, nullptr)           \
+    X(BasePanel*, pauseLayer, nullptr)          \
+    X(HeroSkillPanel*, heroSkillPanel, nullptr) \
+    X(BaguaPanel*, baguaPanel, nullptr)         \
+    X(HeroPropPanel*, heroPropPanel, nullptr)   \
+    X(eng::Node*, panelUILayer, nullptr)        \
+    X(PopUILayer*, popUILayer, nullptr)         \
+    X(TipsUILayer*, tipsUILayer, nullptr)       \
+    X(CastLayer*, castLayer_, nullptr)          \
+    X(eng::Node*, debugPanel_, nullptr)         \
+    X(ShieldLayer*, shieldLayer_, nullptr)      \
+    X(ShadowLayer*, salesShadowLayer_, nullptr) \
+    X(LoadingLayer*, loadingView_, nullptr)     \
+    X(BasePanel*, confirmPanel0_, nullptr)      \
+    X(BasePanel*, confirmPanel1_, nullptr)      \
+    X(eng::Scheduler*, rootScheduler, nullptr)  \
+    X(eng::Scheduler*, gameScheduler, nullptr)  \
+    X(GlobalInfo*, globalInfo, nullptr)         \
+    X(PetMgr*, petMgr, nullptr)                 \
+    X(NetTime*, netTime, nullptr)               \
+    X(int, curLevel_, 0)                        \
+    X(std::string, versionDes, {})              \
+    X(std::string, channelDes, {})              \
+    X(std::string, needSplash, {})              \
+    X(std::string, versionCheckFlag, {})        \
+    X(std::string, needQuit, {})                \
+    X(std::string, needOrderCheck, {})          \
+    X(int, needLogout, 0)                       \
+    X(int, checkLogin, 0)                       \
+    X(int, checkVerfied, 0)                     \
+    X(int, versionCheckState, 0)                \
+    X(std::string, deviceVersion, {})           \
+    X(bool, isIphoneX_, false)                  \
+    X(int, IMSI, 0)                             \
+    X(int, verifiedLevel, -1)                   \
+    X(bool, isLoadingView, false)               \
+    X(bool, isInitSaveData_, false)             \
+    X(bool, isPloting, false)                   \
+    X(bool, isLockCamera, false)                \
+    X(bool, isStopMobMove, false)               \
+    X(bool, isDelayCreateMob, false)            \
+    X(bool, isEnterTrial, false)                \
+    X(bool, isHideSkillBtns_, false)            \
+    X(bool, isDieGuide, false)                  \
+    X(bool, giftFlag, false)                    \
+    X(bool, isDoubleMoney, false)
 
-eng::Node* GameContext::panelUILayer = nullptr;
-PopUILayer* GameContext::popUILayer = nullptr;
-TipsUILayer* GameContext::tipsUILayer = nullptr;
-CastLayer* GameContext::castLayer_ = nullptr;
-eng::Node* GameContext::debugPanel_ = nullptr;
-ShieldLayer* GameContext::shieldLayer_ = nullptr;
-ShadowLayer* GameContext::salesShadowLayer_ = nullptr;
-LoadingLayer* GameContext::loadingView_ = nullptr;
-BasePanel* GameContext::confirmPanel0_ = nullptr;
-BasePanel* GameContext::confirmPanel1_ = nullptr;
+#define ZIB_DEFINE_STATE(type, name, start) type GameContext::name = start;
+ZIB_GAME_CONTEXT_STATE(ZIB_DEFINE_STATE)
+#undef ZIB_DEFINE_STATE
 
-eng::Scheduler* GameContext::rootScheduler = nullptr;
-eng::Scheduler* GameContext::gameScheduler = nullptr;
-GlobalInfo* GameContext::globalInfo = nullptr;
-PetMgr* GameContext::petMgr = nullptr;
-NetTime* GameContext::netTime = nullptr;
-
-int GameContext::curLevel_ = 0;
-
-std::string GameContext::versionDes;
-std::string GameContext::channelDes;
-std::string GameContext::needSplash;
-std::string GameContext::versionCheckFlag;
-std::string GameContext::needQuit;
-std::string GameContext::needOrderCheck;
-int GameContext::needLogout = 0;
-int GameContext::checkLogin = 0;
-int GameContext::checkVerfied = 0;
-int GameContext::versionCheckState = 0;
-
-std::string GameContext::deviceVersion;
-bool GameContext::isIphoneX_ = false;
-int GameContext::IMSI = 0;
-
-bool GameContext::isLoadingView = false;
-bool GameContext::isInitSaveData_ = false;
-bool GameContext::isPloting = false;
-bool GameContext::isLockCamera = false;
-bool GameContext::isStopMobMove = false;
-bool GameContext::isDelayCreateMob = false;
-bool GameContext::isEnterTrial = false;
-bool GameContext::isHideSkillBtns_ = false;
-bool GameContext::isDieGuide = false;
-bool GameContext::giftFlag = false;
-bool GameContext::isDoubleMoney = false;
+void GameContext::resetState() {
+#define ZIB_RESET_STATE(type, name, start) name = start;
+    ZIB_GAME_CONTEXT_STATE(ZIB_RESET_STATE)
+#undef ZIB_RESET_STATE
+    SaveContext::reset();
+}
 
 // ---- Overlays ----------------------------------------------------------------
 
@@ -388,21 +400,9 @@ void GameContext::shutdown() {
     NetCall::reset();
     releaseSchedulers();
     ActionCaster::instance()->reset();
-    curScene = nullptr;
-    welcomeScene_ = nullptr;
-    menuScene_ = nullptr;
-    battleScene = nullptr;
-    gameScene = nullptr;
-    pauseLayer = nullptr;
-    salesShadowLayer_ = nullptr;
-    loadingView_ = nullptr;
-    confirmPanel0_ = nullptr;
-    confirmPanel1_ = nullptr;
-    isLoadingView = false;
-    isInitSaveData_ = false;
-    isWaitingFlush_ = false;
-    curLevel_ = 0;
-    versionCheckState = 0;
+    // What the context owned is released above; now every static starts
+    // again, so the next engine's game begins as a fresh process would.
+    resetState();
 }
 
 // ---- Clock --------------------------------------------------------------------

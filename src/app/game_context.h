@@ -193,9 +193,11 @@ public:
     static void initSchedulers();
     // Unregisters and releases the game scheduler and forgets both.
     static void releaseSchedulers();
-    // Releases every engine object the context holds (overlays, loader,
-    // game scheduler) and clears the scene pointers and flags; for the end
-    // of an engine (the host at exit, every test at teardown).
+    // Saves and closes the open archive, releases every engine object the
+    // context holds (overlays, loader, game scheduler, account state, clock)
+    // and the managers of the archive, then puts every static of the context
+    // (SaveContext's too) back to its starting value; for the end of an
+    // engine (the host at exit, every test at teardown).
     static void shutdown();
 
     static eng::Scheduler* rootScheduler;
@@ -309,6 +311,8 @@ public:
     static bool isDoubleMoney;
 
 private:
+    // Every static back to its starting value (the end of shutdown).
+    static void resetState();
     // Empties the layer and moves it into curScene at z when it is elsewhere.
     static void moveToCurScene(eng::Node* layer, int z);
 };

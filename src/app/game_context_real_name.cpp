@@ -11,8 +11,6 @@
 
 namespace zib {
 
-int GameContext::verifiedLevel = -1;
-
 int GameContext::checkVerfiedInfo() {
     if (checkVerfied == 0) return 1;
     if (verifiedLevel == -1)

@@ -2,21 +2,26 @@
 
 namespace zib {
 
-CharInfo* SaveContext::charInfo = nullptr;
+// Every static with the value it starts with (dataCenter apart): the
+// definitions and reset() both come from this list.
+#define ZIB_SAVE_CONTEXT_STATE(X)   \
+    X(CharInfo*, charInfo, nullptr) \
+    X(BagMgr*, bagMgr, nullptr)     \
+    X(int, curSave_, 0)             \
+    X(int, multyAccount, 0)         \
+    X(std::string, accountId, {})   \
+    X(bool, isWaitingFlush_, false)
+
+#define ZIB_DEFINE_STATE(type, name, start) type SaveContext::name = start;
+ZIB_SAVE_CONTEXT_STATE(ZIB_DEFINE_STATE)
+#undef ZIB_DEFINE_STATE
+
 DataCenter* SaveContext::dataCenter = nullptr;
-BagMgr* SaveContext::bagMgr = nullptr;
-int SaveContext::curSave_ = 0;
-int SaveContext::multyAccount = 0;
-std::string SaveContext::accountId;
-bool SaveContext::isWaitingFlush_ = false;
 
 void SaveContext::reset() {
-    charInfo = nullptr;
-    bagMgr = nullptr;
-    curSave_ = 0;
-    multyAccount = 0;
-    accountId.clear();
-    isWaitingFlush_ = false;
+#define ZIB_RESET_STATE(type, name, start) name = start;
+    ZIB_SAVE_CONTEXT_STATE(ZIB_RESET_STATE)
+#undef ZIB_RESET_STATE
 }
 
 }  // namespace zib

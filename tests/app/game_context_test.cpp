@@ -23,6 +23,7 @@
 #include "gui/shield_layer.h"
 #include "gui/tips_ui_layer.h"
 #include "save/save_fixture.h"
+#include "save/user_key.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
 #include "world/plot_manager.h"
@@ -166,6 +167,63 @@ TEST(Archive, ASecondArchiveBuildsAfreshButKeepsTheGameScheduler) {
     run.app().step(3);
     EXPECT_EQ(calls - before, 3);
     game->unscheduleAll(node);
+}
+
+// Nothing one game leaves in the context reaches the next game of the
+// process: its account, archive, flags, configuration and the Java side's
+// answers are back at their starting values once its engine has ended.
+TEST(Archive, TheSecondGameOfAProcessStartsFromAFreshContext) {
+    {
+        AppRun first;
+        ASSERT_TRUE(first.toMenu(2));
+        GameContext::multyAccount = 1;
+        GameContext::accountId = "player_7";
+        GameContext::IMSI = 3;
+        GameContext::verifiedLevel = 2;
+        GameContext::checkVerfied = 1;
+        GameContext::versionDes = "v2.0";
+        GameContext::deviceVersion = "phone";
+        GameContext::curLevel_ = 101;
+        for (bool* flag :
+             {&GameContext::isPloting, &GameContext::isLockCamera, &GameContext::isStopMobMove,
+              &GameContext::isDelayCreateMob, &GameContext::isHideSkillBtns_,
+              &GameContext::isDieGuide, &GameContext::giftFlag, &GameContext::isDoubleMoney,
+              &GameContext::isIphoneX_, &GameContext::isWaitingFlush_})
+            *flag = true;
+        EXPECT_EQ(GameContext::curSave_, 2);
+        EXPECT_TRUE(GameContext::isInitSaveData_);
+        EXPECT_NE(GameContext::globalInfo, nullptr);
+        EXPECT_NE(GameContext::bagMgr, nullptr);
+    }
+
+    EXPECT_EQ(GameContext::curSave_, 0);
+    EXPECT_EQ(GameContext::multyAccount, 0);
+    EXPECT_EQ(GameContext::accountId, "");
+    EXPECT_EQ(GameContext::IMSI, 0);
+    EXPECT_EQ(GameContext::verifiedLevel, -1);
+    EXPECT_EQ(GameContext::checkVerfied, 0);
+    EXPECT_EQ(GameContext::versionDes, "");
+    EXPECT_EQ(GameContext::deviceVersion, "");
+    EXPECT_EQ(GameContext::curLevel_, 0);
+    for (bool flag :
+         {GameContext::isPloting, GameContext::isLockCamera, GameContext::isStopMobMove,
+          GameContext::isDelayCreateMob, GameContext::isHideSkillBtns_, GameContext::isDieGuide,
+          GameContext::giftFlag, GameContext::isDoubleMoney, GameContext::isIphoneX_,
+          GameContext::isWaitingFlush_, GameContext::isInitSaveData_, GameContext::isLoadingView})
+        EXPECT_FALSE(flag);
+    EXPECT_EQ(GameContext::globalInfo, nullptr);
+    EXPECT_EQ(GameContext::charInfo, nullptr);
+    EXPECT_EQ(GameContext::bagMgr, nullptr);
+    EXPECT_EQ(GameContext::petMgr, nullptr);
+    EXPECT_EQ(GameContext::curScene, nullptr);
+    EXPECT_EQ(GameContext::gameScheduler, nullptr);
+    EXPECT_NE(GameContext::dataCenter, nullptr) << "the save database lives for the process";
+
+    // The second game's archive 1 is a file of no account.
+    AppRun second;
+    ASSERT_TRUE(second.toMenu(1));
+    EXPECT_EQ(zib::DataCenter::getDBName(1), "ZibFight1.db");
+    EXPECT_EQ(zib::wrapUserkey("Gold", true, true), "Gold1");
 }
 
 TEST(Archive, AnArchiveThatCannotBeOpenedIsNotEnteredAndTheTitleShowsAnAlert) {

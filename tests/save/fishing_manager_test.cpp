@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "account/global_info.h"
-#include "hero/char_info.h"
 #include "app/game_context.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/platform/random.h"
+#include "hero/char_info.h"
 #include "items/bag_mgr.h"
 #include "meta/fishing_manager.h"
 #include "meta_tables.h"

@@ -50,12 +50,8 @@ AppRun::AppRun(eng_testing::HeadlessOptions options) : app_(options) {
     app_.engine().java().setJavaSide(java_);
     app_.onTeardown([] {
         GameContext::shutdown();
-        resetConfiguration();
-        // What the Java side's answers left in the process.
+        // What the Java side's answers left in the bridge.
         zib::PlatformInterface::forget();
-        GameContext::accountId.clear();
-        GameContext::IMSI = 0;
-        GameContext::verifiedLevel = -1;
     });
 }
 
