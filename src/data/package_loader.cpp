@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -329,8 +328,8 @@ eng::RefPtr<PackageLoader> PackageLoader::make(ResourceManager& store) {
 }
 
 void PackageLoader::waitForWorkers() const {
-    while (workers_.load(std::memory_order_acquire) > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return workers_.load(std::memory_order_acquire) == 0; });
 }
 
 void PackageLoader::init() {
@@ -924,7 +923,8 @@ void PackageLoader::loadSkeletonThread(SkeletonJob job) {
         // Everything this job holds goes before it counts itself done.
     }
     finishJob(key);
-    workers_.fetch_sub(1, std::memory_order_acq_rel);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (workers_.fetch_sub(1, std::memory_order_acq_rel) == 1) idle_.notify_all();
 }
 
 void PackageLoader::finishJob(const std::string& key) {
@@ -965,28 +965,6 @@ void PackageLoader::getEffectByProjectile(const std::string& projectile, int ret
     if (!data || data->type != 0 || data->sprite.empty() || !data_) return;
     data_->effectNames.insert(data->sprite);
     if (retention != 0) data_->effectCounts[data->sprite] = retention;
-}
-
-// --- Preload lists nothing calls ------------------------------------------------------
-
-void PackageLoader::loadUIPackage() {
-    for (const std::string& name : preloadNames(store_, 3)) genUIPackage(name);
-}
-
-void PackageLoader::loadEffectPackage() {
-    if (!data_) return;
-    for (const std::string& name : preloadNames(store_, 1)) data_->effectNames.insert(name);
-}
-
-void PackageLoader::loadMobPackage() {
-    if (!data_) return;
-    for (const std::string& name : preloadNames(store_, 2))
-        data_->mobSkeletons.push_back({name, -1});
-}
-
-void PackageLoader::loadReactorPackage() {
-    if (!data_) return;
-    for (const std::string& name : preloadNames(store_, 5)) data_->reactorSkeletons.push_back(name);
 }
 
 }  // namespace zib

@@ -157,7 +157,6 @@ public:
     // Starts a load with empty queues, for callers that fill them (the plot
     // player).
     void start();
-    void setLoadUpdateHandler(Handler handler) { updateHandler_ = std::move(handler); }
     // The handler stays set for later loads.
     void setLoadFinishHandler(Handler handler) { finishHandler_ = std::move(handler); }
     // Where startLoad and a battle's finish go instead of the game context's
@@ -213,14 +212,8 @@ public:
     // when not 0.
     void getEffectByProjectile(const std::string& projectile, int retention);
 
-    // Nothing calls these in this game.
+    // Nothing calls this in this game.
     void loadPlayerPackage() {}
-    // Preload lists 3 (UI sheets, opened now), 1 (effects), 2 (mobs) and 5
-    // (reactors) into the current load.
-    void loadUIPackage();
-    void loadEffectPackage();
-    void loadMobPackage();
-    void loadReactorPackage();
 
     int getState() const { return state_; }
     // Null when idle.
@@ -281,8 +274,10 @@ private:
     eng::RefPtr<LoaderData> data_;
     int state_ = IDLE;
     std::atomic<int> pending_{0};
-    // Skeleton jobs queued or running; the last thing a job touches.
+    // Skeleton jobs queued or running. A job counts itself down under mutex_
+    // as the last thing it does, and the last one signals idle_.
     std::atomic<int> workers_{0};
+    mutable std::condition_variable idle_;
     // The skeleton workers: a few threads kept until stop(), so a load does
     // not pay for starting a thread per skeleton.
     static constexpr size_t kWorkers = 2;
@@ -298,7 +293,6 @@ private:
     // starts after it; jobs then run on the caller).
     std::deque<SkeletonJob> jobs_;
     bool stopping_ = false;
-    Handler updateHandler_;
     Handler finishHandler_;
     EnterLoadingView enterLoadingView_;
     Callback endLoadingView_;
