@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <string_view>
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
@@ -219,146 +220,167 @@ int64_t DataCenter::getSaveInt64(const rapidjson::Value& object, const char* nam
 // --- Defaults ----------------------------------------------------------------------
 
 void DataCenter::buildDefaults(const std::string& key, SaveDoc& doc) {
-    Alloc& a = doc.GetAllocator();
-    Obj o(doc, a);
-    auto pieceList = [&](JVal& list) {
-        for (int i = 0; i < kBaguaSlotsPerTitle; ++i)
-            list.PushBack(baguaPieceValue(BaguaPieceRecord{}, doc), a);
+    // What a document holds when the archive has none: one entry per key of
+    // the account and the bags, and per part after the hero's prefix.
+    using Fill = void (*)(DataCenter & self, SaveDoc & doc, Obj & o);
+    static const std::map<std::string_view, Fill> kAccountDocs = {
+        {G_BASE,
+         [](DataCenter&, SaveDoc&, Obj& o) {
+             o.s("account", "0079")
+                 .i("timeStamp", nowSeconds())
+                 .s("nick", "YourName")
+                 .s("cash", "0")
+                 .i("energy", 150)
+                 .s("money", "5000")
+                 .i("levelProgress", 0)
+                 .i("maxCombo", 0)
+                 .i("startDay", 0)
+                 .i("giftGet", 0)
+                 .i("selected", 0)
+                 .s("achievePoint", "0")
+                 .i("HighScore", 0)
+                 .i("HighWaveNum", 0)
+                 .i("trialTimes", 15)
+                 .b("EffectOn", false);
+         }},
+        {G_SHOP, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("firstBuy"); }},
+        {G_ACHIEVE, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("achieveRecords"); }},
+        {G_GUIDE, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("guideRecords").i("endMark", 0); }},
+        {G_PLOT, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("plotRecords").i("endMark", 0); }},
+        {G_SCENE_FIRST_ENTER, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("records"); }},
+        {G_SPECIAL,
+         [](DataCenter&, SaveDoc& doc, Obj& o) {
+             JVal flags(rapidjson::kArrayType);
+             for (int i = 0; i < 5; ++i) flags.PushBack(false, doc.GetAllocator());
+             o.add("Specials", std::move(flags));
+         }},
+        {G_JUSTICE, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("records"); }},
+        {G_REWARD_SCENE,
+         [](DataCenter&, SaveDoc&, Obj& o) { o.arr("rewardScenes").i("endMark", 0); }},
+        {G_OPEN_CHAPTER,
+         [](DataCenter&, SaveDoc&, Obj& o) { o.arr("openChapters").i("endMark", 0); }},
+        {G_PET, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {G_LEVEL_RECORD, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("records"); }},
+        {G_CHAPTER_INFO, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("chRewards"); }},
+        {MYSTERY_SHOP,
+         [](DataCenter&, SaveDoc&, Obj& o) { o.arr("mysteryShopItems").i("time", 0); }},
+        {G_BAGUA, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {BAGUA,
+         [](DataCenter& self, SaveDoc& doc, Obj&) {
+             Alloc& a = doc.GetAllocator();
+             for (int n = 0; n < kBaguaTitles; ++n) {
+                 JVal list(rapidjson::kArrayType);
+                 for (int i = 0; i < kBaguaSlotsPerTitle; ++i)
+                     list.PushBack(self.baguaPieceValue(BaguaPieceRecord{}, doc), a);
+                 doc.AddMember(self.pooled("slots" + std::to_string(n)), list, a);
+             }
+         }},
+        {G_FORGE_SKILL, [](DataCenter&, SaveDoc&, Obj& o) { o.s("skillList", "0|0"); }},
+        // An empty object; tables are added by their first record.
+        {SIMPLES, [](DataCenter&, SaveDoc&, Obj&) {}},
+        {FISHING, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("fishingRods").arr("baits"); }},
+        {G_CARD_GIFT,
+         [](DataCenter&, SaveDoc&, Obj& o) { o.i("valid", 0).i("count", 0).i("time", 0); }},
+        {G_CONSUME_REC,
+         [](DataCenter&, SaveDoc&, Obj& o) {
+             o.s("iaprec", "0,0")
+                 .i("cashaddrec", 0)
+                 .i("cashminusrec", 0)
+                 .i("moneyaddrec", 0)
+                 .i("moneyminusrec", 0);
+         }},
+        {MAGIC_WEAPON, [](DataCenter&, SaveDoc&, Obj& o) { o.obj("records"); }},
+        {G_TRIAL_REC, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("trialRecord").i("endMark", 0); }},
+        {G_AD_GIFT,
+         [](DataCenter&, SaveDoc&, Obj& o) {
+             o.i("awardcount", 0)
+                 .i("refreshdayofaward", 0)
+                 .i("revivecount", 0)
+                 .i("refreshdayofrevive", 0);
+         }},
+        {G_AWARD_REC,
+         [](DataCenter&, SaveDoc&, Obj& o) { o.s("consume", "0").s("grow", "0").s("other", "0"); }},
+        {G_IAP_ORDER, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("orders"); }},
+        {G_BAG, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {G_BAG_EQUIP, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {G_BAG_DIAMOND, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {G_BAG_MAGIC, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+        {G_BAG_SPECAIL, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("slots"); }},
+    };
+    static const std::map<std::string_view, Fill> kHeroDocs = {
+        {CHAR_BASE,
+         [](DataCenter& self, SaveDoc&, Obj& o) {
+             const bool first = self.curJob == 0;
+             o.i("cid", 0)
+                 .s("cname", "")
+                 .s("ranktop", "0|0|0")
+                 .i("isLocked", first ? 0 : 1)
+                 .i("isActived", first ? 1 : 0)
+                 .s("level", "1")
+                 .s("exp", "0")
+                 .i("fashionId", 0)
+                 .i("weaponId", 101);
+             for (const char* prop :
+                  {"atk", "def", "maxHp", "crtRate", "lidao", "naili", "tizhi", "huixin"}) {
+                 o.s(prop, "0");
+             }
+         }},
+        {CHAR_SKILL,
+         [](DataCenter&, SaveDoc& doc, Obj& o) {
+             JVal skills(rapidjson::kArrayType);
+             for (int id : kDefaultOpenSkills) {
+                 JVal s(rapidjson::kObjectType);
+                 Obj(s, doc.GetAllocator()).i("id", id).i("lv", 1);
+                 skills.PushBack(s, doc.GetAllocator());
+             }
+             o.add("skills", std::move(skills)).obj("equipSkills");
+         }},
+        {CHAR_EQUIP,
+         [](DataCenter& self, SaveDoc& doc, Obj& o) {
+             const int job = self.curJob;
+             JVal slots(rapidjson::kArrayType);
+             for (int slot = 0; slot < kEquipSlots; ++slot) {
+                 JVal s(rapidjson::kObjectType);
+                 Obj so(s, doc.GetAllocator());
+                 so.i("level", 1);
+                 if (job >= 0 && job < 3 && BagMgr::DEFAULT_EQUIP[job][slot] > 0)
+                     so.i("id", BagMgr::DEFAULT_EQUIP[job][slot]);
+                 slots.PushBack(s, doc.GetAllocator());
+             }
+             o.add("slots", std::move(slots));
+         }},
+        {CHAR_MAGIC,
+         [](DataCenter&, SaveDoc& doc, Obj& o) {
+             JVal slots(rapidjson::kArrayType);
+             for (int i = 0; i < kMagicSlots; ++i)
+                 slots.PushBack(JVal(rapidjson::kObjectType), doc.GetAllocator());
+             o.add("slots", std::move(slots));
+         }},
+        {CHAR_LUNHUI,
+         [](DataCenter&, SaveDoc&, Obj& o) {
+             o.i("recorder", 1)
+                 .i("historytop", 1)
+                 .i("reset", 1)
+                 .i("saodang", 1)
+                 .i("refreshday", 1)
+                 .i("endMark", 0);
+         }},
+        {CHAR_NPC_BUFFS, [](DataCenter&, SaveDoc&, Obj& o) { o.arr("buffs"); }},
     };
 
-    if (key == G_BASE) {
-        o.s("account", "0079")
-            .i("timeStamp", nowSeconds())
-            .s("nick", "YourName")
-            .s("cash", "0")
-            .i("energy", 150)
-            .s("money", "5000")
-            .i("levelProgress", 0)
-            .i("maxCombo", 0)
-            .i("startDay", 0)
-            .i("giftGet", 0)
-            .i("selected", 0)
-            .s("achievePoint", "0")
-            .i("HighScore", 0)
-            .i("HighWaveNum", 0)
-            .i("trialTimes", 15)
-            .b("EffectOn", false);
-    } else if (key == G_SHOP) {
-        o.arr("firstBuy");
-    } else if (key == G_ACHIEVE) {
-        o.arr("achieveRecords");
-    } else if (key == G_GUIDE) {
-        o.arr("guideRecords").i("endMark", 0);
-    } else if (key == G_PLOT) {
-        o.arr("plotRecords").i("endMark", 0);
-    } else if (key == G_SCENE_FIRST_ENTER) {
-        o.arr("records");
-    } else if (key == G_SPECIAL) {
-        JVal flags(rapidjson::kArrayType);
-        for (int i = 0; i < 5; ++i) flags.PushBack(false, a);
-        o.add("Specials", std::move(flags));
-    } else if (key == G_JUSTICE) {
-        o.arr("records");
-    } else if (key == G_REWARD_SCENE) {
-        o.arr("rewardScenes").i("endMark", 0);
-    } else if (key == G_OPEN_CHAPTER) {
-        o.arr("openChapters").i("endMark", 0);
-    } else if (key == G_PET) {
-        o.arr("slots");
-    } else if (key == G_LEVEL_RECORD) {
-        o.arr("records");
-    } else if (key == G_CHAPTER_INFO) {
-        o.arr("chRewards");
-    } else if (key == MYSTERY_SHOP) {
-        o.arr("mysteryShopItems").i("time", 0);
-    } else if (key == G_BAGUA) {
-        o.arr("slots");
-    } else if (key == BAGUA) {
-        for (int n = 0; n < kBaguaTitles; ++n) {
-            JVal list(rapidjson::kArrayType);
-            pieceList(list);
-            doc.AddMember(pooled("slots" + std::to_string(n)), list, a);
-        }
-    } else if (key == G_FORGE_SKILL) {
-        o.s("skillList", "0|0");
-    } else if (key == SIMPLES) {
-        // An empty object; tables are added by their first record.
-    } else if (key == FISHING) {
-        o.arr("fishingRods").arr("baits");
-    } else if (key == G_CARD_GIFT) {
-        o.i("valid", 0).i("count", 0).i("time", 0);
-    } else if (key == G_CONSUME_REC) {
-        o.s("iaprec", "0,0")
-            .i("cashaddrec", 0)
-            .i("cashminusrec", 0)
-            .i("moneyaddrec", 0)
-            .i("moneyminusrec", 0);
-    } else if (key == MAGIC_WEAPON) {
-        o.obj("records");
-    } else if (key == G_TRIAL_REC) {
-        o.arr("trialRecord").i("endMark", 0);
-    } else if (key == G_AD_GIFT) {
-        o.i("awardcount", 0)
-            .i("refreshdayofaward", 0)
-            .i("revivecount", 0)
-            .i("refreshdayofrevive", 0);
-    } else if (key == G_AWARD_REC) {
-        o.s("consume", "0").s("grow", "0").s("other", "0");
-    } else if (key == G_IAP_ORDER) {
-        o.arr("orders");
-    } else if (key == G_BAG || key == G_BAG_EQUIP || key == G_BAG_DIAMOND || key == G_BAG_MAGIC ||
-               key == G_BAG_SPECAIL) {
-        o.arr("slots");
-    } else if (key == jobPrefix + CHAR_BASE) {
-        const bool first = curJob == 0;
-        o.i("cid", 0)
-            .s("cname", "")
-            .s("ranktop", "0|0|0")
-            .i("isLocked", first ? 0 : 1)
-            .i("isActived", first ? 1 : 0)
-            .s("level", "1")
-            .s("exp", "0")
-            .i("fashionId", 0)
-            .i("weaponId", 101);
-        for (const char* prop :
-             {"atk", "def", "maxHp", "crtRate", "lidao", "naili", "tizhi", "huixin"}) {
-            o.s(prop, "0");
-        }
-    } else if (key == jobPrefix + CHAR_SKILL) {
-        JVal skills(rapidjson::kArrayType);
-        for (int id : kDefaultOpenSkills) {
-            JVal s(rapidjson::kObjectType);
-            Obj(s, a).i("id", id).i("lv", 1);
-            skills.PushBack(s, a);
-        }
-        o.add("skills", std::move(skills)).obj("equipSkills");
-    } else if (key == jobPrefix + CHAR_EQUIP) {
-        JVal slots(rapidjson::kArrayType);
-        for (int slot = 0; slot < kEquipSlots; ++slot) {
-            JVal s(rapidjson::kObjectType);
-            Obj so(s, a);
-            so.i("level", 1);
-            if (curJob >= 0 && curJob < 3 && BagMgr::DEFAULT_EQUIP[curJob][slot] > 0)
-                so.i("id", BagMgr::DEFAULT_EQUIP[curJob][slot]);
-            slots.PushBack(s, a);
-        }
-        o.add("slots", std::move(slots));
-    } else if (key == jobPrefix + CHAR_MAGIC) {
-        JVal slots(rapidjson::kArrayType);
-        for (int i = 0; i < kMagicSlots; ++i) slots.PushBack(JVal(rapidjson::kObjectType), a);
-        o.add("slots", std::move(slots));
-    } else if (key == jobPrefix + CHAR_LUNHUI) {
-        o.i("recorder", 1)
-            .i("historytop", 1)
-            .i("reset", 1)
-            .i("saodang", 1)
-            .i("refreshday", 1)
-            .i("endMark", 0);
-    } else if (key == jobPrefix + CHAR_NPC_BUFFS) {
-        o.arr("buffs");
-    } else {
-        ENG_LOGW(kTag, "no default contents for \"%s\"; an empty document", key.c_str());
+    Obj o(doc, doc.GetAllocator());
+    if (auto it = kAccountDocs.find(key); it != kAccountDocs.end()) {
+        it->second(*this, doc, o);
+        return;
     }
+    if (key.starts_with(jobPrefix)) {
+        auto it = kHeroDocs.find(std::string_view(key).substr(jobPrefix.size()));
+        if (it != kHeroDocs.end()) {
+            it->second(*this, doc, o);
+            return;
+        }
+    }
+    ENG_LOGW(kTag, "no default contents for \"%s\"; an empty document", key.c_str());
 }
 
 // --- Shared element builders ---------------------------------------------------------
