@@ -27,9 +27,10 @@ constexpr int kSalesShadow = 5;
 constexpr int kReviveOffer = 4;
 constexpr int kReviveOfferTrial = 13;
 
-int64_t cellInt(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asInt64() : 0;
+// The store's rows ("ShopData"); a bad cell is logged once.
+CellReader& shopCells() {
+    static CellReader cells("ShopData");
+    return cells;
 }
 
 bool battleRunning() {
@@ -62,15 +63,15 @@ void GameContext::payCallBack(int storeId) {
     ConsumeManager* consume = ConsumeManager::instance();
     consume->addIAPRecorder(storeId);
     ShopMananger* shop = ShopMananger::getInstance();
-    const int64_t bonus = cellInt(row, "firstBuy");
+    const int64_t bonus = shopCells().int64Of(row, "firstBuy");
     const bool firstBuy = bonus > 0 && shop->isItemFirstBuy(storeId);
     ActionCaster* caster = ActionCaster::instance();
-    if (int64_t money = cellInt(row, "money"); money != 0) {
+    if (int64_t money = shopCells().int64Of(row, "money"); money != 0) {
         if (firstBuy) money += bonus;
         globalInfo->addMoney(money, storeId, false);
         caster->castPromptTips(languageText(kTextGold) + "x" + std::to_string(money));
     }
-    if (int64_t diamond = cellInt(row, "diamond"); diamond != 0) {
+    if (int64_t diamond = shopCells().int64Of(row, "diamond"); diamond != 0) {
         if (firstBuy) diamond += bonus;
         globalInfo->addCash(diamond, storeId, false);
         if (firstBuy)

@@ -143,6 +143,12 @@ int CellReader::intOf(const eng::ValueMap& row, std::string_view column) {
     return cell->asInt();
 }
 
+int64_t CellReader::int64Of(const eng::ValueMap& row, std::string_view column) {
+    const eng::Value* cell = row.find(column);
+    if (!cell || !numberCell(*cell, column)) return 0;
+    return cell->asInt64();
+}
+
 float CellReader::floatOf(const eng::ValueMap& row, std::string_view column) {
     const eng::Value* cell = row.find(column);
     if (!cell || !numberCell(*cell, column)) return 0.0f;

@@ -8,6 +8,7 @@
 // A table is a map from row id (decimal text) to row; a row maps column names
 // to values. Rows keep their document order. Missing tables, rows and columns
 // never fail: rows come back as the shared empty row, texts as "".
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -73,6 +74,7 @@ public:
     explicit CellReader(std::string table) : table_(std::move(table)) {}
 
     int intOf(const eng::ValueMap& row, std::string_view column);
+    int64_t int64Of(const eng::ValueMap& row, std::string_view column);
     float floatOf(const eng::ValueMap& row, std::string_view column);
     double doubleOf(const eng::ValueMap& row, std::string_view column);
     std::string textOf(const eng::ValueMap& row, std::string_view column);

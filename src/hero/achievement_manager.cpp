@@ -26,8 +26,10 @@ const eng::ValueMap& rowOf(int id) {
                                                           std::to_string(id));
 }
 
-int cellInt(const eng::ValueMap& row, const char* column) {
-    return row.at(column).asInt();
+// The achievement rows; a bad cell is logged once.
+CellReader& cells() {
+    static CellReader reader(AchievementManager::TABLE);
+    return reader;
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ bool Achievement::init(int type_, int mode_) {
     for (int id : AchievementManager::instance().idsOfType(type)) {
         AchieveData data;
         data.id = id;
-        data.target = cellInt(rowOf(id), "value");
+        data.target = cells().intOf(rowOf(id), "value");
         records[id] = data;
     }
     return true;
@@ -140,10 +142,10 @@ void AchievementManager::buildLists() {
     listsBuilt = true;
     for (const auto& [key, cell] : table) {
         const eng::ValueMap& row = cell.asValueMap();
-        const int id = cellInt(row, "id");
+        const int id = cells().intOf(row, "id");
         if (id == 0) continue;
-        idsBySmallType[cellInt(row, "smallType")].push_back(id);
-        idsByBigType[cellInt(row, "type")].push_back(id);
+        idsBySmallType[cells().intOf(row, "smallType")].push_back(id);
+        idsByBigType[cells().intOf(row, "type")].push_back(id);
     }
     for (auto& [type, ids] : idsBySmallType) std::sort(ids.begin(), ids.end());
     bigTypeCount = static_cast<int>(idsByBigType.size());
@@ -174,12 +176,12 @@ void AchievementManager::loadDataBaseInfo() {
                 const int id = DataCenter::getSaveInt(saved, "id");
                 const eng::ValueMap& row = rowOf(id);
                 if (row.empty()) continue;
-                AchieveData* data = getAchieveData(cellInt(row, "smallType"), id);
+                AchieveData* data = getAchieveData(cells().intOf(row, "smallType"), id);
                 if (!data) continue;
                 data->reward = DataCenter::getSaveInt(saved, "reward");
                 data->value = DataCenter::getSaveInt(saved, "value");
                 if (data->reward == 1) {
-                    achievePoint += cellInt(row, "point");
+                    achievePoint += cells().intOf(row, "point");
                     ++reachedCount;
                 } else if (data->value >= data->target) {
                     ++reachedCount;
@@ -218,7 +220,7 @@ AchieveData* AchievementManager::getAchieveData(int type, int id) {
 AchieveData* AchievementManager::getAchieveData(int id) {
     const eng::ValueMap& row = rowOf(id);
     if (row.empty()) return nullptr;
-    return getAchieveData(cellInt(row, "smallType"), id);
+    return getAchieveData(cells().intOf(row, "smallType"), id);
 }
 
 bool AchievementManager::isReachOption(int type) const {
@@ -254,7 +256,7 @@ void AchievementManager::reachAchieveOption(int type, int id) {
 bool AchievementManager::getAchieveReward(int id) {
     const eng::ValueMap& row = rowOf(id);
     if (row.empty()) return false;
-    const int type = cellInt(row, "smallType");
+    const int type = cells().intOf(row, "smallType");
     AchieveData* data = getAchieveData(type, id);
     // A double tap or a screen that lags behind must not pay twice, and an
     // achievement pays only once it is reached.
@@ -263,9 +265,9 @@ bool AchievementManager::getAchieveReward(int id) {
         return false;
     }
     GlobalInfo* account = GameContext::globalInfo;
-    const int item = cellInt(row, "item");
-    const int gold = cellInt(row, "gold");
-    const int cash = cellInt(row, "diamond");
+    const int item = cells().intOf(row, "item");
+    const int gold = cells().intOf(row, "gold");
+    const int cash = cells().intOf(row, "diamond");
     if (!account && (gold > 0 || cash > 0)) {
         ENG_LOGW(kTag, "reward %d refused: no account", id);
         return false;
@@ -276,12 +278,12 @@ bool AchievementManager::getAchieveReward(int id) {
     }
     if (gold > 0) account->addMoney(gold, REASON_GOLD, true);
     if (cash > 0) account->addCash(cash, REASON_CASH, true);
-    const int point = cellInt(row, "point");
+    const int point = cells().intOf(row, "point");
     if (point > 0) {
         achievePoint += point;
         if (account) account->setAchievePoint(achievePoint);
     }
-    const int exp = cellInt(row, "exp");
+    const int exp = cells().intOf(row, "exp");
     if (exp > 0 && GameContext::charInfo) GameContext::charInfo->addExp(exp, true);
     data->reward = 1;
     DataCenter::instance()->setAchieve({{id, *data}});

@@ -22,12 +22,20 @@ namespace zib {
 
 namespace item_row {
 
+namespace {
+// The rows of every item table; a bad cell is logged once.
+CellReader& cells() {
+    static CellReader reader("item rows");
+    return reader;
+}
+}  // namespace
+
 int intOf(const eng::ValueMap& row, const char* column) {
-    return row.at(column).asInt();
+    return cells().intOf(row, column);
 }
 
 std::string textOf(const eng::ValueMap& row, const char* column) {
-    return row.at(column).asString();
+    return cells().textOf(row, column);
 }
 
 }  // namespace item_row

@@ -149,8 +149,9 @@ private:
     const eng::ValueMap* data = nullptr;
 };
 
-// Reads of a template row the item classes share: a missing column reads 0
-// or "".
+// Reads of a template row the item classes and item use share: a missing
+// column reads 0 or ""; a cell of the wrong kind reads the same and is logged
+// once per column (CellReader).
 namespace item_row {
 int intOf(const eng::ValueMap& row, const char* column);
 std::string textOf(const eng::ValueMap& row, const char* column);

@@ -25,9 +25,10 @@ bool parseInt(std::string_view text, int* out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-int intCell(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asInt() : 0;
+// The gift rows; a bad cell is logged once.
+zib::CellReader& giftCells() {
+    static zib::CellReader reader("GiftData");
+    return reader;
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ void CodeGift::onGetGift(int code, const std::string& body) {
     for (const Entry& e : entries) {
         const eng::ValueMap& row = reader->getTemplateById("GiftData", std::to_string(e.giftId));
         if (row.empty()) continue;  // skipped below, as a gift that is no more
-        int kind = intCell(row, "type");
+        int kind = giftCells().intOf(row, "type");
         if (kind != KIND_ITEM && kind != KIND_PACK) {
             ENG_LOGW(kTag, "a gift reply naming gift %d of unknown kind %d was refused", e.giftId,
                      kind);
@@ -159,8 +160,8 @@ void CodeGift::onGetGift(int code, const std::string& body) {
             ENG_LOGD(kTag, "gift %d has no row; skipped", e.giftId);
             continue;
         }
-        if (intCell(row, "type") == KIND_ITEM) {
-            int itemId = intCell(row, "itemId");
+        if (giftCells().intOf(row, "type") == KIND_ITEM) {
+            int itemId = giftCells().intOf(row, "itemId");
             if (!zib::BagMgr::instance()->canAddItem(itemId, e.count)) continue;
             if (zib::BagMgr::instance()->addItem(itemId, e.count, -1, true) == 0) continue;
             const eng::ValueMap& item = reader->getItemDataById(itemId);

@@ -39,10 +39,6 @@ constexpr int TEXT_BOTH_FULL = 527;
 // The achievement kind of skill books read.
 constexpr int ACHIEVE_SKILL_BOOK = 2;
 
-int intOf(const eng::ValueMap& row, const char* column) {
-    return row.at(column).asInt();
-}
-
 }  // namespace
 
 bool ItemUseManager::useItem(int itemId, int count, ItemUser* user, ItemUser* target) {
@@ -51,7 +47,7 @@ bool ItemUseManager::useItem(int itemId, int count, ItemUser* user, ItemUser* ta
 
 bool ItemUseManager::useItem(const eng::ValueMap& row, int count, ItemUser* user, ItemUser* target,
                              int promptId) {
-    switch (Item::getBigType(intOf(row, "id"))) {
+    switch (Item::getBigType(item_row::intOf(row, "id"))) {
         case ITEM_MAGIC:
             return useMagicItem(row, user, target, true);
         case ITEM_NORMAL:
@@ -64,13 +60,13 @@ bool ItemUseManager::useItem(const eng::ValueMap& row, int count, ItemUser* user
 bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser* /*user*/,
                                    ItemUser* /*target*/, int promptId) {
     GlobalInfo* account = GameContext::globalInfo;
-    const int value = intOf(row, "value");
+    const int value = item_row::intOf(row, "value");
     const std::string name = row.at("name").asString();
-    switch (intOf(row, "type")) {
+    switch (item_row::intOf(row, "type")) {
         case TYPE_GOLD:
         case TYPE_DIAMONDS: {
             if (!account || count < 0) return false;
-            bool gold = intOf(row, "type") == TYPE_GOLD;
+            bool gold = item_row::intOf(row, "type") == TYPE_GOLD;
             if (promptId != -1) {
                 addLanguagePrompt(promptId,
                                   {{"name", languageText(gold ? TEXT_GOLD : TEXT_DIAMONDS)},
@@ -103,7 +99,7 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
             return true;
         }
         case TYPE_MW_PIECE:
-            MagicWeaponManager::instance()->addMagicWeaponPiece(intOf(row, "id"));
+            MagicWeaponManager::instance()->addMagicWeaponPiece(item_row::intOf(row, "id"));
             return true;
         case TYPE_TRIAL_TICKETS:
             if (!account) return false;
@@ -132,16 +128,16 @@ bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
     // spent.
     CharInfo* hero = GameContext::charInfo;
     if (!hero) {
-        ENG_LOGW(kTag, "skill book %d: no hero is selected; not read", intOf(row, "id"));
+        ENG_LOGW(kTag, "skill book %d: no hero is selected; not read", item_row::intOf(row, "id"));
         return false;
     }
     // A skill the hero knows already counts as learned; one the content
     // lacks refuses the book.
     for (const char* column : {"skill1", "skill2"}) {
-        int skill = intOf(row, column);
+        int skill = item_row::intOf(row, column);
         if (skill != 0 && !hero->learnSkill(skill)) return false;
     }
-    if (intOf(row, "id") == 1) hero->autoEquipSkill(intOf(row, "skill1"));
+    if (item_row::intOf(row, "id") == 1) hero->autoEquipSkill(item_row::intOf(row, "skill1"));
     AchievementManager::instance().update(ACHIEVE_SKILL_BOOK, 1);
     castLanguageTip(TEXT_BOOK, {{"name", row.at("name").asString()}});
     return true;
@@ -150,12 +146,12 @@ bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
 bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, ItemUser* target,
                                   bool saveSlots) {
     bool used = false;
-    switch (intOf(row, "type")) {
+    switch (item_row::intOf(row, "type")) {
         case MAGIC_POTION: {
             if (!target) target = user;
             if (!target) return false;
-            const int hp = intOf(row, "hpAddPct");
-            const int mp = intOf(row, "magicAddPct");
+            const int hp = item_row::intOf(row, "hpAddPct");
+            const int mp = item_row::intOf(row, "magicAddPct");
             bool hpFull = false;
             bool healed = false;
             if (hp >= 1) {
@@ -195,7 +191,7 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
             break;
         }
         case MAGIC_SKILL: {
-            int skill = intOf(row, "skill");
+            int skill = item_row::intOf(row, "skill");
             if (!user || !user->isHero() || !user->canTurn() || user->getState() == 2 || skill == 0)
                 return false;
             user->enterSkillState(skill);

@@ -57,14 +57,10 @@ const eng::ValueMap& shopRow(int storeId) {
     return TemplateReader::getInstance()->getTemplateById("ShopData", std::to_string(storeId));
 }
 
-int64_t cellInt(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asInt64() : 0;
-}
-
-std::string cellText(const eng::ValueMap& row, const char* column) {
-    const eng::Value* v = row.find(column);
-    return v ? v->asString() : std::string();
+// The store's rows ("ShopData"); a bad cell is logged once.
+CellReader& shopCells() {
+    static CellReader cells("ShopData");
+    return cells;
 }
 
 bool orderCheckOn() {
@@ -72,7 +68,8 @@ bool orderCheckOn() {
 }
 
 void chargeSuccess(int storeId, const std::string& orderId) {
-    if (cellInt(shopRow(storeId), "cost") > 0) tdga::VirtualCurrency::onChargeSuccess(orderId);
+    if (shopCells().int64Of(shopRow(storeId), "cost") > 0)
+        tdga::VirtualCurrency::onChargeSuccess(orderId);
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ void PlatformInterface::doPay(int storeId) {
     if (GameContext::channelDes != kChannelPlorn && currPayItemId_ != -1) return;
     const eng::ValueMap& row = shopRow(storeId);
     if (row.empty()) return;
-    const int64_t cost64 = cellInt(row, "cost");
+    const int64_t cost64 = shopCells().int64Of(row, "cost");
     if (cost64 < 1 || cost64 > INT32_MAX) return;
     const int cost = static_cast<int>(cost64);
     if (!GameContext::checkVerfiedPay(cost)) return;
@@ -131,8 +128,8 @@ void PlatformInterface::doPay(int storeId) {
     if (orderId.empty()) return;
     currPayItemId_ = storeId;
     currPayOrderId_ = orderId;
-    const std::string payCode = cellText(row, "payCode");
-    const std::string name = cellText(row, "name");
+    const std::string payCode = shopCells().textOf(row, "payCode");
+    const std::string name = shopCells().textOf(row, "name");
     if (orderCheckOn()) {
         iapOrder(orderId, payCode, name, cost, storeId);
     } else {
@@ -141,7 +138,8 @@ void PlatformInterface::doPay(int storeId) {
     }
     if (deviceId_.empty()) deviceId_ = tdga::Analytics::deviceId();
     tdga::VirtualCurrency::onChargeRequest(orderId, name, static_cast<double>(cost), "CNY",
-                                           static_cast<double>(cellInt(row, "diamond")), "DEFAULT");
+                                           static_cast<double>(shopCells().int64Of(row, "diamond")),
+                                           "DEFAULT");
 }
 
 void PlatformInterface::settle(int result, const std::string& orderId, int storeId) {

@@ -195,7 +195,8 @@ TEST(CellReader, WrongKindsReadAsEmptyWithOneLogLinePerColumn) {
                                  {"speed", "1.5"},
                                  {"blank", ""},
                                  {"flag", true},
-                                 {"count", 3.9}});
+                                 {"count", 3.9},
+                                 {"gold", "5000000000"}});
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(cells.intOf(r, "hp"), 0);
         EXPECT_EQ(cells.textOf(r, "icon"), "");
@@ -208,6 +209,9 @@ TEST(CellReader, WrongKindsReadAsEmptyWithOneLogLinePerColumn) {
         EXPECT_EQ(cells.textOf(r, "count"), "3.9");
         EXPECT_EQ(cells.intOf(r, "missing"), 0);
         EXPECT_EQ(cells.textOf(r, "missing"), "");
+        EXPECT_EQ(cells.int64Of(r, "gold"), 5000000000);
+        EXPECT_EQ(cells.int64Of(r, "hp"), 0);
+        EXPECT_EQ(cells.int64Of(r, "missing"), 0);
     }
     EXPECT_TRUE(zib::CellReader::isNull(r, "missing"));
     EXPECT_FALSE(zib::CellReader::isNull(r, "blank"));
