@@ -18,6 +18,7 @@
 #include "save/data_center.h"
 #include "save/user_key.h"
 #include "sdk/tdga.h"
+#include "util/utils.h"
 
 namespace zib {
 
@@ -90,12 +91,6 @@ int64_t readInt64(const JVal& object, const char* name) {
 // "name" when present, else def.
 int readIntOr(const JVal& object, const char* name, int def) {
     return has(object, name) ? DataCenter::getSaveInt(object, name) : def;
-}
-
-int clampToInt(int64_t v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
 }
 
 // The key of a level at a difficulty; false when it does not fit an int.

@@ -1,26 +1,19 @@
 #include "data/prop_data.h"
 
 #include "data/template_reader.h"
-
-#include <limits>
+#include "util/utils.h"
 
 namespace zib {
 
 namespace {
 
-// Sums and products are kept inside 32 bits: a runaway content value must not
-// turn a hero's attack negative.
-int32_t clamp32(int64_t v) {
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v < kMin ? kMin : (v > kMax ? kMax : v));
-}
-
+// Sums and products are kept inside 32 bits (clampToInt): a runaway content
+// value must not turn a hero's attack negative.
 int32_t add(int32_t a, int32_t b) {
-    return clamp32(int64_t{a} + b);
+    return clampToInt(int64_t{a} + b);
 }
 int32_t mul(int32_t a, int64_t n) {
-    return clamp32(int64_t{a} * n);
+    return clampToInt(int64_t{a} * n);
 }
 
 }  // namespace
@@ -67,7 +60,7 @@ int PropData::calculate() {
     def = add(def, mul(naili, 6));
     maxHp = add(maxHp, mul(tizhi, 30));
     crtRate = add(crtRate, huixin);
-    power = clamp32(2 * (int64_t{atk} + 2 * int64_t{def}) + maxHp + 20 * int64_t{crtRate});
+    power = clampToInt(2 * (int64_t{atk} + 2 * int64_t{def}) + maxHp + 20 * int64_t{crtRate});
     return power;
 }
 

@@ -12,6 +12,7 @@
 #include "hero/equip_rules.h"
 #include "items/bag_mgr.h"
 #include "save/data_center.h"
+#include "util/utils.h"
 
 namespace zib {
 
@@ -64,7 +65,7 @@ bool Achievement::isComplete(const AchieveData& data) const {
 }
 
 bool Achievement::updateData(AchieveData& data, int64_t amount) {
-    const int clamped = static_cast<int>(std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX));
+    const int clamped = clampToInt(amount);
     switch (mode) {
         case MODE_MAX:
             if (clamped <= data.value) return false;
@@ -75,9 +76,7 @@ bool Achievement::updateData(AchieveData& data, int64_t amount) {
             data.value = clamped;
             return true;
         default: {
-            const int64_t sum =
-                std::clamp<int64_t>(int64_t{data.value} + clamped, INT32_MIN, INT32_MAX);
-            data.value = static_cast<int>(sum);
+            data.value = clampToInt(int64_t{data.value} + clamped);
             return true;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include <rapidjson/document.h>
 
@@ -49,11 +48,6 @@ const rapidjson::Value* slotsOf(const SaveDoc* doc) {
     if (!doc) return nullptr;
     const rapidjson::Value* slots = memberOf(*doc, "slots");
     return slots && slots->IsArray() ? slots : nullptr;
-}
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A floating prompt on the shared feedback layer.

@@ -6,6 +6,7 @@
 
 #include "data/equip_data.h"
 #include "data/resource_manager.h"
+#include "util/utils.h"
 
 namespace zib {
 
@@ -36,8 +37,7 @@ PropData gemProp(const eng::ValueMap& row) {
 // steps x gain, kept in the int range (a stored level may be anything).
 int32_t times(int64_t steps, int gain) {
     const int64_t v = steps * gain;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return clampToInt(v);
 }
 
 PropData gemStrengthProp(const eng::ValueMap& row, int level) {

@@ -1,13 +1,13 @@
 #include "items/slot_list.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "items/bag_mgr.h"
 #include "items/item_factory.h"
+#include "util/utils.h"
 
 namespace zib {
 
@@ -18,11 +18,6 @@ const char* const kTag = "bag";
 bool holds(const Slot* slot, int id) {
     const Item* item = slot ? slot->getItem() : nullptr;
     return item && item->getId() == id;
-}
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "save/data_center.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
+#include "util/utils.h"
 
 namespace zib {
 
@@ -94,8 +95,7 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser
         case TYPE_MW_POINTS: {
             if (!account) return false;
             int64_t points = static_cast<int64_t>(value) * count;
-            account->addMagicWeaponScore(
-                static_cast<int>(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX)));
+            account->addMagicWeaponScore(clampToInt(points));
             return true;
         }
         case TYPE_MW_PIECE:

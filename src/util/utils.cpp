@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -115,6 +116,11 @@ int strLength(const std::string& text) {
 }
 
 // --- Numbers ---------------------------------------------------------------
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 int to_int(const std::string& text) {
     IntSpan span = scanInt(text);

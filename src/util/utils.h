@@ -50,6 +50,8 @@ int strLength(const std::string& text);
 int to_int(const std::string& text);
 float to_float(const std::string& text);
 unsigned long to_ulong(const std::string& text);
+// A 64-bit value kept in the int range (the nearest end when outside it).
+int clampToInt(int64_t value);
 
 // Decimal text of an integer; a real in the stream's default form (at most
 // six significant digits, no trailing zeros: 1.25 -> "1.25", 2.0 -> "2"); a

@@ -132,6 +132,16 @@ TEST(ToNumber, ReadsTheLeadingNumberLikeATextStream) {
     };
     for (const IntCase& c : ints) EXPECT_EQ(zib::to_int(c.text), c.value) << c.text;
 
+    // 64-bit values kept in the int range.
+    const std::pair<int64_t, int> clamped[] = {{0, 0},
+                                               {-5, -5},
+                                               {INT_MAX, INT_MAX},
+                                               {int64_t{INT_MAX} + 1, INT_MAX},
+                                               {int64_t{INT_MIN} - 1, INT_MIN},
+                                               {INT64_MAX, INT_MAX},
+                                               {INT64_MIN, INT_MIN}};
+    for (auto [value, expected] : clamped) EXPECT_EQ(zib::clampToInt(value), expected) << value;
+
     struct FloatCase {
         std::string text;
         float value;
