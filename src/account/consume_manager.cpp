@@ -14,6 +14,7 @@
 #include "items/item.h"
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 
@@ -58,12 +59,6 @@ void storeTotal(const char* name, int64_t value) {
         doc->AddMember(rapidjson::StringRef(name), rapidjson::Value(value), doc->GetAllocator());
     }
     dc->setDirty(DataCenter::G_CONSUME_REC, true);
-}
-
-std::string textMember(const rapidjson::Value& object, const char* name) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsString()) return {};
-    return it->value.GetString();
 }
 
 // The record's entries "storeId,time"; entries that are not two parts are
@@ -120,7 +115,7 @@ void ConsumeManager::init() {
     reset();
     DataCenter* dc = DataCenter::instance();
     if (const SaveDoc* doc = dc->getCacheDoc(DataCenter::G_CONSUME_REC)) {
-        const std::string rec = textMember(*doc, "iaprec");
+        const std::string rec = jsonText(*doc, "iaprec");
         if (!rec.empty()) iaprec = rec;
         cashAdd = readTotal(*doc, "cashaddrec");
         cashMinus = readTotal(*doc, "cashminusrec");
@@ -135,9 +130,9 @@ void ConsumeManager::init() {
     for (const auto& e : list->value.GetArray()) {
         if (!e.IsObject()) continue;
         auto order = std::make_shared<IAPOrderData>();
-        order->orderNO = textMember(e, "orderNO");
-        order->shopID = textMember(e, "shopID");
-        order->payCode = textMember(e, "payCode");
+        order->orderNO = jsonText(e, "orderNO");
+        order->shopID = jsonText(e, "shopID");
+        order->payCode = jsonText(e, "payCode");
         if (order->orderNO.empty()) {
             ENG_LOGW(kTag, "a stored order without an order id is skipped");
             continue;

@@ -16,6 +16,7 @@
 #include "hero/char_info.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "save/user_key.h"
 #include "sdk/tdga.h"
 #include "util/utils.h"
@@ -55,19 +56,13 @@ std::string shopName(int storeId) {
     return name ? name->asString() : std::string();
 }
 
-const JVal* member(const JVal& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
 bool has(const JVal& object, const char* name) {
-    return member(object, name) != nullptr;
+    return jsonMember(object, name) != nullptr;
 }
 
 // A member that holds a switch: a bool, or a number that is not 0.
 bool readBool(const JVal& object, const char* name) {
-    const JVal* v = member(object, name);
+    const JVal* v = jsonMember(object, name);
     if (!v) return false;
     if (v->IsBool()) return v->GetBool();
     if (v->IsNumber()) return v->GetDouble() != 0.0;
@@ -75,7 +70,7 @@ bool readBool(const JVal& object, const char* name) {
 }
 
 std::string readText(const JVal& object, const char* name) {
-    const JVal* v = member(object, name);
+    const JVal* v = jsonMember(object, name);
     if (!v) return {};
     if (v->IsString()) return std::string(v->GetString(), v->GetStringLength());
     if (v->IsInt64()) return std::to_string(v->GetInt64());
@@ -83,7 +78,7 @@ std::string readText(const JVal& object, const char* name) {
 }
 
 int64_t readInt64(const JVal& object, const char* name) {
-    const JVal* v = member(object, name);
+    const JVal* v = jsonMember(object, name);
     if (v && v->IsInt64()) return v->GetInt64();
     return DataCenter::getSaveInt(object, name);
 }
@@ -275,7 +270,7 @@ bool GlobalInfo::init() {
 void GlobalInfo::loadLevelRecords() {
     levelRecords.clear();
     const SaveDoc* doc = dataCenter()->getCacheDoc(DataCenter::G_LEVEL_RECORD);
-    const JVal* list = doc ? member(*doc, "records") : nullptr;
+    const JVal* list = doc ? jsonMember(*doc, "records") : nullptr;
     if (!list || !list->IsArray()) return;
     for (const JVal& e : list->GetArray()) {
         if (!e.IsObject()) continue;
@@ -283,7 +278,7 @@ void GlobalInfo::loadLevelRecords() {
         record.id = DataCenter::getSaveInt(e, "id");
         record.grade = DataCenter::getSaveInt(e, "grade");
         record.score = DataCenter::getSaveInt(e, "score");
-        const JVal* time = member(e, "time");
+        const JVal* time = jsonMember(e, "time");
         record.time = time && time->IsNumber() ? static_cast<float>(time->GetDouble()) : 0.0f;
         // The first record of an id is the one kept.
         levelRecords.emplace(record.id, record);
@@ -294,7 +289,7 @@ void GlobalInfo::loadIdSet(const char* docKey, const char* listName, const char*
                            std::set<int>& out) {
     out.clear();
     const SaveDoc* doc = dataCenter()->getCacheDoc(docKey);
-    const JVal* list = doc ? member(*doc, listName) : nullptr;
+    const JVal* list = doc ? jsonMember(*doc, listName) : nullptr;
     if (!list || !list->IsArray()) return;
     for (const JVal& e : list->GetArray()) {
         if (e.IsObject()) out.insert(DataCenter::getSaveInt(e, idName));

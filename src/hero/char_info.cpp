@@ -28,6 +28,7 @@
 #include "meta/trial_manager.h"
 #include "platform/ad_gift_manager.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "save/user_key.h"
 #include "sdk/tdga.h"
 #include "unit/magic_weapon_manager.h"
@@ -52,13 +53,6 @@ const eng::ValueMap& profRow(int level) {
 
 int memberInt(const rapidjson::Value& object, const char* name) {
     return DataCenter::getSaveInt(object, name);
-}
-
-std::string memberText(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return {};
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsString()) return {};
-    return it->value.GetString();
 }
 
 std::vector<std::string_view> splitBars(std::string_view text) {
@@ -114,8 +108,8 @@ bool CharInfo::init(int job_) {
         return false;
     }
     cid_ = memberInt(*base, "cid");
-    cname_ = memberText(*base, "cname");
-    const std::string rankTopText = memberText(*base, "ranktop");
+    cname_ = jsonText(*base, "cname");
+    const std::string rankTopText = jsonText(*base, "ranktop");
     isActived = memberInt(*base, "isActived");
     level = std::clamp(memberInt(*base, "level"), 1, MAX_LEVEL);
     exp = std::max(0, memberInt(*base, "exp"));
@@ -569,7 +563,7 @@ bool CharInfo::hasForgeSkill(const std::string& id) const {
     if (id.empty()) return false;
     const SaveDoc* doc = dc()->getCacheDoc(DataCenter::G_FORGE_SKILL);
     if (!doc) return false;
-    const std::string list = memberText(*doc, "skillList");
+    const std::string list = jsonText(*doc, "skillList");
     for (std::string_view part : splitBars(list)) {
         if (part == id) return true;
     }

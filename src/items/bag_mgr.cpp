@@ -19,6 +19,7 @@
 #include "items/item_factory.h"
 #include "meta/item_use_manager.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -37,16 +38,10 @@ BagMgr*& sharedInstance() {
     return mgr;
 }
 
-const rapidjson::Value* memberOf(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
 // The "slots" array of a cached document, or null.
 const rapidjson::Value* slotsOf(const SaveDoc* doc) {
     if (!doc) return nullptr;
-    const rapidjson::Value* slots = memberOf(*doc, "slots");
+    const rapidjson::Value* slots = jsonMember(*doc, "slots");
     return slots && slots->IsArray() ? slots : nullptr;
 }
 
@@ -104,8 +99,8 @@ void BagMgr::initBag() {
                     ENG_LOGW(kTag, "%s: item %d belongs to another bag; dropped", key, id);
                     continue;
                 }
-                const rapidjson::Value* json = memberOf(e, "equipData");
-                if (!json) json = memberOf(e, "diamondData");
+                const rapidjson::Value* json = jsonMember(e, "equipData");
+                if (!json) json = jsonMember(e, "diamondData");
                 Item* item = ItemFactory::make(id, json, "");
                 if (!item) {
                     ENG_LOGW(kTag, "%s: item %d cannot be built; dropped", key, id);
@@ -142,15 +137,15 @@ void BagMgr::initEquip() {
         EquipItem* item = nullptr;
         int level = 1;
         if (e) {
-            if (memberOf(*e, "id")) {
+            if (jsonMember(*e, "id")) {
                 const int id = DataCenter::getSaveInt(*e, "id");
                 if (Item::getBigType(id) == ITEM_EQUIP) {
-                    item = ItemFactory::makeEquip(id, memberOf(*e, "equipData"), "");
+                    item = ItemFactory::makeEquip(id, jsonMember(*e, "equipData"), "");
                 } else {
                     ENG_LOGW(kTag, "worn position %d: item %d is no equipment; empty", i, id);
                 }
             }
-            const rapidjson::Value* lv = memberOf(*e, "level");
+            const rapidjson::Value* lv = jsonMember(*e, "level");
             if (lv && !lv->IsNull()) level = std::max(1, DataCenter::getSaveInt(*e, "level"));
         }
         EquipSlot* slot = EquipSlot::create(item);
@@ -169,7 +164,7 @@ void BagMgr::initMagic() {
                                         : nullptr;
         MagicItem* item = nullptr;
         int num = 0;
-        if (e && memberOf(*e, "id")) {
+        if (e && jsonMember(*e, "id")) {
             const int id = DataCenter::getSaveInt(*e, "id");
             num = DataCenter::getSaveInt(*e, "num");
             if (Item::getBigType(id) != ITEM_MAGIC) {

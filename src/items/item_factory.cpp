@@ -10,6 +10,7 @@
 #include "items/equip_item.h"
 #include "items/magic_item.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -18,10 +19,9 @@ namespace {
 
 const char* const kTag = "bag";
 
-const rapidjson::Value* memberOf(const rapidjson::Value* object, const std::string& name) {
-    if (!object || !object->IsObject()) return nullptr;
-    auto it = object->FindMember(rapidjson::StringRef(name.data(), name.size()));
-    return it == object->MemberEnd() ? nullptr : &it->value;
+// The member of the equipment's data, which may be missing.
+const rapidjson::Value* memberOf(const rapidjson::Value* object, std::string_view name) {
+    return object ? jsonMember(*object, name) : nullptr;
 }
 
 // "id|level|exp"; missing parts read as 0.

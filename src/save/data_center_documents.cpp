@@ -16,6 +16,7 @@
 #include "meta/justice_manager.h"
 #include "platform/platform_interface.h"
 #include "save/data_center.h"
+#include "save/json_text.h"
 #include "save/save_context.h"
 
 namespace zib {
@@ -74,18 +75,6 @@ private:
     Alloc& a_;
 };
 
-JVal* member(JVal& obj, const char* name) {
-    if (!obj.IsObject()) return nullptr;
-    auto it = obj.FindMember(name);
-    return it == obj.MemberEnd() ? nullptr : &it->value;
-}
-
-JVal* member(JVal& obj, const std::string& name) {
-    if (!obj.IsObject()) return nullptr;
-    auto it = obj.FindMember(rapidjson::StringRef(name.data(), name.size()));
-    return it == obj.MemberEnd() ? nullptr : &it->value;
-}
-
 // A number member as an int; 0 when missing or of another type.
 int readInt(const JVal* v) {
     if (!v) return 0;
@@ -106,21 +95,21 @@ int readInt(const JVal* v) {
 }
 
 int readInt(JVal& obj, const char* name) {
-    return readInt(member(obj, name));
+    return readInt(jsonMember(obj, name));
 }
 
 bool hasId(JVal& record, const char* idName, int id) {
-    return record.IsObject() && member(record, idName) && readInt(record, idName) == id;
+    return record.IsObject() && jsonMember(record, idName) && readInt(record, idName) == id;
 }
 
 // The array member of doc, added when missing; null (and one log line) when
 // the member holds something else.
 JVal* arrayMember(SaveDoc& doc, const char* name, const char* docKey) {
     if (!doc.IsObject()) return nullptr;
-    JVal* v = member(doc, name);
+    JVal* v = jsonMember(doc, name);
     if (!v) {
         doc.AddMember(lit(name), JVal(rapidjson::kArrayType), doc.GetAllocator());
-        return member(doc, name);
+        return jsonMember(doc, name);
     }
     if (!v->IsArray()) {
         ENG_LOGW(kTag, "\"%s\" \"%s\" is not a list; left as it is", docKey, name);
@@ -131,10 +120,10 @@ JVal* arrayMember(SaveDoc& doc, const char* name, const char* docKey) {
 
 JVal* objectMember(SaveDoc& doc, const char* name, const char* docKey) {
     if (!doc.IsObject()) return nullptr;
-    JVal* v = member(doc, name);
+    JVal* v = jsonMember(doc, name);
     if (!v) {
         doc.AddMember(lit(name), JVal(rapidjson::kObjectType), doc.GetAllocator());
-        return member(doc, name);
+        return jsonMember(doc, name);
     }
     if (!v->IsObject()) {
         ENG_LOGW(kTag, "\"%s\" \"%s\" is not an object; left as it is", docKey, name);
@@ -435,7 +424,7 @@ JVal DataCenter::bagItemValue(const BagItemRecord& item, SaveDoc& doc) {
 }
 
 void DataCenter::setOrAddInt(SaveDoc& doc, JVal& obj, const std::string& name, int64_t value) {
-    if (JVal* m = member(obj, name)) {
+    if (JVal* m = jsonMember(obj, name)) {
         m->SetInt64(value);
     } else {
         obj.AddMember(pooled(name), JVal(value), doc.GetAllocator());
@@ -459,7 +448,7 @@ void DataCenter::recordBuyStoreItem(int storeId) {
 void DataCenter::setAchieve(const std::map<int, AchieveRecord>& entries) {
     SaveDoc* doc = getCacheDoc(G_ACHIEVE);
     if (!doc || entries.empty()) return;
-    JVal* list = member(*doc, "achieveRecords");
+    JVal* list = jsonMember(*doc, "achieveRecords");
     if (!list || !list->IsArray()) return;
     std::set<int> stored;
     for (auto& record : list->GetArray()) {
@@ -491,7 +480,7 @@ void setProgressRecord(SaveDoc& doc, JVal& list, int id, int value, int param) {
         if (!hasId(record, "id", id)) continue;
         found = true;
         for (auto [name, x] : {std::pair{"value", value}, std::pair{"param", param}}) {
-            if (JVal* m = member(record, name)) {
+            if (JVal* m = jsonMember(record, name)) {
                 m->SetInt(x);
             } else {
                 record.AddMember(lit(name), x, doc.GetAllocator());
@@ -712,7 +701,7 @@ void DataCenter::updateMysteryShopInfo(int64_t time,
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
     doc->AddMember(lit("time"), JVal(time), a);
-    JVal* list = member(*doc, "mysteryShopItems");
+    JVal* list = jsonMember(*doc, "mysteryShopItems");
     for (const MysteryShopOfferRecord& offer : offers) {
         JVal e(rapidjson::kObjectType);
         Obj(e, a).i("id", offer.id).i("buy", offer.buy);
@@ -724,7 +713,7 @@ void DataCenter::updateMysteryShopInfo(int64_t time,
 void DataCenter::updateBaguaBag(const std::vector<std::optional<BaguaPieceRecord>>& slots) {
     SaveDoc* doc = getResetDocument(G_BAGUA, "slots");
     if (!doc) return;
-    JVal* list = member(*doc, "slots");
+    JVal* list = jsonMember(*doc, "slots");
     for (const auto& slot : slots) {
         if (slot) list->PushBack(baguaPieceValue(*slot, *doc), doc->GetAllocator());
     }
@@ -737,10 +726,10 @@ void DataCenter::updateCharBagua(const std::vector<std::optional<BaguaPieceRecor
     if (!doc || !doc->IsObject()) return;
     Alloc& a = doc->GetAllocator();
     const std::string name = "slots" + std::to_string(title);
-    JVal* list = member(*doc, name);
+    JVal* list = jsonMember(*doc, name);
     if (!list) {
         doc->AddMember(pooled(name), JVal(rapidjson::kArrayType), a);
-        list = member(*doc, name);
+        list = jsonMember(*doc, name);
     } else if (!list->IsArray()) {
         list->SetArray();
     }
@@ -755,15 +744,15 @@ int DataCenter::updateSimpleRecord(const std::string& table, const std::string& 
     SaveDoc* doc = getCacheDoc(SIMPLES);
     if (!doc || !doc->IsObject()) return 0;
     Alloc& a = doc->GetAllocator();
-    JVal* tableObj = member(*doc, table);
+    JVal* tableObj = jsonMember(*doc, table);
     if (!tableObj) {
         doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), a);
-        tableObj = member(*doc, table);
+        tableObj = jsonMember(*doc, table);
     } else if (!tableObj->IsObject()) {
         ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
         return 0;
     }
-    if (JVal* current = member(*tableObj, record)) {
+    if (JVal* current = jsonMember(*tableObj, record)) {
         if (current->IsInt() && current->GetInt() == value) return 0;
         current->SetInt(value);
     } else {
@@ -776,8 +765,8 @@ int DataCenter::updateSimpleRecord(const std::string& table, const std::string& 
 int DataCenter::getSimpleRecord(const std::string& table, const std::string& record) {
     SaveDoc* doc = getCacheDoc(SIMPLES);
     if (!doc) return 0;
-    JVal* tableObj = member(*doc, table);
-    return tableObj ? readInt(member(*tableObj, record)) : 0;
+    JVal* tableObj = jsonMember(*doc, table);
+    return tableObj ? readInt(jsonMember(*tableObj, record)) : 0;
 }
 
 int DataCenter::updateSimpleTime(const std::string& table, const std::string& record,
@@ -785,15 +774,15 @@ int DataCenter::updateSimpleTime(const std::string& table, const std::string& re
     SaveDoc* doc = getCacheDoc(SIMPLES);
     if (!doc || !doc->IsObject()) return 0;
     Alloc& a = doc->GetAllocator();
-    JVal* tableObj = member(*doc, table);
+    JVal* tableObj = jsonMember(*doc, table);
     if (!tableObj) {
         doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), a);
-        tableObj = member(*doc, table);
+        tableObj = jsonMember(*doc, table);
     } else if (!tableObj->IsObject()) {
         ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
         return 0;
     }
-    if (JVal* current = member(*tableObj, record)) {
+    if (JVal* current = jsonMember(*tableObj, record)) {
         if (current->IsInt64() && current->GetInt64() == value) return 0;
         current->SetInt64(value);
     } else {
@@ -806,7 +795,7 @@ int DataCenter::updateSimpleTime(const std::string& table, const std::string& re
 int64_t DataCenter::getSimpleTime(const std::string& table, const std::string& record) {
     SaveDoc* doc = getCacheDoc(SIMPLES);
     if (!doc) return 0;
-    JVal* tableObj = member(*doc, table);
+    JVal* tableObj = jsonMember(*doc, table);
     return tableObj && tableObj->IsObject() ? getSaveInt64(*tableObj, record.c_str()) : 0;
 }
 
@@ -866,7 +855,7 @@ void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders,
     SaveDoc* doc = getResetDocument(G_IAP_ORDER, "orders");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
-    JVal* list = member(*doc, "orders");
+    JVal* list = jsonMember(*doc, "orders");
     for (const IAPOrderRecord& order : orders) {
         JVal e(rapidjson::kObjectType);
         Obj(e, a).t("orderNO", order.orderNO).t("shopID", order.shopID).t("payCode", order.payCode);
@@ -936,11 +925,11 @@ void DataCenter::setTrialData(int trialLevel, double time) {
 float DataCenter::getTrialResultTime(int trialLevel) {
     SaveDoc* doc = getCacheDoc(G_TRIAL_REC);
     if (!doc) return -1.0f;
-    JVal* list = member(*doc, "trialRecord");
+    JVal* list = jsonMember(*doc, "trialRecord");
     if (!list || !list->IsArray()) return -1.0f;
     for (auto& e : list->GetArray()) {
         if (!hasId(e, "trialLevel", trialLevel)) continue;
-        JVal* t = member(e, "trialTime");
+        JVal* t = jsonMember(e, "trialTime");
         return t && t->IsNumber() ? static_cast<float>(t->GetDouble()) : 0.0f;
     }
     return -1.0f;
@@ -969,7 +958,7 @@ void DataCenter::writeBagDocument(int bagType, const std::vector<BagItemRecord>&
     const char* key = G_BAG_LIST[bagType];
     SaveDoc* doc = getResetDocument(key, "slots");
     if (!doc) return;
-    JVal* list = member(*doc, "slots");
+    JVal* list = jsonMember(*doc, "slots");
     for (const BagItemRecord& item : items)
         list->PushBack(bagItemValue(item, *doc), doc->GetAllocator());
     setDirty(key, true);
@@ -980,7 +969,7 @@ void DataCenter::updateCharEquipSlots(const std::vector<EquipSlotRecord>& slots)
     SaveDoc* doc = getResetDocument(key, "slots");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
-    JVal* list = member(*doc, "slots");
+    JVal* list = jsonMember(*doc, "slots");
     for (const EquipSlotRecord& slot : slots) {
         JVal e(rapidjson::kObjectType);
         Obj(e, a).i("level", slot.level);
@@ -999,7 +988,7 @@ void DataCenter::updateCharMagicSlots(const std::vector<std::optional<MagicSlotR
     SaveDoc* doc = getResetDocument(key, "slots");
     if (!doc) return;
     Alloc& a = doc->GetAllocator();
-    JVal* list = member(*doc, "slots");
+    JVal* list = jsonMember(*doc, "slots");
     for (const auto& slot : slots) {
         JVal e(rapidjson::kObjectType);
         if (slot && slot->num > 0) Obj(e, a).i("id", slot->id).i("num", slot->num);
@@ -1117,9 +1106,9 @@ void DataCenter::initHeroBills(const std::string& deviceId, const std::string& c
     }
     SaveDoc* doc = getCacheDoc(BILLS);
     Alloc& a = doc->GetAllocator();
-    if (JVal* m = member(*doc, "channel"))
+    if (JVal* m = jsonMember(*doc, "channel"))
         m->SetString(channel.data(), static_cast<rapidjson::SizeType>(channel.size()), a);
-    if (JVal* m = member(*doc, "version")) m->SetInt(version);
+    if (JVal* m = jsonMember(*doc, "version")) m->SetInt(version);
 }
 
 void DataCenter::updateMailLevels(int levelId) {

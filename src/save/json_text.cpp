@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -53,6 +54,23 @@ std::string formatJsonDouble(double d) {
     char buf[32];
     int n = std::snprintf(buf, sizeof(buf), "%g", d);
     return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+const rapidjson::Value* jsonMember(const rapidjson::Value& value, std::string_view name) {
+    if (!value.IsObject()) return nullptr;
+    auto it = value.FindMember(rapidjson::Value(
+        rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size()))));
+    return it == value.MemberEnd() ? nullptr : &it->value;
+}
+
+rapidjson::Value* jsonMember(rapidjson::Value& value, std::string_view name) {
+    return const_cast<rapidjson::Value*>(jsonMember(std::as_const(value), name));
+}
+
+std::string jsonText(const rapidjson::Value& value, std::string_view name) {
+    const rapidjson::Value* v = jsonMember(value, name);
+    if (!v || !v->IsString()) return {};
+    return std::string(v->GetString(), v->GetStringLength());
 }
 
 std::string writeJsonText(const rapidjson::Value& value) {

@@ -59,6 +59,19 @@ TEST(SaveJsonText, OnlyObjectsParseAsDocuments) {
 
 using SaveDocumentsTest = SaveTest;
 
+TEST(SaveJsonText, MembersAreFoundOnlyInObjectsAndTextsOnlyAsTexts) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(zib::parseJsonObject(R"({"a":1,"name":"x\u0000y","list":[1],"n":2})", &doc));
+    ASSERT_NE(zib::jsonMember(doc, "a"), nullptr);
+    EXPECT_EQ(zib::jsonMember(doc, "a")->GetInt(), 1);
+    EXPECT_EQ(zib::jsonMember(doc, "missing"), nullptr);
+    EXPECT_EQ(zib::jsonMember(doc["list"], "a"), nullptr) << "an array has no members";
+    EXPECT_EQ(zib::jsonText(doc, "name"), std::string("x\0y", 3)) << "kept whole";
+    EXPECT_EQ(zib::jsonText(doc, "n"), "") << "a number is no text";
+    EXPECT_EQ(zib::jsonText(doc, "missing"), "");
+    EXPECT_EQ(zib::jsonText(doc["list"], "name"), "");
+}
+
 TEST_F(SaveDocumentsTest, SetCacheFollowsTheValueType) {
     ASSERT_TRUE(openArchive());
     struct Case {
