@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kTag = "consume";
 constexpr int kSailAwardItems[] = {200212, 100115, 100125};
-constexpr int kTextSailAward = 125;
-constexpr int kTextGrowAward = 592;
+constexpr int TEXT_SAIL_AWARD = 125;
+constexpr int TEXT_GROW_AWARD = 592;
 
 // A total stored by this or an older writer: a number or a text of digits.
 int64_t readTotal(const rapidjson::Value& doc, const char* name) {
@@ -354,12 +354,12 @@ void ConsumeManager::onBuySailAward() {
         if (BattleUILayer* hud = GameContext::battleScene->getBattleUILayer())
             hud->updateRewardButtonShowState();
     }
-    promptTip(languageText(kTextSailAward) + ": " + list);
+    promptTip(languageText(TEXT_SAIL_AWARD) + ": " + list);
     dispatch("REFRESH_SAIL_REWARD_PANEL");
 }
 
 void ConsumeManager::onBuyGrowAward() {
-    promptTip(languageText(kTextGrowAward));
+    promptTip(languageText(TEXT_GROW_AWARD));
     dispatch("REFRESH_GROW_REWARD_PANEL");
 }
 

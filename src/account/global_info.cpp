@@ -25,7 +25,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "account";
+constexpr const char* kTag = "account";
 
 using JVal = rapidjson::Value;
 

@@ -14,7 +14,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "lotto";
+constexpr const char* kTag = "lotto";
 // A table of this type picks one entry; any other type rolls every entry.
 constexpr int kPickOne = 1;
 

@@ -20,8 +20,8 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "pay";
-constexpr int kTextGold = 155;
-constexpr int kTextDiamond = 156;
+constexpr int TEXT_GOLD = 155;
+constexpr int TEXT_DIAMOND = 156;
 constexpr int kSalesShadow = 5;
 // The revive offers of the UI flow.
 constexpr int kReviveOffer = 4;
@@ -69,7 +69,7 @@ void GameContext::payCallBack(int storeId) {
     if (int64_t money = shopCells().int64Of(row, "money"); money != 0) {
         if (firstBuy) money += bonus;
         globalInfo->addMoney(money, storeId, false);
-        caster->castPromptTips(languageText(kTextGold) + "x" + std::to_string(money));
+        caster->castPromptTips(languageText(TEXT_GOLD) + "x" + std::to_string(money));
     }
     if (int64_t diamond = shopCells().int64Of(row, "diamond"); diamond != 0) {
         if (firstBuy) diamond += bonus;
@@ -77,7 +77,7 @@ void GameContext::payCallBack(int storeId) {
         if (firstBuy)
             tdga::VirtualCurrency::onReward(static_cast<double>(bonus),
                                             "GET_CASH_FIRST_BUY_REWARD");
-        caster->castPromptTips(languageText(kTextDiamond) + "x" + std::to_string(diamond));
+        caster->castPromptTips(languageText(TEXT_DIAMOND) + "x" + std::to_string(diamond));
     }
     // The product's own effects save the archive: they come after the wallet,
     // so the first save of a credited order holds its gold and diamonds too.

@@ -26,7 +26,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "bag";
+constexpr const char* kTag = "bag";
 
 // The selected hero recomputes its properties (worn equipment, boosts).
 void updateHeroProp() {

@@ -17,7 +17,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "bag";
+constexpr const char* kTag = "bag";
 
 // The member of the equipment's data, which may be missing.
 const rapidjson::Value* memberOf(const rapidjson::Value* object, std::string_view name) {

@@ -13,7 +13,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "bag";
+constexpr const char* kTag = "bag";
 
 bool holds(const Slot* slot, int id) {
     const Item* item = slot ? slot->getItem() : nullptr;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* kTag = "rpc";
+constexpr const char* kTag = "rpc";
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace zib {
 namespace {
 
-const char* kTag = "nettime";
+constexpr const char* kTag = "nettime";
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';

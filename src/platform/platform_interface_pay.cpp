@@ -29,8 +29,8 @@ namespace {
 constexpr const char* kTag = "pay";
 constexpr const char* kChannelZell = "channel_zell";
 constexpr const char* kChannelPlorn = "plorn";
-constexpr int kTextPayConfirm = 801;
-constexpr int kTextBagFull = 533;
+constexpr int TEXT_PAY_CONFIRM = 801;
+constexpr int TEXT_BAG_FULL = 533;
 
 struct Product {
     std::string_view id;
@@ -102,7 +102,7 @@ void PlatformInterface::startPay(int storeId) {
         doPay(storeId);
         return;
     }
-    const std::string text = languageText(kTextPayConfirm);
+    const std::string text = languageText(TEXT_PAY_CONFIRM);
     ActionCaster::instance()->showAlert(
         nullptr, text, [storeId] { doPay(storeId); }, [] {});
 }
@@ -121,7 +121,7 @@ void PlatformInterface::doPay(int storeId) {
     if (storeId == ConsumeManager::SAIL_AWARD_ID &&
         !ConsumeManager::instance()->canTakeSailAward()) {
         ENG_LOGW(kTag, "store id %d not started: the bag cannot take its goods", storeId);
-        ActionCaster::instance()->castPromptTips(languageText(kTextBagFull));
+        ActionCaster::instance()->castPromptTips(languageText(TEXT_BAG_FULL));
         return;
     }
     const std::string orderId = makeOrderId(storeId);

@@ -11,7 +11,7 @@
 namespace zib {
 namespace {
 
-const char* kTag = "server";
+constexpr const char* kTag = "server";
 
 }  // namespace
 

@@ -25,7 +25,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "save";
+constexpr const char* kTag = "save";
 
 // Account ids become part of file names: only those the login accepts.
 bool isSafeAccountId(const std::string& id) {

@@ -23,7 +23,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "save";
+constexpr const char* kTag = "save";
 
 using JVal = rapidjson::Value;
 using Alloc = SaveDoc::AllocatorType;

@@ -12,7 +12,7 @@ namespace zib {
 
 namespace {
 
-const char* const kTag = "save";
+constexpr const char* kTag = "save";
 
 const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);";
 const char kSelect[] = "SELECT value FROM data WHERE key=?;";
