@@ -320,6 +320,9 @@ private:
     void discardArchive();
 
     rapidjson::Value pooled(const std::string& text);
+    // The table of "Simples", added when missing; null without the document
+    // or when the member is no table (logged).
+    rapidjson::Value* simpleTable(const std::string& table);
     rapidjson::Value bagItemValue(const BagItemRecord& item, SaveDoc& doc);
     rapidjson::Value baguaPieceValue(const BaguaPieceRecord& piece, SaveDoc& doc);
     void setOrAddInt(SaveDoc& doc, rapidjson::Value& object, const std::string& name,

@@ -740,23 +740,29 @@ void DataCenter::updateCharBagua(const std::vector<std::optional<BaguaPieceRecor
     setDirty(BAGUA, true);
 }
 
-int DataCenter::updateSimpleRecord(const std::string& table, const std::string& record, int value) {
+rapidjson::Value* DataCenter::simpleTable(const std::string& table) {
     SaveDoc* doc = getCacheDoc(SIMPLES);
-    if (!doc || !doc->IsObject()) return 0;
-    Alloc& a = doc->GetAllocator();
+    if (!doc || !doc->IsObject()) return nullptr;
     JVal* tableObj = jsonMember(*doc, table);
     if (!tableObj) {
-        doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), a);
-        tableObj = jsonMember(*doc, table);
-    } else if (!tableObj->IsObject()) {
-        ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
-        return 0;
+        doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), doc->GetAllocator());
+        return jsonMember(*doc, table);
     }
+    if (!tableObj->IsObject()) {
+        ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
+        return nullptr;
+    }
+    return tableObj;
+}
+
+int DataCenter::updateSimpleRecord(const std::string& table, const std::string& record, int value) {
+    JVal* tableObj = simpleTable(table);
+    if (!tableObj) return 0;
     if (JVal* current = jsonMember(*tableObj, record)) {
         if (current->IsInt() && current->GetInt() == value) return 0;
         current->SetInt(value);
     } else {
-        tableObj->AddMember(pooled(record), JVal(value), a);
+        tableObj->AddMember(pooled(record), JVal(value), getCacheDoc(SIMPLES)->GetAllocator());
     }
     setDirty(SIMPLES, true);
     return 1;
@@ -771,22 +777,14 @@ int DataCenter::getSimpleRecord(const std::string& table, const std::string& rec
 
 int DataCenter::updateSimpleTime(const std::string& table, const std::string& record,
                                  int64_t value) {
-    SaveDoc* doc = getCacheDoc(SIMPLES);
-    if (!doc || !doc->IsObject()) return 0;
-    Alloc& a = doc->GetAllocator();
-    JVal* tableObj = jsonMember(*doc, table);
-    if (!tableObj) {
-        doc->AddMember(pooled(table), JVal(rapidjson::kObjectType), a);
-        tableObj = jsonMember(*doc, table);
-    } else if (!tableObj->IsObject()) {
-        ENG_LOGW(kTag, "\"Simples\" \"%s\" is not a table; left as it is", table.c_str());
-        return 0;
-    }
+    JVal* tableObj = simpleTable(table);
+    if (!tableObj) return 0;
     if (JVal* current = jsonMember(*tableObj, record)) {
         if (current->IsInt64() && current->GetInt64() == value) return 0;
         current->SetInt64(value);
     } else {
-        tableObj->AddMember(pooled(record), JVal(static_cast<int64_t>(value)), a);
+        tableObj->AddMember(pooled(record), JVal(static_cast<int64_t>(value)),
+                            getCacheDoc(SIMPLES)->GetAllocator());
     }
     setDirty(SIMPLES, true);
     return 1;
