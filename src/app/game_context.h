@@ -259,7 +259,7 @@ public:
     // Operator kind (set by the SIM answer).
     static int IMSI;
 
-    // ---- Real-name verification (platform/real_name.cpp) -----------------
+    // ---- Real-name verification (app/game_context_real_name.cpp) --------
     // The age class the Java side reported: -1 not verified (or no answer
     // yet), 0 adult, 1 aged 16-17, 2 aged 8-15, 3 under 8.
     static int verifiedLevel;
@@ -276,7 +276,7 @@ public:
     // refusal shows its tip.
     static bool checkVerfiedPay(int cost);
 
-    // ---- Purchases (platform/game_context_pay.cpp) -----------------------
+    // ---- Purchases (app/game_context_pay.cpp) ----------------------------
     // A purchase from the shop or a sales panel: the ShopData row must exist.
     static void payConfirm(int storeId);
     // Credits a paid product: the purchase record, the card and award

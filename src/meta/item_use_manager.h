@@ -14,9 +14,8 @@ class ValueMap;
 
 namespace zib {
 
-// not built yet: the battle unit (Unit and the hero Player) that a magic item
-// acts on. Meanwhile this is the whole of what item use asks of it; tests and
-// the battle code implement it.
+// What item use asks of the battle unit a magic item acts on: the hero unit
+// (unit/player.h) implements it, tests implement it too.
 class ItemUser {
 public:
     virtual ~ItemUser() = default;
