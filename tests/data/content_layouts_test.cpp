@@ -11,7 +11,7 @@
 #include "engine/ui/lookup.h"
 #include "engine/ui/text.h"
 #include "package/zp_package.h"
-#include "zp_test_util.h"
+#include "package/zp_test_util.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/testing/headless_app.h"
 #include "package/zp_compressed_file.h"
 #include "package/zp_package.h"
-#include "zp_test_util.h"
+#include "package/zp_test_util.h"
 
 namespace {
 

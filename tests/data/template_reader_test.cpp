@@ -14,7 +14,7 @@
 #include "engine/format/plist.h"
 #include "engine/testing/headless_app.h"
 #include "package/zp_package.h"
-#include "zp_test_util.h"
+#include "package/zp_test_util.h"
 
 namespace {
 

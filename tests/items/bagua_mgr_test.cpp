@@ -7,7 +7,7 @@
 #include "account/global_info.h"
 #include "engine/core/engine.h"
 #include "hero/char_info.h"
-#include "records_fixture.h"
+#include "save/records_fixture.h"
 #include "util/utils.h"
 
 namespace records_test {

@@ -10,7 +10,7 @@
 #include "meta/fishing_manager.h"
 #include "meta/item_use_manager.h"
 #include "meta_tables.h"
-#include "save_fixture.h"
+#include "save/save_fixture.h"
 
 namespace {
 

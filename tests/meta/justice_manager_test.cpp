@@ -6,7 +6,7 @@
 #include "items/bag_mgr.h"
 #include "meta/justice_manager.h"
 #include "meta_tables.h"
-#include "save_fixture.h"
+#include "save/save_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "items/bag_mgr.h"
 #include "meta/fishing_manager.h"
 #include "meta_tables.h"
-#include "save_fixture.h"
+#include "save/save_fixture.h"
 #include "unit/pet_mgr.h"
 #include "unit/player.h"
 #include "world/game_scene.h"

@@ -13,7 +13,7 @@
 #include "meta/fishing_manager.h"
 #include "meta/guide_manager.h"
 #include "meta_tables.h"
-#include "save_fixture.h"
+#include "save/save_fixture.h"
 #include "world/battle_scene.h"
 
 namespace {

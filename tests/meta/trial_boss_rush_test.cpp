@@ -4,8 +4,8 @@
 
 #include "account/global_info.h"
 #include "engine/core/engine.h"
-#include "records_fixture.h"
 #include "save/data_center.h"
+#include "save/records_fixture.h"
 
 namespace records_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "items/slot_list.h"
 #include "meta/fishing_manager.h"
 #include "meta_tables.h"
-#include "save_fixture.h"
+#include "save/save_fixture.h"
 #include "unit/player.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "account/global_info.h"
 #include "hero/char_info.h"
-#include "records_fixture.h"
 #include "save/data_center.h"
+#include "save/records_fixture.h"
 
 namespace records_test {
 namespace {
