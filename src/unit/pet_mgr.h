@@ -26,10 +26,8 @@ struct PetSlot {
 // init.
 class PetMgr {
 public:
-    static constexpr int MAX_PETS = 50;
-
     static PetMgr* instance();
-    // The last of the process (every test tears one down).
+    // Drops the manager and its pets (the end of an engine's game).
     static void destroyInstance();
     PetMgr(const PetMgr&) = delete;
     PetMgr& operator=(const PetMgr&) = delete;
