@@ -325,6 +325,47 @@ TEST_F(DataCenterTest, ClosingSavesChangesMadeSinceTheLastCommit) {
               std::string::npos);
 }
 
+// The managers above the save data hear of every rewrite (with its type) and
+// of an archive that really closed: not of a close that keeps it open, not
+// once they have gone, and a listener may leave while it is told.
+TEST_F(DataCenterTest, ListenersHearOfRewritesAndOfClosesThatHappened) {
+    std::vector<std::string> heard;
+    int owner = 0;
+    int leaver = 0;
+    dc_->addListener(&owner, {.onUpdate = [&](int type) { heard.push_back(std::to_string(type)); },
+                              .onClosed = [&] { heard.push_back("closed"); }});
+    dc_->addListener(&leaver, {.onClosed = [&] {
+        heard.push_back("leaving");
+        dc_->removeListener(&leaver);
+    }});
+    ASSERT_TRUE(openArchive());
+    heard.clear();
+    dc_->updateData(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"2"}));
+
+    heard.clear();
+    dc_->setGlobalBase("money", eng::Value("5"));
+    {
+        RawArchive locker(archivePath());
+        ASSERT_TRUE(locker.exec("BEGIN EXCLUSIVE;"));
+        EXPECT_FALSE(dc_->closeDB());
+        ASSERT_TRUE(locker.exec("ROLLBACK;"));
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"-1"})) << "still open: nothing to drop";
+
+    heard.clear();
+    ASSERT_TRUE(dc_->closeDB());
+    EXPECT_EQ(heard, (std::vector<std::string>{"-1", "closed", "leaving"}));
+    EXPECT_TRUE(dc_->closeDB());
+    EXPECT_EQ(heard.size(), 3u) << "no archive was open";
+
+    ASSERT_TRUE(openArchive());
+    heard.clear();
+    dc_->removeListener(&owner);
+    ASSERT_TRUE(dc_->closeDB());
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(DataCenterTest, ClosingALockedArchiveKeepsItOpenUntilItsChangesAreStored) {
     ASSERT_TRUE(openArchive());
     dc_->setGlobalBase("money", eng::Value("777"));
