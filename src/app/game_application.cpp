@@ -92,7 +92,7 @@ bool GameApplication::launch() {
     step("options");
     zib::ResourceManager::instance().loadOptionData();
 
-    // The headless engine draws no frame statistics: nothing to switch off.
+    engine.setShowStats(false);
 
     step("ui observer");
     zib::UIObserver::getInstance()->init();
