@@ -95,7 +95,7 @@ bool GameApplication::launch() {
     // The game server's database name, unless "server.json" gives its own.
     zib::ServerConfig::current().useOptionDb(zib::option::db);
 
-    // The headless engine draws no frame statistics: nothing to switch off.
+    engine.setShowStats(false);
 
     step("ui observer");
     zib::UIObserver::getInstance()->init();

@@ -37,6 +37,9 @@ bool battleRunning() {
     return GameContext::gameScene && GameContext::gameScene->battleState == GameScene::RUNNING;
 }
 
+// The shown offer paused the battle; its close resumes it.
+bool g_offerPausedBattle = false;
+
 }  // namespace
 
 void GameContext::payConfirm(int storeId) {
@@ -112,12 +115,17 @@ void GameContext::payRequest(int type, int value) {
         }
         return;
     }
-    // The battle goes on behind the offer; pausing with false also saves.
-    if (battleRunning()) gameScene->battlePause(false);
+    // The battle waits behind the offer (paused without the background, which
+    // also saves); the overlay joins the scene after the pause, so it runs.
+    const bool pauses = battleRunning();
+    if (pauses) gameScene->battlePause(false);
     eng::Scene* scene = eng::Engine::get().runningScene();
-    if (!scene) return;
-    ShadowLayer* shadow = ShadowLayer::create(kSalesShadow);
-    if (!shadow) return;
+    ShadowLayer* shadow = scene ? ShadowLayer::create(kSalesShadow) : nullptr;
+    if (!shadow) {
+        if (pauses) gameScene->battleResume();
+        return;
+    }
+    g_offerPausedBattle = pauses;
     shadow->purchaseType = type;
     shadow->setPosition(VisibleRect::getLayerOrigin());
     salesShadowLayer_ = shadow;
@@ -136,6 +144,8 @@ void GameContext::payClose(bool flag, int storeId) {
     shadow->retain();
     shadow->removeFromParent();
     shadow->autorelease();
+    if (g_offerPausedBattle && gameScene) gameScene->battleResume();
+    g_offerPausedBattle = false;
 }
 
 }  // namespace zib

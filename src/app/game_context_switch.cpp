@@ -125,7 +125,7 @@ void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     if (battleScene) {
         if (gameScene) gameScene->endRemoveBuff();
         battleScene->clearPause();
-        battleScene->battlePause(false);
+        battleScene->battleResume();
         LeaderboardManager::instance()->endBattle();
         if (charInfo) charInfo->player = nullptr;
     }

@@ -19,13 +19,14 @@ bool GameNode::init() {
 }
 
 // A child the base refuses (it has a parent already) keeps its scheduler.
+// It is handed for as long as the child stays here (see eng::Node).
 void GameNode::addChild(eng::Node* child, int localZ, int tag) {
-    if (child && !child->parent()) child->setScheduler(scheduler());
+    if (child && !child->parent()) child->setSchedulerFromParent(scheduler());
     eng::Node::addChild(child, localZ, tag);
 }
 
 void GameNode::addChild(eng::Node* child, int localZ, const std::string& name) {
-    if (child && !child->parent()) child->setScheduler(scheduler());
+    if (child && !child->parent()) child->setSchedulerFromParent(scheduler());
     eng::Node::addChild(child, localZ, name);
 }
 

@@ -175,10 +175,7 @@ void SkeletonNode::draw(eng::Renderer& renderer, const eng::Affine& transform) {
         float a = slot->color.a * attColor.a * nodeAlpha;
         if (a <= 0) continue;
         eng::RenderCommand c;
-        c.kind = eng::CommandKind::Triangles;
-        c.globalZ = globalZOrder();
-        c.transform = transform;
-        c.node = this;
+        fillCommand(c, eng::CommandKind::Triangles, transform);
         c.color =
             eng::Color4B(channel(slot->color.r * attColor.r * nodeColor.r / 255.0f),
                          channel(slot->color.g * attColor.g * nodeColor.g / 255.0f),
@@ -187,7 +184,6 @@ void SkeletonNode::draw(eng::Renderer& renderer, const eng::Affine& transform) {
         c.blend = blendFor(slot->data().blend, pma);
         eng::Texture* tex = region && region->page ? region->page->texture() : nullptr;
         c.textureId = tex ? tex->id() : 0;
-        c.programId = programId_;
         float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
         for (size_t i = 0; i + 1 < mesh->positions.size(); i += 2) {
             minX = std::min(minX, mesh->positions[i]);

@@ -98,13 +98,10 @@ public:
     // Unschedules the update and schedules it again.
     void selfUpdate();
 
-    // The program every command of this node names (-1: the default).
-    void setProgramId(int id) { programId_ = id; }
-    int programId() const { return programId_; }
-
     // One triangles command per slot that shows a region or a mesh, in draw
     // order, with the page texture, slot colour x node colour and opacity,
-    // and the slot's blend mode.
+    // the slot's blend mode, and the node's program and uniform values (set
+    // with setProgram / setProgramState, as on every node).
     void draw(eng::Renderer& renderer, const eng::Affine& transform) override;
     // The same commands with an explicit transform (for render targets).
     void drawWith(eng::Renderer& renderer, const eng::Affine& transform) {
@@ -118,7 +115,6 @@ private:
     // The state refers to the skeleton: declared after it, destroyed first.
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
-    int programId_ = -1;
     bool meshTooLargeLogged_ = false;
 
     StartListener onStart_;

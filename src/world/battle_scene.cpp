@@ -1,13 +1,19 @@
 #include "world/battle_scene.h"
 
+#include "app/consts.h"
 #include "app/game_context.h"
 #include "engine/base/log.h"
+#include "engine/core/scene.h"
 #include "gui/battle_ui_layer.h"
 #include "gui/input_layer.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"
 
 namespace zib {
+namespace {
+constexpr const char* kPauseBack = "pauseBack";
+constexpr int kZPauseBack = 11;
+}  // namespace
 
 BattleScene* BattleScene::create(int levelId) {
     return eng::createAuto<BattleScene>(levelId);
@@ -48,26 +54,31 @@ void BattleScene::onEnterTransitionFinished() {
     ready_ = true;
 }
 
-void BattleScene::battlePause(bool pause) {
-    eng::Scheduler* game = GameContext::gameScheduler;
-    if (!game) return;
-    if (pause) {
-        // Every target, those already paused included, so a second pause
-        // still knows all of them.
-        pausedTargets_ = game->pauseAllTargets();
-        paused_ = true;
-    } else {
-        game->resumeTargets(pausedTargets_);
-        pausedTargets_.clear();
-        paused_ = false;
+void BattleScene::battlePause(bool withBack) {
+    paused_ = true;
+    // Every target, those already paused included, so a second pause still
+    // knows all of them.
+    if (eng::Scheduler* game = GameContext::gameScheduler) pausedTargets_ = game->pauseAllTargets();
+    // A second pause with the background must not leave a layer behind that
+    // clearPause would not remove.
+    if (withBack && !getChildByName(kPauseBack)) {
+        if (eng::ColorLayer* back = eng::ColorLayer::create(Consts::PANEL_BACK_WHITE)) {
+            back->setName(kPauseBack);
+            addChild(back, kZPauseBack);
+        }
     }
+}
+
+void BattleScene::battleResume() {
+    paused_ = false;
+    clearPause();
 }
 
 void BattleScene::clearPause() {
     if (GameContext::gameScheduler) GameContext::gameScheduler->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
     paused_ = false;
-    removeChildByName("pauseBack");
+    removeChildByName(kPauseBack);
 }
 
 void BattleScene::clearShadow() {

@@ -42,8 +42,13 @@ public:
     // Set when the entry has finished; the hero reads input only then.
     bool isReady() const { return ready_; }
 
-    // Pauses (true) or resumes every target of the game scheduler.
-    void battlePause(bool pause);
+    // Pauses every target of the game scheduler, those already paused
+    // included, and keeps them (replacing the set kept before). It always
+    // pauses: the flag only adds the white "pauseBack" layer at z 11 (one,
+    // however often the battle is paused with it).
+    void battlePause(bool withBack);
+    // Clears paused, then clearPause.
+    void battleResume();
     bool isPaused() const { return paused_; }
     // Resumes what the pause stopped, forgets it, removes "pauseBack".
     void clearPause();

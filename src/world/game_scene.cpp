@@ -19,14 +19,14 @@ void GameScene::battleStart() {
     if (battleState == READY) battleState = RUNNING;
 }
 
-void GameScene::battlePause(bool pause) {
-    if (scene_) scene_->battlePause(pause);
+void GameScene::battlePause(bool withBack) {
+    if (scene_) scene_->battlePause(withBack);
     DataCenter::instance()->updateData(0);
     DataCenter::instance()->flush(false);
 }
 
 void GameScene::battleResume() {
-    if (scene_) scene_->battlePause(false);
+    if (scene_) scene_->battleResume();
 }
 
 void GameScene::endRemoveBuff() {

@@ -27,8 +27,9 @@ public:
 
     // Ready -> running.
     void battleStart();
-    // Pauses (true) or resumes the battle on the game scheduler, then saves.
-    void battlePause(bool pause);
+    // Pauses the battle on the game scheduler (with the flag also showing the
+    // pause background), then saves. It always pauses.
+    void battlePause(bool withBack);
     void battleResume();
     // Ends the buffs that last only for the battle.
     void endRemoveBuff();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/testing/headless_app.h"
 #include "host/analytics/analytics_recorder.h"
 #include "sdk/tdga.h"
 
@@ -138,4 +139,18 @@ TEST_F(AnalyticsRecorder, WithoutAPathOnlyTheMemoryLogFillsAndResetForgets) {
     EXPECT_EQ(rec.log().size(), 0u);
     EXPECT_EQ(tdga::Analytics::deviceId(), tdga::Recorder::kDefaultDeviceId);
     EXPECT_FALSE(rec.setLogPath("/proc/no-such-dir/analytics.log"));
+}
+
+// The harness reads the stand-in's calls without knowing its library.
+TEST_F(AnalyticsRecorder, TheHarnessReadsTheCallsWithTheirFrames) {
+    eng_testing::HeadlessApp app;
+    app.step(2);
+    tdga::Mission::onBegin("1001");
+    app.step();
+    tdga::Mission::onCompleted("1001");
+    const auto entries = app.analyticsLog().entries("analytics");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "mission.begin");
+    EXPECT_EQ(entries[1].frame, entries[0].frame + 1);
+    EXPECT_EQ(app.teardown(), 0);
 }

@@ -16,6 +16,8 @@
 #include "app/welcome_scene.h"
 #include "data/package_loader.h"
 #include "engine/base/ref_containers.h"
+#include "engine/base/ref_value.h"
+#include "engine/core/scene.h"
 #include "gui/action_caster.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
@@ -26,6 +28,7 @@
 #include "save/user_key.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
+#include "world/game_scene.h"
 #include "world/plot_manager.h"
 
 namespace {
@@ -286,6 +289,89 @@ TEST(Overlays, SharedLayersAreMadeOnceAndMoveEmptiedIntoTheNewScene) {
     EXPECT_EQ(pops->parent(), GameContext::battleScene);
     EXPECT_EQ(panels->childCount(), 0u) << "panels never survive a scene switch";
     EXPECT_EQ(pops->childCount(), 0u);
+}
+
+// A target of the game scheduler that counts its frames, as the battle
+// world's objects would.
+struct GameTicker {
+    GameTicker() {
+        target = eng::RefValue::create(eng::Value(0));
+        target->retain();
+        GameContext::gameScheduler->schedule([this](float) { ++ticks; }, target, 0, false, "t");
+    }
+    ~GameTicker() {
+        if (GameContext::gameScheduler) GameContext::gameScheduler->unscheduleAll(target);
+        target->release();
+    }
+    bool paused() const { return GameContext::gameScheduler->isTargetPaused(target); }
+    eng::RefValue* target = nullptr;
+    int ticks = 0;
+};
+
+TEST(BattlePause, AlwaysPausesTheFlagOnlyAddsTheBackgroundAndResumeUndoesTheLatestSet) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_TRUE(run.toBattle(101));
+    zib::BattleScene* battle = GameContext::battleScene;
+    GameTicker unit;
+    run.app().step(2);
+    ASSERT_GT(unit.ticks, 0);
+
+    battle->battlePause(false);
+    EXPECT_TRUE(battle->isPaused());
+    EXPECT_TRUE(unit.paused());
+    EXPECT_EQ(battle->getChildByName("pauseBack"), nullptr);
+    // The hero's death, then the pause panel: both with the background.
+    battle->battlePause(true);
+    battle->battlePause(true);
+    auto* back = dynamic_cast<eng::ColorLayer*>(battle->getChildByName("pauseBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->localZOrder(), 11);
+    EXPECT_EQ(back->color(), (eng::Color3B{255, 255, 255}));
+    EXPECT_EQ(back->opacity(), 100);
+    size_t backs = 0;
+    for (eng::Node* c : battle->children()) backs += c->name() == "pauseBack";
+    EXPECT_EQ(backs, 1u);
+    const int frozen = unit.ticks;
+    run.app().step(5);
+    EXPECT_EQ(unit.ticks, frozen);
+
+    battle->battleResume();
+    EXPECT_FALSE(battle->isPaused());
+    EXPECT_FALSE(unit.paused());
+    EXPECT_EQ(battle->getChildByName("pauseBack"), nullptr);
+    run.app().step(2);
+    EXPECT_EQ(unit.ticks, frozen + 2);
+}
+
+TEST(BattlePause, LeavingAPausedBattleResumesTheGameScheduler) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_TRUE(run.toBattle(101));
+    GameTicker unit;
+    GameContext::gameScene->battlePause(true);
+    ASSERT_TRUE(unit.paused());
+    GameContext::switchToMenuScene(1);
+    EXPECT_FALSE(unit.paused());
+    ASSERT_TRUE(run.runUntilScene("MenuScene"));
+}
+
+TEST(BattlePause, ASalesOfferInABattlePausesItAndItsCloseResumesIt) {
+    AppRun run;
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_TRUE(run.toBattle(101));
+    GameTicker unit;
+    GameContext::payRequest(7, 0);
+    ASSERT_NE(GameContext::salesShadowLayer_, nullptr);
+    EXPECT_TRUE(GameContext::battleScene->isPaused());
+    EXPECT_TRUE(unit.paused());
+    EXPECT_EQ(GameContext::battleScene->getChildByName("pauseBack"), nullptr);
+    GameContext::payClose(false, -1);
+    EXPECT_FALSE(GameContext::battleScene->isPaused());
+    EXPECT_FALSE(unit.paused());
+    // A revive offer shows no overlay and pauses nothing.
+    GameContext::payRequest(4, 0);
+    EXPECT_FALSE(unit.paused());
 }
 
 TEST(Overlays, TheShieldAndTheDebugPanelComeAndGo) {

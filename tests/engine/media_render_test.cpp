@@ -179,6 +179,37 @@ TEST(Gfx, ACustomDrawWithAnEdgeAttributeIsRecordedWithItsLocation) {
     EXPECT_EQ(app.teardown(), 0);
 }
 
+// The host draws with the null back end: custom callbacks must run there as
+// they do in tests, with their command's model-view, and leave nothing behind.
+TEST(Gfx, TheNullBackEndRunsCustomCallbacksAndDiscardsTheirCalls) {
+    eng_testing::HeadlessApp app({.backend = eng_testing::Backend::Null});
+    auto* scene = eng::Scene::create();
+    struct Probe : eng::Node {
+        static Probe* create() { return eng::createAuto<Probe>(); }
+        void draw(eng::Renderer& r, const eng::Affine& t) override {
+            eng::RenderCommand c;
+            fillCommand(c, eng::CommandKind::Custom, t);
+            c.callback = [this] {
+                ++runs;
+                seenX = eng::gfx::modelView().tx;
+                eng::gfx::clear({1, 0, 0, 1});
+            };
+            r.emit(std::move(c));
+        }
+        int runs = 0;
+        float seenX = 0;
+    };
+    Probe* p = Probe::create();
+    p->setPosition(12, 0);
+    scene->addChild(p);
+    app.engine().replaceScene(scene);
+    app.step(2);
+    EXPECT_EQ(p->runs, 2);
+    EXPECT_EQ(p->seenX, 12);
+    EXPECT_TRUE(app.drawList().empty());
+    EXPECT_EQ(app.teardown(), 0);
+}
+
 std::vector<eng::CommandKind> kinds(const std::vector<eng::RenderCommand>& list) {
     std::vector<eng::CommandKind> out;
     for (const auto& c : list) out.push_back(c.kind);

@@ -265,6 +265,69 @@ TEST_F(ActionTest, EasesFollowTheirFormulas) {
     EXPECT_EQ(eng::EaseIn::create(Recorder::create(1), 0), nullptr);
 }
 
+// An eased spawn of a scale and a move (the victory grade), or an eased
+// sequence, must overshoot and settle exactly as the same ease over one move.
+TEST_F(ActionTest, AnOvershootingEaseOverASequenceOrSpawnOvershootsAsOverOneAction) {
+    using Ease = eng::ActionEase* (*)(eng::IntervalAction*);
+    const Ease backOut = [](eng::IntervalAction* a) -> eng::ActionEase* {
+        return eng::BackOut::create(a);
+    };
+    const Ease backIn = [](eng::IntervalAction* a) -> eng::ActionEase* {
+        return eng::BackIn::create(a);
+    };
+    struct Case {
+        const char* name;
+        Ease ease;
+        bool spawn;          // else a sequence of two moves and a call
+        bool overshootsEnd;  // else dips below the start
+    };
+    const Case cases[] = {
+        {"BackOut spawn", backOut, true, true},
+        {"BackOut sequence", backOut, false, true},
+        {"BackIn spawn", backIn, true, false},
+        {"BackIn sequence", backIn, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<eng::Node> single(eng::Node::create());
+        RefPtr<eng::Node> composed(eng::Node::create());
+        int calls = 0;
+        eng::IntervalAction* composite =
+            c.spawn ? static_cast<eng::IntervalAction*>(eng::Spawn::create(
+                          eng::MoveBy::create(0.5, {100, 0}), eng::ScaleTo::create(0.25, 2)))
+                    : eng::Sequence::create(eng::MoveBy::create(0.2, {40, 0}),
+                                            eng::MoveBy::create(0.3, {60, 0}),
+                                            eng::CallFunc::create([&calls] { ++calls; }));
+        sched_.actionManager().addAction(c.ease(eng::MoveBy::create(0.5, {100, 0})), single.get(),
+                                         false);
+        sched_.actionManager().addAction(c.ease(composite), composed.get(), false);
+        float lowest = 0, highest = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            step(1);
+            const float x = composed->position().x;
+            EXPECT_NEAR(x, single->position().x, 1e-3) << "frame " << frame;
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+            // The call at the sequence's end waits for the real end.
+            if (x != 100) {
+                EXPECT_EQ(calls, 0) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(composed->position().x, 100);
+        if (c.overshootsEnd) {
+            EXPECT_GT(highest, 105);
+        } else {
+            EXPECT_LT(lowest, -5);
+        }
+        if (c.spawn) {
+            EXPECT_FLOAT_EQ(composed->scaleX(), 2);
+        } else {
+            EXPECT_EQ(calls, 1);
+        }
+        EXPECT_EQ(sched_.actionManager().runningActionCount(composed.get()), 0u);
+    }
+}
+
 TEST_F(ActionTest, CloneStartsFreshAndKeepsTheTag) {
     RefPtr<eng::Action> original(
         eng::Sequence::create(eng::MoveBy::create(0.1, {10, 0}), eng::DelayTime::create(0.1)));

@@ -341,6 +341,45 @@ TEST_F(SchedulerTest, ResumeBySetSkipsTargetsGoneMeanwhileAndNodesOffTheStage) {
     s.clear();
 }
 
+TEST_F(SchedulerTest, APauseSetHoldsATargetThatLostAllItsEntriesUntilTheSetIsResumed) {
+    Scheduler s, other;
+    RefPtr<Probe> a(Probe::make()), b(Probe::make());
+    s.scheduleUpdate(a.get(), 0, false);
+    s.scheduleUpdate(b.get(), 0, false);
+    s.pauseAllTargets();
+    s.unscheduleUpdate(a.get());  // purged at once: nothing of it is left here
+    EXPECT_FALSE(s.hasTarget(a.get()));
+    EXPECT_TRUE(s.isTargetPaused(a.get()));
+    s.scheduleUpdate(a.get(), 0, false);
+    // Neither the new entry's flag nor a resumeTarget (a node entering the
+    // stage) lifts a set's pause.
+    s.resumeTarget(a.get());
+    for (int i = 0; i < 3; ++i) s.update(kFrame);
+    EXPECT_EQ(a->updates, 0);
+
+    // Moved to another scheduler, the set stays behind: it runs there; moved
+    // back while the set still holds, it is held again.
+    s.moveTarget(b.get(), other);
+    other.update(kFrame);
+    EXPECT_EQ(b->updates, 1);
+    EXPECT_FALSE(other.isTargetPaused(b.get()));
+    other.moveTarget(b.get(), s);
+    EXPECT_TRUE(s.isTargetPaused(b.get()));
+
+    // A later set lists the targets an earlier one holds; resuming it frees all.
+    s.unscheduleUpdate(a.get());
+    auto second = s.pauseAllTargets();
+    EXPECT_NE(std::find(second.begin(), second.end(), a->targetId()), second.end());
+    s.resumeTargets(second);
+    EXPECT_FALSE(s.isTargetPaused(a.get()));
+    s.scheduleUpdate(a.get(), 0, false);
+    for (int i = 0; i < 3; ++i) s.update(kFrame);
+    EXPECT_EQ(a->updates, 2);
+    EXPECT_GT(b->updates, 1);
+    s.clear();
+    other.clear();
+}
+
 TEST_F(SchedulerTest, TargetIdsAreNeverReused) {
     std::vector<eng::TargetId> ids;
     for (int i = 0; i < 100; ++i) {

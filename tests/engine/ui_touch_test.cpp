@@ -2,6 +2,9 @@
 // visibility, clipping, swallowing, the subclass hooks and the looks.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
+#include "engine/nodes/clip.h"
+#include "engine/nodes/shape.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/shader.h"
 #include "engine/ui/button.h"
@@ -166,6 +169,54 @@ TEST_F(UiTouchTest, OnlyEnabledVisibleUnclippedWidgetsClaim) {
         EXPECT_EQ(rec.joined(), c.reported);
     }
     (void)half;
+}
+
+// Lists and notices clip their rows with a ClipNode: a row's button must not
+// take taps where the clip shows nothing.
+TEST_F(UiTouchTest, AClipNodeAncestorLimitsHitsToWhereItShowsItsChildren) {
+    auto* floor = Panel::create();
+    floor->setName("Floor");
+    floor->setContentSize({800, 480});
+    floor->setTouchEnabled(true);
+    scene->addChild(floor, -1);
+    ui_stage::watch(floor, rec);
+
+    // A rectangle stencil covering world (300..400, 100..200) ...
+    auto* rectMask = eng::ColorLayer::create({255, 255, 255, 255}, 100, 100);
+    auto* clip = eng::ClipNode::create(rectMask);
+    clip->setPosition(300, 100);
+    scene->addChild(clip);
+    // ... and a triangle one: (600, 100), (700, 100), (600, 200).
+    auto* shape = eng::ShapeNode::create();
+    shape->drawPolygon({{0, 0}, {100, 0}, {0, 100}}, {0, 0, 1, 1}, 0, {});
+    auto* triangle = eng::ClipNode::create(shape);
+    triangle->setPosition(600, 100);
+    scene->addChild(triangle);
+    // Each holds a button sticking out of its mask to the right.
+    button("InRect", 100, 50, clip);      // world (350..450, 130..170)
+    button("InShape", 50, 30, triangle);  // world (600..700, 110..150)
+
+    const struct {
+        const char* what;
+        bool inverted;
+        Vec2 at;
+        const char* reported;
+    } cases[] = {
+        {"inside the rect", false, {360, 150}, "InRect:0 InRect:2 InRect:click"},
+        {"outside the rect", false, {420, 150}, "Floor:0 Floor:2 Floor:click"},
+        {"inside the triangle", false, {620, 120}, "InShape:0 InShape:2 InShape:click"},
+        {"beyond its edge", false, {690, 140}, "Floor:0 Floor:2 Floor:click"},
+        {"inverted, inside", true, {360, 150}, "Floor:0 Floor:2 Floor:click"},
+        {"inverted, outside", true, {420, 150}, "InRect:0 InRect:2 InRect:click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clip->setInverted(c.inverted);
+        triangle->setInverted(c.inverted);
+        rec.clear();
+        tap(c.at.x, c.at.y);
+        EXPECT_EQ(rec.joined(), c.reported);
+    }
 }
 
 TEST_F(UiTouchTest, ANonSwallowingWidgetLetsTheTouchOnToThoseBelow) {

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/base/ref_value.h"
+#include "engine/nodes/clip.h"
 #include "engine/nodes/label.h"
+#include "engine/nodes/sprite.h"
 #include "engine/render/frame_store.h"
 #include "engine/render/shader.h"
 #include "engine/ui/bar.h"
@@ -280,6 +283,85 @@ TEST_F(UiWidgetsTest, ClonedPanesCopyTheirContentAndItems) {
     EXPECT_EQ(scopy->innerContainerPosition(), Vec2(0, -200));
     EXPECT_EQ(scopy->childCount(), 3u);
     EXPECT_NE(findByName(scopy, "BtnRow1"), findByName(scroll, "BtnRow1"));
+}
+
+// A game's button kind, as the touch buttons and item cells are.
+class GameButton : public Button {
+public:
+    static GameButton* create() { return eng::createAuto<GameButton>(); }
+    int level = 0;
+
+protected:
+    Widget* createCloneInstance() const override { return GameButton::create(); }
+    void copySpecialProperties(const Widget* model) override {
+        Button::copySpecialProperties(model);
+        if (auto* m = dynamic_cast<const GameButton*>(model)) level = m->level;
+    }
+};
+
+// One that forgot to make its own instance.
+class ForgetfulButton : public Button {
+public:
+    static ForgetfulButton* create() { return eng::createAuto<ForgetfulButton>(); }
+};
+
+TEST_F(UiWidgetsTest, EveryKindClonesAsItselfAndAGameKindToo) {
+    std::vector<Widget*> kinds = {Widget::create(),     Panel::create(),    Button::create(),
+                                  Text::create(),       Image::create(),    Bar::create(),
+                                  Slider::create(),     CheckBox::create(), TextInput::create(),
+                                  ScrollPane::create(), ListPane::create(), GameButton::create()};
+    for (Widget* w : kinds) {
+        Widget* copy = w->clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(*w)) << typeid(*w).name();
+    }
+    app.clearLog();
+    Widget* forgot = ForgetfulButton::create()->clone();
+    EXPECT_EQ(typeid(*forgot), typeid(Button));
+    EXPECT_EQ(app.countLog("makes no clone instance of its own"), 1u);
+}
+
+TEST_F(UiWidgetsTest, AClonedGameButtonKeepsItsKindAndTheLabelAndSpriteAddedToIt) {
+    GameButton* btn = GameButton::create();
+    btn->setName("BtnSlot");
+    btn->loadTextureNormal("a.png", ResType::Frame);
+    btn->level = 7;
+    auto* label = eng::Label::createWithSystemFont("Lv.7", "Arial", 14);
+    label->setName("LabLevel");
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->setPosition(3, 4);
+    btn->addChild(label, 5);
+    auto* mark = eng::Sprite::createWithSpriteFrameName("b.png");
+    mark->setName("Mark");
+    mark->setFlippedX(true);
+    mark->addChild(eng::Node::create());
+    label->addChild(mark);
+    // A kind that cannot be copied is left out.
+    btn->addChild(eng::ClipNode::create());
+
+    auto* copy = dynamic_cast<GameButton*>(btn->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->level, 7);
+    EXPECT_EQ(copy->childCount(), 1u);
+    auto* clabel = dynamic_cast<eng::Label*>(copy->getChildByName("LabLevel"));
+    ASSERT_NE(clabel, nullptr);
+    EXPECT_NE(clabel, label);
+    EXPECT_EQ(clabel->string(), "Lv.7");
+    EXPECT_EQ(clabel->outlineSize(), 2);
+    EXPECT_EQ(clabel->contentSize(), label->contentSize());
+    EXPECT_EQ(clabel->position(), Vec2(3, 4));
+    EXPECT_EQ(clabel->localZOrder(), 5);
+    auto* cmark = dynamic_cast<eng::Sprite*>(clabel->getChildByName("Mark"));
+    ASSERT_NE(cmark, nullptr);
+    EXPECT_TRUE(cmark->isFrameDisplayed(mark->spriteFrame()));
+    EXPECT_TRUE(cmark->isFlippedX());
+    EXPECT_EQ(cmark->childCount(), 1u);
+
+    // Drawn like the template.
+    show(copy);
+    app.step();
+    EXPECT_TRUE(app.drawList().showsText("Lv.7"));
+    EXPECT_EQ(app.drawList().of(cmark).size(), 1u);
 }
 
 // Lays its label out only when asked, as a markup widget does.

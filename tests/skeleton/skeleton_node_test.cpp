@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/backend.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/testing/headless_app.h"
 #include "skeleton/support/fixture.h"
@@ -52,6 +53,10 @@ TEST(SkeletonNode, APausedGameSchedulerFreezesItsEvents) {
     s.app.step(120);
     EXPECT_EQ(s.events, 5);
     EXPECT_EQ(s.node->current(0)->trackTime(), frozenAt);
+    // Re-arming its update (unschedule, schedule) does not escape the pause.
+    s.node->selfUpdate();
+    s.app.step(30);
+    EXPECT_EQ(s.node->current(0)->trackTime(), frozenAt);
     s.game->resumeTargets(paused);
     s.app.step(60);
     EXPECT_EQ(s.events, 10);
@@ -74,7 +79,6 @@ TEST(SkeletonNode, DrawsOneTrianglesCommandPerShownPicture) {
         node->setPosition(100, 40);
         node->setColor({255, 128, 255});
         node->setOpacity(128);
-        node->setProgramId(7);
         scene->addChild(node);
         app.engine().replaceScene(scene);
         app.step();
@@ -86,7 +90,7 @@ TEST(SkeletonNode, DrawsOneTrianglesCommandPerShownPicture) {
         ASSERT_EQ(tris.size(), 2u);
         for (const auto& c : tris) {
             EXPECT_EQ(c.textureId, pageTexture);
-            EXPECT_EQ(c.programId, 7);
+            EXPECT_EQ(c.programId, -1);
             EXPECT_EQ(c.transform, eng::Affine::translation(100, 40));
             EXPECT_EQ(c.blend, eng::BlendFunc::alphaNonPremultiplied());
             ASSERT_NE(c.mesh, nullptr);
@@ -97,7 +101,8 @@ TEST(SkeletonNode, DrawsOneTrianglesCommandPerShownPicture) {
         EXPECT_EQ(arm.color, eng::Color4B(255, 102, 136, 128));
         std::vector<float> armAt = {20, 45, 50, 45, 50, 55, 20, 55};
         ASSERT_EQ(arm.mesh->positions.size(), armAt.size());
-        for (size_t i = 0; i < armAt.size(); ++i) EXPECT_NEAR(arm.mesh->positions[i], armAt[i], 1e-4);
+        for (size_t i = 0; i < armAt.size(); ++i)
+            EXPECT_NEAR(arm.mesh->positions[i], armAt[i], 1e-4);
         EXPECT_EQ(arm.mesh->indices, (std::vector<uint16_t>{0, 1, 2, 2, 3, 0}));
         EXPECT_EQ(arm.mesh->uvs.size(), 8u);
 
@@ -115,6 +120,58 @@ TEST(SkeletonNode, DrawsOneTrianglesCommandPerShownPicture) {
         size_t shown = 0;
         for (const auto& c : app.drawList()) shown += c.kind == eng::CommandKind::Triangles;
         EXPECT_EQ(shown, 1u);
+    }
+    EXPECT_EQ(app.teardown(), 0);
+}
+
+// Unit effects (flash, frozen, poison, banish) and shadows draw a skeleton
+// with a program of the content store's table.
+TEST(SkeletonNode, DrawsEverySlotWithTheNodesProgramAndItsUniforms) {
+    eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    {
+        eng::RefPtr<eng::ShaderProgram> flash(
+            eng::ShaderProgram::createFromFiles("shader/flash.vsh", "shader/flash.fsh"));
+        eng::RefPtr<eng::ShaderProgram> banish(eng::ShaderProgram::createFromFiles(
+            "shader/BanishShader.vsh", "shader/BanishShader.fsh"));
+        ASSERT_NE(flash, nullptr);
+        ASSERT_NE(banish, nullptr);
+        auto atlas = skel_test::fixtureAtlas();
+        eng::Texture* page = atlas->pages()[0]->texture();
+        eng::Scene* scene = eng::Scene::create();
+        SkeletonNode* node = SkeletonNode::create(skel_test::fixtureJson(atlas));
+        scene->addChild(node);
+        app.engine().replaceScene(scene);
+
+        node->setProgram(flash.get());
+        ASSERT_TRUE(node->programState()->setUniformTexture("u_texture", page));
+        app.step();
+        eng_testing::DrawList list = app.drawList();
+        auto slots = list.of(node);
+        ASSERT_EQ(slots.size(), 2u);
+        EXPECT_TRUE(list.drawnWithProgram(node, flash.get()));
+        for (const auto& c : slots) {
+            ASSERT_EQ(c.uniforms.size(), 1u);
+            EXPECT_EQ(c.uniforms[0].name, "u_texture");
+            EXPECT_EQ(c.uniforms[0].textureId, page->id());
+        }
+
+        // Another effect replaces the program, with its own values.
+        node->setProgram(banish.get());
+        ASSERT_TRUE(node->programState()->setUniformFloat("u_progress", 0.25f));
+        app.step();
+        list = app.drawList();
+        EXPECT_TRUE(list.drawnWithProgram(node, banish.get()));
+        EXPECT_EQ(list.nodesWithProgram(flash.get()).size(), 0u);
+        for (const auto& c : list.of(node)) {
+            ASSERT_EQ(c.uniforms.size(), 1u);
+            EXPECT_EQ(c.uniforms[0].floats, (std::vector<float>{0.25f}));
+        }
+
+        // Plain again.
+        node->setProgram(nullptr);
+        app.step();
+        EXPECT_TRUE(app.drawList().drawnWithProgram(node, nullptr));
+        EXPECT_TRUE(app.drawList().of(node)[0].uniforms.empty());
     }
     EXPECT_EQ(app.teardown(), 0);
 }

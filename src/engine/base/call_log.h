@@ -22,7 +22,8 @@ public:
     void add(std::string channel, std::string name, std::string args = {});
     std::vector<CallLogEntry> entries() const;
     // Entries of one channel (and, when given, one name).
-    std::vector<CallLogEntry> entries(const std::string& channel, const std::string& name = {}) const;
+    std::vector<CallLogEntry> entries(const std::string& channel,
+                                      const std::string& name = {}) const;
     size_t size() const;
     void clear();
 
@@ -31,6 +32,15 @@ private:
     std::vector<CallLogEntry> entries_;
     uint64_t nextSeq_ = 1;
 };
+
+// Call logs of facilities that live outside the engine (the analytics
+// stand-in), published under their channel so the test harness finds them
+// when they are linked. A log stays registered until unregistered; it must
+// outlive its registration. Thread-safe.
+void registerCallLog(const std::string& channel, const CallLog* log);
+void unregisterCallLog(const std::string& channel, const CallLog* log);
+// Null when nothing is registered under the channel.
+const CallLog* findCallLog(const std::string& channel);
 
 // The number of the frame being run (0 before the first); the engine sets it.
 uint64_t currentFrame();

@@ -127,6 +127,7 @@ public:
     // Equal when both hold the same keys with equal values in the same order.
     bool operator==(const ValueMap& o) const { return entries_ == o.entries_; }
 
+    // One shared empty map (not "empty()": that asks whether a map is empty).
     static const ValueMap& emptyMap();
 
 private:

@@ -46,7 +46,7 @@ Engine::Engine(EngineConfig config)
     backend_ = config_.backend ? config_.backend : std::make_shared<NullBackend>();
     textures_ = std::make_unique<TextureStore>(*files_, queue_);
     frameStore_ = std::make_unique<FrameStore>(*files_, *textures_);
-    scheduler_.reset(new Scheduler());
+    scheduler_.reset(new Scheduler(this));
     scheduler_->release();  // the RefPtr holds the only reference
     events_ = std::make_unique<EventHub>();
     previous_ = g_engine;
@@ -95,10 +95,11 @@ Engine::~Engine() {
     pending_ = nullptr;
     // Objects autoreleased during the last frame (or outside any frame) go
     // with the engine. Schedulers hold nodes that hold schedulers: clearing
-    // every scheduler breaks those cycles. Node destructors still reach the
-    // event hub, so it goes last.
+    // this engine's schedulers breaks those cycles (another engine's, when a
+    // test nests one, keep running). Node destructors still reach the event
+    // hub, so it goes last.
     AutoreleasePool::current().drain();
-    Scheduler::clearAllSchedulers();
+    Scheduler::clearSchedulersOf(this);
     AutoreleasePool::current().drain();
     events_->removeAll();
     scheduler_ = nullptr;

@@ -138,6 +138,10 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
+    // The frame-rate and draw-count overlay; headless it is only recorded.
+    void setShowStats(bool show) { showStats_ = show; }
+    bool isShowingStats() const { return showStats_; }
+
     // Asks the host to leave after the current frame.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
@@ -179,6 +183,7 @@ private:
     uint64_t frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
+    bool showStats_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/core/node.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
@@ -30,7 +31,10 @@ bool Node::init() {
 Node::~Node() {
     // Children outlive their parent when someone else holds them: they are
     // detached first, then released.
-    for (Node* child : children_) child->parent_ = nullptr;
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->leftParent();
+    }
     children_.clear();
     if (hasListeners_) {
         if (Engine* e = Engine::current()) e->eventHub().removeForNode(this);
@@ -72,6 +76,7 @@ static bool refuseChild(const Node* parent, const Node* child) {
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (refuseChild(this, child)) return;
+    child->endLeftOverScheduler();
     child->tag_ = tag;
     insertChild(child, localZ);
     if (running_) {
@@ -82,6 +87,7 @@ void Node::addChild(Node* child, int localZ, int tag) {
 
 void Node::addChild(Node* child, int localZ, const std::string& name) {
     if (refuseChild(this, child)) return;
+    child->endLeftOverScheduler();
     if (&name != &child->name_) child->name_ = name;
     insertChild(child, localZ);
     if (running_) {
@@ -121,6 +127,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (child->parent_ != this) return;
     long at = children_.indexOf(child);
     child->parent_ = nullptr;
+    child->leftParent();
     if (at >= 0) children_.erase(static_cast<size_t>(at));
     ++s_treeRevision;
 }
@@ -344,16 +351,42 @@ Scheduler* Node::ensureScheduler() {
     return scheduler_.get();
 }
 
-void Node::setScheduler(Scheduler* scheduler) {
-    if (!scheduler) {
-        ENG_LOGW("node", "setScheduler: null scheduler refused");
-        return;
-    }
+void Node::moveToScheduler(Scheduler* scheduler) {
     if (scheduler == scheduler_.get()) return;
     // Keeps the node alive while the old scheduler lets go of it.
     RefPtr<Node> keep(this);
     if (scheduler_) scheduler_->moveTarget(this, *scheduler);
     scheduler_ = scheduler;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (!scheduler) {
+        ENG_LOGW("node", "setScheduler: null scheduler refused");
+        return;
+    }
+    ownScheduler_ = nullptr;
+    handedLeft_ = false;
+    moveToScheduler(scheduler);
+}
+
+void Node::setSchedulerFromParent(Scheduler* scheduler) {
+    if (!scheduler) {
+        ENG_LOGW("node", "setSchedulerFromParent: null scheduler refused");
+        return;
+    }
+    handedLeft_ = false;
+    Scheduler* own = ownScheduler();
+    // Handed its own scheduler, the node simply keeps it.
+    ownScheduler_ = scheduler == own ? nullptr : own;
+    moveToScheduler(scheduler);
+}
+
+void Node::endLeftOverScheduler() {
+    if (!handedLeft_) return;
+    handedLeft_ = false;
+    RefPtr<Scheduler> own = std::move(ownScheduler_);
+    ownScheduler_ = nullptr;
+    if (own) moveToScheduler(own.get());
 }
 
 ActionManager* Node::actionManager() const {
@@ -468,6 +501,49 @@ void Node::setProgramState(ProgramState* state) {
 
 ShaderProgram* Node::program() const {
     return programState_ ? programState_->program() : nullptr;
+}
+
+// ---- Copying -------------------------------------------------------------
+
+Node* Node::createCloneNode() const {
+    return Node::create();
+}
+
+Node* Node::clone() const {
+    Node* copy = createCloneNode();
+    if (copy && typeid(*copy) != typeid(*this)) copy = nullptr;  // autoreleased: let it go
+    if (!copy) {
+        ENG_LOGW("node", "'%s' (%s) cannot be copied; left out", name_.c_str(),
+                 typeid(*this).name());
+        return nullptr;
+    }
+    copy->copyNodeProperties(*this);
+    copy->addClonesOfChildren(*this);
+    return copy;
+}
+
+void Node::copyNodeProperties(const Node& m) {
+    setName(m.name_);
+    setTag(m.tag_);
+    localZ_ = m.localZ_;
+    setGlobalZOrder(m.globalZ_);
+    setContentSize(m.size_);
+    setAnchorPoint(m.anchor_);
+    setIgnoreAnchorPointForPosition(m.ignoreAnchor_);
+    setPosition(m.position_);
+    setRotation(m.rotation_);
+    setScale(m.scaleX_, m.scaleY_);
+    setVisible(m.visible_);
+    setOpacity(m.opacity_);
+    setColor(m.color_);
+    setCascadeOpacityEnabled(m.cascadeOpacity_);
+    setCascadeColorEnabled(m.cascadeColor_);
+    if (m.programState_) setProgramState(m.programState_->clone());
+}
+
+void Node::addClonesOfChildren(const Node& model) {
+    for (const Node* child : model.children())
+        if (Node* copy = child->clone()) addChild(copy, child->localZOrder(), child->name());
 }
 
 void Node::fillCommand(RenderCommand& c, CommandKind kind, const Affine& transform) const {

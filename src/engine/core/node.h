@@ -1,8 +1,20 @@
 #pragma once
 // The scene-graph node. Children are owned (retained) by their parent and
-// kept sorted by (local z, order of arrival) at all times. Every node has a
-// scheduler (the engine's root one unless set) whose action manager holds the
-// node's actions. Main thread only.
+// kept sorted by (local z, order of arrival) at all times. Main thread only.
+//
+// Schedulers. Every node has a scheduler, whose action manager holds the
+// node's actions: its own one (the engine's root scheduler unless the node
+// sets another with setScheduler, as a node that belongs to the battle does
+// in its init), or one a parent hands it. A scheduler is not inherited:
+// only a container's addChild override hands one, by calling
+// setSchedulerFromParent on the child before adding it. A handed scheduler
+// lasts while the node stays with that parent: once the node has left it
+// and is added to a parent that hands it nothing, it goes back to its own
+// scheduler, its update, timers and actions moved with it. So a node ends on
+// the scheduler of where it now lives: an overlay moved from a battle scene
+// (which hands out the game scheduler) into the menu runs on the root again,
+// and a node moved between two containers that hand out the same scheduler
+// never leaves it (a pause set of that scheduler keeps holding it).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -163,7 +175,8 @@ public:
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // ---- Lifecycle (subclasses call the base first) ----------------------
-    // Marks the node running, resumes its timers, actions and listeners, then
+    // Marks the node running, resumes its timers, actions and listeners (a
+    // pause set of its scheduler keeps holding them: see Scheduler), then
     // enters the children in child order.
     virtual void onEnter();
     // Sets the transition-finished flag, then recurses parent-first.
@@ -178,11 +191,21 @@ public:
     bool isTransitionFinished() const { return transitionFinished_; }
 
     // ---- Scheduling -----------------------------------------------------
-    // The scheduler that runs this node's update, timers and actions.
-    // Setting it MOVES the node's entries, timers and running actions, with
-    // their state, to the new scheduler. Children keep theirs.
+    // The scheduler that runs this node's update, timers and actions (see
+    // the top of this file).
+    // Sets the node's own scheduler, which it keeps wherever it goes. Setting
+    // it MOVES the node's entries, timers and running actions, with their
+    // state, to the new scheduler. Children keep theirs.
     void setScheduler(Scheduler* scheduler);
+    // For addChild overrides, on the child before adding it: runs the node
+    // on `scheduler` while it stays under the parent it joins (moving its
+    // entries as setScheduler does), then back on its own.
+    void setSchedulerFromParent(Scheduler* scheduler);
     Scheduler* scheduler() const { return scheduler_.get(); }
+    // The scheduler the node goes back to when a handed one ends.
+    Scheduler* ownScheduler() const {
+        return ownScheduler_ ? ownScheduler_.get() : scheduler_.get();
+    }
     // The manager of the node's scheduler; null without a scheduler.
     ActionManager* actionManager() const;
 
@@ -210,7 +233,8 @@ public:
     Action* getActionByTag(int tag) const;
     size_t runningActionCount() const;
 
-    // Pauses / resumes the node's timers, actions and listeners.
+    // Pauses / resumes the node's timers, actions and listeners; resume does
+    // not lift a pause set of its scheduler.
     void pause();
     void resume();
     // Set by pause() and by leaving the stage; cleared by resume() and entering.
@@ -239,6 +263,26 @@ public:
     // (the event hub's) know when to rebuild.
     static uint64_t treeRevision() { return s_treeRevision; }
 
+    // ---- Copying ----------------------------------------------------------
+    // An autoreleased copy of the node and of those of its children that can
+    // be copied (widget templates are cloned with whatever the game added to
+    // them). Name, tag, z orders, transform, look and the program with its
+    // values are copied; actions, timers, listeners, user objects and user
+    // data are not. A kind that does not say how it is copied
+    // (createCloneNode) gives null with one log line, and is left out of its
+    // parent's copy. Widgets add their own rules (ui::Widget::clone).
+    virtual Node* clone() const;
+
+protected:
+    // A fresh, autoreleased node of exactly this kind holding what the kind
+    // adds over Node; null when the kind cannot be copied. Node's answers a
+    // plain node; a kind that does not override it cannot be copied.
+    virtual Node* createCloneNode() const;
+    // Copies what clone copies of the Node part of model.
+    void copyNodeProperties(const Node& model);
+    // Adds copies of model's children (those children() shows) to this node.
+    void addClonesOfChildren(const Node& model);
+
 private:
     friend class EventHub;
     void insertChild(Node* child, int localZ);
@@ -246,6 +290,12 @@ private:
     void markTransformDirty() { transformDirty_ = true; }
     // The node's scheduler, taking the engine's root one when it has none.
     Scheduler* ensureScheduler();
+    void moveToScheduler(Scheduler* scheduler);
+    // Called by the base addChild: a handed scheduler whose parent the node
+    // has left gives way to the node's own.
+    void endLeftOverScheduler();
+    // The node left the parent that handed it its scheduler.
+    void leftParent() { handedLeft_ = ownScheduler_ != nullptr; }
 
     Node* parent_ = nullptr;
     RefVector<Node> children_;  // sorted by (localZ_, arrival_)
@@ -279,6 +329,9 @@ private:
     bool hasListeners_ = false;  // the event hub holds listeners for this node
 
     RefPtr<Scheduler> scheduler_;
+    // Set while the node runs on a scheduler a parent handed it: its own.
+    RefPtr<Scheduler> ownScheduler_;
+    bool handedLeft_ = false;  // it has left that parent since
     RefPtr<ProgramState> programState_;
 
     static inline uint64_t s_treeRevision = 1;

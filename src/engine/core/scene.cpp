@@ -36,6 +36,10 @@ bool Layer::init() {
     return true;
 }
 
+Node* Layer::createCloneNode() const {
+    return Layer::create();
+}
+
 ColorLayer* ColorLayer::create() {
     return createAuto<ColorLayer>();
 }
@@ -70,6 +74,12 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize({width, height});
     return true;
+}
+
+Node* ColorLayer::createCloneNode() const {
+    ColorLayer* copy = ColorLayer::create();
+    if (copy) copy->blend_ = blend_;
+    return copy;
 }
 
 void ColorLayer::draw(Renderer& renderer, const Affine& transform) {

@@ -16,6 +16,9 @@ class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
+
+protected:
+    Node* createCloneNode() const override;
 };
 
 // A layer drawn as one quad of its content size in its colour and opacity.
@@ -32,6 +35,9 @@ public:
     const BlendFunc& blendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& transform) override;
+
+protected:
+    Node* createCloneNode() const override;
 
 private:
     BlendFunc blend_ = BlendFunc::alphaNonPremultiplied();

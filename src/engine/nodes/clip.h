@@ -28,6 +28,14 @@ public:
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
 
+    // Whether a point (world space) lies where the children show, for hit
+    // tests. The mask is where the visible stencil subtree draws: a shape
+    // node's filled triangles, the content rect of any other drawing kind
+    // (sprites, colour layers, ...); plain nodes only hold parts of it. The
+    // alpha threshold is not looked at. Without a stencil nothing shows
+    // (everything, inverted).
+    bool isPointShown(Vec2 worldPoint) const;
+
     void onEnter() override;
     void onEnterTransitionFinished() override;
     void onExitTransitionStarted() override;

@@ -83,6 +83,29 @@ bool Label::init() {
     return true;
 }
 
+Node* Label::createCloneNode() const {
+    Label* copy = Label::create();
+    if (!copy) return nullptr;
+    copy->text_ = text_;
+    copy->ttf_ = ttf_;
+    copy->systemFont_ = systemFont_;
+    copy->systemSize_ = systemSize_;
+    copy->systemFontInUse_ = systemFontInUse_;
+    copy->hAlign_ = hAlign_;
+    copy->vAlign_ = vAlign_;
+    copy->dimensions_ = dimensions_;
+    copy->maxLineWidth_ = maxLineWidth_;
+    copy->outline_ = outline_;
+    copy->outlineColor_ = outlineColor_;
+    copy->shadow_ = shadow_;
+    copy->shadowColor_ = shadowColor_;
+    copy->shadowOffset_ = shadowOffset_;
+    copy->shadowBlur_ = shadowBlur_;
+    copy->textColor_ = textColor_;
+    copy->relayout();
+    return copy;
+}
+
 void Label::setString(const std::string& text) {
     text_ = text;
     relayout();

@@ -97,6 +97,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& transform) override;
 
+protected:
+    // The same text, font, layout and effects.
+    Node* createCloneNode() const override;
+
 private:
     void relayout();
 

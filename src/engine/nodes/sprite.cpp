@@ -128,6 +128,23 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
+Node* Sprite::createCloneNode() const {
+    Sprite* copy = Sprite::create();
+    if (!copy) return nullptr;
+    copy->texture_ = texture_;
+    copy->frame_ = frame_;
+    copy->rect_ = rect_;
+    copy->rotated_ = rotated_;
+    copy->offset_ = offset_;
+    copy->flipX_ = flipX_;
+    copy->flipY_ = flipY_;
+    copy->blend_ = blend_;
+    copy->blendSet_ = blendSet_;
+    copy->quad_ = quad_;
+    copy->quadRect_ = quadRect_;
+    return copy;
+}
+
 void Sprite::followTextureBlend() {
     if (blendSet_) return;
     blend_ = !texture_ || texture_->hasPremultipliedAlpha() ? BlendFunc::alphaPremultiplied()

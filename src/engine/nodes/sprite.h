@@ -88,6 +88,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& transform) override;
 
+protected:
+    // The same picture, flips and blend.
+    Node* createCloneNode() const override;
+
 private:
     void updateQuad();
     void followTextureBlend();

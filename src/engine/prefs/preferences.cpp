@@ -26,7 +26,8 @@ void Preferences::load() {
         std::string aside = path_ + ".bad";
         std::rename(path_.c_str(), aside.c_str());
         ENG_LOGW("prefs", "%s does not parse (%s); kept as %s, starting empty", path_.c_str(),
-                 doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
+                 doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
+                                     : "not an object",
                  aside.c_str());
         return;
     }
@@ -42,7 +43,8 @@ void Preferences::load() {
         } else if (v.IsString()) {
             values_.set(key, Value(std::string(v.GetString(), v.GetStringLength())));
         } else {
-            ENG_LOGW("prefs", "%s: key '%s' holds no plain value; ignored", path_.c_str(), key.c_str());
+            ENG_LOGW("prefs", "%s: key '%s' holds no plain value; ignored", path_.c_str(),
+                     key.c_str());
         }
     }
 }
@@ -91,11 +93,21 @@ void Preferences::put(std::string_view key, Value v) {
     dirty_ = true;
 }
 
-void Preferences::setInt(std::string_view key, int v) { put(key, Value(v)); }
-void Preferences::setBool(std::string_view key, bool v) { put(key, Value(v)); }
-void Preferences::setFloat(std::string_view key, float v) { put(key, Value(std::isfinite(v) ? static_cast<double>(v) : 0.0)); }
-void Preferences::setDouble(std::string_view key, double v) { put(key, Value(std::isfinite(v) ? v : 0.0)); }
-void Preferences::setString(std::string_view key, std::string_view v) { put(key, Value(std::string(v))); }
+void Preferences::setInt(std::string_view key, int v) {
+    put(key, Value(v));
+}
+void Preferences::setBool(std::string_view key, bool v) {
+    put(key, Value(v));
+}
+void Preferences::setFloat(std::string_view key, float v) {
+    put(key, Value(std::isfinite(v) ? static_cast<double>(v) : 0.0));
+}
+void Preferences::setDouble(std::string_view key, double v) {
+    put(key, Value(std::isfinite(v) ? v : 0.0));
+}
+void Preferences::setString(std::string_view key, std::string_view v) {
+    put(key, Value(std::string(v)));
+}
 
 void Preferences::remove(std::string_view key) {
     load();
@@ -112,16 +124,26 @@ bool Preferences::flush() {
     for (const auto& [key, v] : values_) {
         w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
         switch (v.type()) {
-            case Value::Type::Bool: w.Bool(v.asBool()); break;
-            case Value::Type::Int: w.Int64(v.asInt64()); break;
+            case Value::Type::Bool:
+                w.Bool(v.asBool());
+                break;
+            case Value::Type::Int:
+                w.Int64(v.asInt64());
+                break;
             case Value::Type::Float:
-            case Value::Type::Double: w.Double(v.asDouble()); break;
-            default: w.String(v.str().data(), static_cast<rapidjson::SizeType>(v.str().size())); break;
+            case Value::Type::Double:
+                w.Double(v.asDouble());
+                break;
+            default:
+                w.String(v.str().data(), static_cast<rapidjson::SizeType>(v.str().size()));
+                break;
         }
     }
     w.EndObject();
-    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize()))) return false;
+    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize())))
+        return false;
     dirty_ = false;
+    log_.add("prefs", "flush", std::to_string(values_.size()) + " keys");
     return true;
 }
 

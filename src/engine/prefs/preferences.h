@@ -33,7 +33,7 @@ public:
     bool flush();
 
     const std::string& filePath() const { return path_; }
-    // Every set and remove, for tests.
+    // Every set and remove, and every flush that wrote the file, for tests.
     CallLog& callLog() { return log_; }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // Render back ends: they receive each frame's sorted command list. The null
-// one draws nothing; the recording one keeps the last list for tests.
+// one draws nothing; the recording one keeps the last list for tests. Both
+// run the callbacks of custom commands, so a host runs the same code as its
+// tests.
 #include <vector>
 
 #include "engine/render/commands.h"
@@ -15,10 +17,19 @@ public:
     virtual void execute(const std::vector<RenderCommand>& commands) = 0;
 };
 
-// Draws nothing; custom callbacks are not run.
+// Draws nothing. Custom callbacks run, each with the model-view and target
+// of its command, into a sink that discards what they ask.
 class NullBackend final : public RenderBackend {
 public:
-    void execute(const std::vector<RenderCommand>&) override {}
+    void execute(const std::vector<RenderCommand>& commands) override {
+        std::vector<GfxCall> discarded;
+        for (const RenderCommand& c : commands) {
+            if (c.kind != CommandKind::Custom || !c.callback) continue;
+            gfx::ScopedSink sink(&discarded, c);
+            c.callback();
+            discarded.clear();
+        }
+    }
 };
 
 // Keeps the list; runs each custom command's callback with its gfx calls

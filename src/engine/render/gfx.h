@@ -3,8 +3,8 @@
 // A custom command's callback runs when a back end reaches the command; the
 // back end installs a sink for the calls and sets the model-view transform to
 // the command's world transform first. The recording back end lists the
-// calls in the command; with no sink installed (the null back end, or a call
-// outside a callback) they do nothing. Main thread only.
+// calls in the command, the null back end discards them; with no sink
+// installed (a call outside a callback) they do nothing. Main thread only.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>

@@ -325,6 +325,12 @@ ProgramState* ProgramState::create(ShaderProgram* program) {
     return createAuto<ProgramState>(program);
 }
 
+ProgramState* ProgramState::clone() const {
+    ProgramState* copy = create(program_.get());
+    if (copy) copy->values_ = values_;
+    return copy;
+}
+
 bool ProgramState::init(ShaderProgram* program) {
     if (!program) return false;
     program_ = program;

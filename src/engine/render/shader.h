@@ -109,6 +109,8 @@ class ProgramState : public Ref {
 public:
     // Autoreleased; null for a null program.
     static ProgramState* create(ShaderProgram* program);
+    // An autoreleased copy: the same program and values, set apart from these.
+    ProgramState* clone() const;
 
     ShaderProgram* program() const { return program_.get(); }
 

@@ -45,6 +45,8 @@ public:
     virtual void update(double t);
     // Asked after every step; a done action is stopped and removed.
     virtual bool isDone() const = 0;
+    // Never done by itself (RepeatForever): only stopping ends it.
+    virtual bool isEndless() const { return false; }
 
     Ref* target() const { return target_; }
     int tag() const { return tag_; }

@@ -80,6 +80,18 @@ void Sequence::stop() {
 
 void Sequence::update(double t) {
     const double time = t * duration_;
+    // An ease that overshoots the end (t > 1) comes back to it later: the
+    // member that ends the sequence's time follows the overshoot and is not
+    // finished yet, and the instants after it wait for the real end.
+    size_t lastTimed = actions_.size();
+    if (t > 1) {
+        for (size_t i = actions_.size(); i-- > 0;) {
+            if (actions_[i]->duration() > kTimeEpsilon) {
+                lastTimed = i;
+                break;
+            }
+        }
+    }
     // Every member whose end has been reached finishes (update(1), stop);
     // the next one starts in the same step, so overshoot is carried.
     while (target_ && current_ < actions_.size()) {
@@ -90,6 +102,10 @@ void Sequence::update(double t) {
             currentStarted_ = true;
             a->startWithTarget(target_);
             if (!target_) return;  // a member's start stopped the whole sequence
+        }
+        if (current_ == lastTimed) {
+            a->update((time - start) / d);
+            return;
         }
         if (time >= start + d - kTimeEpsilon) {
             a->update(1);
@@ -166,6 +182,13 @@ void Spawn::update(double t) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i];
         const double d = a->duration();
+        // Past the end by an overshooting ease: the members that last as long
+        // as the spawn follow it, as a single eased action would, and finish
+        // when the ease comes back to the end.
+        if (t > 1 && d > kTimeEpsilon && d >= duration_ - kTimeEpsilon) {
+            a->update(time / d);
+            continue;
+        }
         if (time >= d - kTimeEpsilon) {
             a->update(1);
             if (!target_) return;

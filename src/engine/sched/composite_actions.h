@@ -1,9 +1,12 @@
 #pragma once
 // Actions made of actions. Members are retained by the composite and driven
 // with startWithTarget / update(t) / stop on the composite's target.
-// Composites expect their progress to move forwards; eases that overshoot
-// (BackIn, BackOut) hand members values outside [0, 1] only while a member
-// is current.
+// Composites expect their progress to move forwards, except that an ease
+// around them may overshoot (BackIn below 0 early, BackOut above 1 late):
+// the members then see the overshoot as they would alone. Below 0 the first
+// member follows it; above 1 the members that end with the composite follow
+// it and finish only when the ease comes back to the end (a Sequence's
+// trailing instant actions fire then).
 #include <initializer_list>
 #include <vector>
 
@@ -104,6 +107,7 @@ public:
     void stop() override;
     void step(double dt) override;
     bool isDone() const override { return false; }
+    bool isEndless() const override { return true; }
 
     FiniteTimeAction* inner() const { return inner_.get(); }
 

@@ -7,7 +7,9 @@
 //   ExponentialInOut the two halves joined (In on [0, 0.5], Out on [0.5, 1])
 //   BackIn           t^2((s+1)t - s)                 s = 1.70158
 //   BackOut          (t-1)^2((s+1)(t-1) + s) + 1
-// The back eases overshoot: BackIn goes below 0 early, BackOut above 1 late.
+// The back eases overshoot: BackIn goes below 0 early, BackOut above 1 late;
+// over a Sequence or Spawn the overshoot reaches the members
+// (composite_actions.h).
 #include "engine/base/ref_containers.h"
 #include "engine/sched/action.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/sched/action.h"
 #include "engine/sched/timing.h"
@@ -33,9 +34,9 @@ double sanitize(double seconds) {
 }
 
 // Nodes off the stage stay paused through a resume by set; entering resumes them.
-bool mayResumeBySet(Ref* target) {
+bool isOffStageNode(Ref* target) {
     auto* node = dynamic_cast<Node*>(target);
-    return !node || node->isRunning();
+    return node && !node->isRunning();
 }
 
 }  // namespace
@@ -50,7 +51,9 @@ Scheduler* Scheduler::create() {
     return s;
 }
 
-Scheduler::Scheduler() : actions_(*this) {
+Scheduler::Scheduler() : Scheduler(Engine::current()) {}
+
+Scheduler::Scheduler(const Engine* engine) : engine_(engine), actions_(*this) {
     liveSchedulers().push_back(this);
 }
 
@@ -81,7 +84,9 @@ Scheduler::TargetRec* Scheduler::findOrCreate(Ref* target, bool paused) {
     TargetRec* raw = &records_.emplace_back();
     raw->target = target;
     raw->id = target->targetId();
-    raw->paused = paused;
+    raw->ownPaused = paused;
+    // A set that paused the target before it lost its last entry still holds.
+    raw->setPaused = heldBySet_.erase(raw->id) > 0;
     raw->pos = std::prev(records_.end());
     byId_.emplace(raw->id, raw);
     return raw;
@@ -129,6 +134,7 @@ void Scheduler::purge() {
         std::move(keep, actions.end(), std::back_inserter(deadActions));
         actions.erase(keep, actions.end());
         if (rec->empty()) {
+            if (rec->setPaused) heldBySet_.insert(rec->id);
             byId_.erase(rec->id);
             deadRecs.splice(deadRecs.end(), records_, rec->pos);
         }
@@ -164,7 +170,7 @@ void Scheduler::runActions(double dt, uint64_t tick) {
         // Actions added during the pass are appended; erasing waits for purge,
         // so indices stay valid while the slots vector grows.
         for (size_t i = 0; i < rec->actions.size(); ++i) {
-            if (rec->paused) break;
+            if (rec->paused()) break;
             ActionSlot& slot = rec->actions[i];
             if (slot.removed || slot.stamp >= tick || slot.lastTick == tick) continue;
             slot.lastTick = tick;
@@ -182,7 +188,7 @@ void Scheduler::runUpdates(double dt, uint64_t tick) {
     // std::map iterators survive insertions; erasing waits for purge.
     for (auto it = updates_.begin(); it != updates_.end(); ++it) {
         UpdateEntry* e = it->second.get();
-        if (e->removed || e->stamp >= tick || e->lastTick == tick || e->rec->paused) continue;
+        if (e->removed || e->stamp >= tick || e->lastTick == tick || e->rec->paused()) continue;
         e->lastTick = tick;
         RefPtr<Ref> keep = e->rec->target;
         if (e->child)
@@ -197,7 +203,7 @@ void Scheduler::runTimers(double dt, uint64_t tick) {
         TargetRec* rec = &*it;
         if (rec->liveTimers == 0) continue;
         for (size_t i = 0; i < rec->timers.size(); ++i) {
-            if (rec->paused) break;
+            if (rec->paused()) break;
             Timer* t = rec->timers[i].get();
             if (t->removed || t->stamp >= tick || t->lastTick == tick) continue;
             t->lastTick = tick;
@@ -369,13 +375,28 @@ size_t Scheduler::timerCount() const {
     return liveTimers_;
 }
 
+size_t Scheduler::finiteWorkCount() const {
+    size_t n = 0;
+    for (const auto& rec : records_) {
+        if (rec.empty() || rec.paused()) continue;
+        for (const auto& t : rec.timers)
+            if (!t->removed && t->repeat != kRepeatForever) ++n;
+        for (const auto& slot : rec.actions)
+            if (!slot.removed && !slot.action->isEndless()) ++n;
+        if (rec.update && rec.update->child) n += rec.update->child->finiteWorkCount();
+    }
+    return n;
+}
+
 bool Scheduler::hasTarget(const Ref* target) const {
     TargetRec* rec = find(target);
     return rec && !rec->empty();
 }
 
 void Scheduler::clear() {
+    heldBySet_.clear();
     for (auto& rec : records_) {
+        rec.setPaused = false;
         removeUpdate(&rec);
         for (auto& t : rec.timers) removeTimer(&rec, t.get());
         for (size_t i = 0; i < rec.actions.size(); ++i)
@@ -384,7 +405,7 @@ void Scheduler::clear() {
     purgeIfIdle();
 }
 
-void Scheduler::clearAllSchedulers() {
+void Scheduler::clearWhere(const Engine* engine, bool anyEngine) {
     // Clearing one scheduler may destroy others (nodes release theirs), so
     // walk the live list again until every idle one is empty.
     auto& live = liveSchedulers();
@@ -393,6 +414,7 @@ void Scheduler::clearAllSchedulers() {
         again = false;
         for (size_t i = 0; i < live.size(); ++i) {
             Scheduler* s = live[i];
+            if (!anyEngine && s->engine_ != engine) continue;
             if (s->records_.empty() || s->passDepth_ > 0) continue;
             RefPtr<Scheduler> keep(s);
             s->clear();
@@ -401,19 +423,28 @@ void Scheduler::clearAllSchedulers() {
     }
 }
 
+void Scheduler::clearSchedulersOf(const Engine* engine) {
+    clearWhere(engine, false);
+}
+
+void Scheduler::clearAllSchedulers() {
+    clearWhere(nullptr, true);
+}
+
 // ---- Pausing ---------------------------------------------------------------
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (TargetRec* rec = find(target)) rec->paused = true;
+    if (TargetRec* rec = find(target)) rec->ownPaused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    if (TargetRec* rec = find(target)) rec->paused = false;
+    if (TargetRec* rec = find(target)) rec->ownPaused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    TargetRec* rec = find(target);
-    return rec && rec->paused;
+    if (!target) return false;
+    if (TargetRec* rec = find(target)) return rec->paused();
+    return heldBySet_.count(target->targetId()) > 0;
 }
 
 std::vector<TargetId> Scheduler::pauseAllTargets(int minPriority) {
@@ -421,18 +452,23 @@ std::vector<TargetId> Scheduler::pauseAllTargets(int minPriority) {
     for (auto& rec : records_) {
         if (rec.empty()) continue;
         if (rec.update && rec.update->priority < minPriority) continue;
-        rec.paused = true;
+        rec.setPaused = true;
         ids.push_back(rec.id);
     }
+    // Held by an earlier set: the newest set must still let them go.
+    ids.insert(ids.end(), heldBySet_.begin(), heldBySet_.end());
     return ids;
 }
 
 void Scheduler::resumeTargets(const std::vector<TargetId>& ids) {
     for (TargetId id : ids) {
+        heldBySet_.erase(id);
         auto it = byId_.find(id);
-        if (it == byId_.end() || it->second->empty()) continue;
-        if (!mayResumeBySet(it->second->target.get())) continue;
-        it->second->paused = false;
+        if (it == byId_.end()) continue;
+        TargetRec* rec = it->second;
+        if (!rec->setPaused) continue;
+        rec->setPaused = false;
+        if (isOffStageNode(rec->target.get())) rec->ownPaused = true;
     }
 }
 
@@ -443,8 +479,8 @@ void Scheduler::moveTarget(Ref* target, Scheduler& to) {
     TargetRec* rec = find(target);
     if (!rec || rec->empty()) return;
     RefPtr<Ref> keep(target);
-    TargetRec* dst = to.findOrCreate(target, rec->paused);
-    dst->paused = rec->paused;
+    TargetRec* dst = to.findOrCreate(target, rec->ownPaused);
+    dst->ownPaused = rec->ownPaused;
 
     if (UpdateEntry* e = rec->update) {
         if (dst->update) to.removeUpdate(dst);

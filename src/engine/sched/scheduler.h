@@ -12,16 +12,27 @@
 // callback stays valid until the call returns.
 //
 // Pause state is per target and covers its update entry, timers and actions
-// together. It exists while the target has anything here: the first entry of
-// a target takes the `paused` it is given, and later entries join the
-// target's current state (so a new timer of a paused target stays paused).
-// Pausing a target that has nothing here does nothing.
+// together. It has two parts:
+//  - the target's own pause (pauseTarget / resumeTarget; a node leaving and
+//    entering the stage): it exists while the target has anything here. The
+//    first entry of a target takes the `paused` it is given, and later
+//    entries join the target's current state (so a new timer of a paused
+//    target stays paused). Pausing a target that has nothing here does
+//    nothing;
+//  - a pause set's (pauseAllTargets / resumeTargets): it holds until a
+//    resumeTargets that lists the target, whatever happens meanwhile. A
+//    target that loses its last entry while paused by a set and is
+//    scheduled again here is paused again, and resumeTarget (a node
+//    entering the stage) does not lift it. It belongs to this scheduler: a
+//    target moved to another one is not paused there by this one's set.
+// A target runs when neither part pauses it.
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +45,7 @@
 namespace eng {
 
 class Action;
+class Engine;
 
 using TargetId = uint64_t;
 // An update entry's callback; receives this scheduler's scaled dt.
@@ -49,9 +61,12 @@ public:
     // `repeat` value for a timer that never ends.
     static constexpr unsigned kRepeatForever = UINT_MAX;
 
-    // Autoreleased.
+    // Autoreleased; belongs to the current engine (if any).
     static Scheduler* create();
+    // Belongs to the current engine, or to none without one.
     Scheduler();
+    // Belongs to `engine` (null: to none).
+    explicit Scheduler(const Engine* engine);
     ~Scheduler() override;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -112,36 +127,54 @@ public:
     bool isScheduled(const std::string& key, const Ref* target) const;
 
     // Drops every update entry, timer and action of every target (no stop()
-    // calls), releasing the targets. Safe during a pass.
+    // calls), releasing the targets, and forgets every pause set. Safe during
+    // a pass.
     void clear();
-    // clear() on every live scheduler: breaks the cycles of nodes that hold
-    // their scheduler while it holds them. The engine calls it at its end.
+    // clear() on every live scheduler of the engine: breaks the cycles of
+    // nodes that hold their scheduler while it holds them. The engine calls
+    // it at its end; schedulers of another engine (a nested one in a test)
+    // are left alone.
+    static void clearSchedulersOf(const Engine* engine);
+    // clear() on every live scheduler, whatever engine it belongs to (tests
+    // without an engine).
     static void clearAllSchedulers();
 
     // ---- Pausing.
+    // The target's own pause; resumeTarget leaves a pause set's pause alone.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
+    // Paused by either part, also while a pause set holds a target that has
+    // nothing here right now.
     bool isTargetPaused(const Ref* target) const;
     // Pauses every target whose update priority is >= minPriority and every
     // target without an update entry, and returns all of them, those already
-    // paused included, in registration order. The action manager itself is
-    // never paused.
+    // paused included, in registration order, followed by the targets an
+    // earlier set still holds while they have nothing here. The action
+    // manager itself is never paused.
     std::vector<TargetId> pauseAllTargets(int minPriority = kSystemPriority);
-    // Resumes the listed targets that still have entries here; ids of
-    // targets unscheduled meanwhile are skipped, and nodes that are not
-    // running (off the stage) stay paused until they enter.
+    // Lifts the sets' pause from the listed targets; ids of targets gone
+    // meanwhile are skipped, and nodes that are not running (off the stage)
+    // stay paused until they enter.
     void resumeTargets(const std::vector<TargetId>& ids);
 
     // Moves the target's update entry, timers and actions, with their state
-    // and the target's pause state, to `to`. Timers under a key `to` already
-    // runs for the target are replaced, as is its update entry. Safe during
-    // a pass of either scheduler.
+    // and the target's own pause, to `to` (a pause set of this scheduler
+    // stays here: see above). Timers under a key `to` already runs for the
+    // target are replaced, as is its update entry. Safe during a pass of
+    // either scheduler.
     void moveTarget(Ref* target, Scheduler& to);
 
     // Whether the target has an update entry, a timer or an action here.
     bool hasTarget(const Ref* target) const;
     // Live timers of all targets (for benchmarks and tests).
     size_t timerCount() const;
+    // Work that stepping will bring to an end: timers with a last call and
+    // actions that finish, of targets that are not paused, here and in the
+    // schedulers this one steps (while their entry is not paused). Timers
+    // that repeat for ever and endless actions (RepeatForever) do not count.
+    size_t finiteWorkCount() const;
+
+    const Engine* engine() const { return engine_; }
 
     ActionManager& actionManager() { return actions_; }
     const ActionManager& actionManager() const { return actions_; }
@@ -186,7 +219,8 @@ private:
     struct TargetRec {
         RefPtr<Ref> target;
         TargetId id = 0;
-        bool paused = false;
+        bool ownPaused = false;         // pauseTarget, the stage
+        bool setPaused = false;         // a pause set
         bool dirty = false;             // queued for purge
         UpdateEntry* update = nullptr;  // the live entry, if any
         std::vector<std::unique_ptr<Timer>> timers;
@@ -195,6 +229,7 @@ private:
         size_t liveTimers = 0;
         size_t liveActions = 0;
         bool empty() const { return !update && liveTimers == 0 && liveActions == 0; }
+        bool paused() const { return ownPaused || setPaused; }
     };
 
     // The tick an action is stamped with: it first steps in the tick after
@@ -215,6 +250,7 @@ private:
     void runActions(double dt, uint64_t tick);
     void runUpdates(double dt, uint64_t tick);
     void runTimers(double dt, uint64_t tick);
+    static void clearWhere(const Engine* engine, bool anyEngine);
 
     // All targets with anything here, in registration order. Entries are
     // only appended during a pass; erasing waits for purge().
@@ -224,6 +260,10 @@ private:
     std::map<UpdateKey, std::unique_ptr<UpdateEntry>> updates_;
     std::vector<UpdateKey> removedUpdates_;
     std::vector<TargetRec*> dirty_;
+    // Targets a pause set holds while they have nothing here; ids only (the
+    // targets are not retained), dropped by the resumeTargets listing them.
+    std::set<TargetId> heldBySet_;
+    const Engine* engine_ = nullptr;
     uint64_t nextSeq_ = 1;
     int passDepth_ = 0;
     double timeScale_ = 1.0;

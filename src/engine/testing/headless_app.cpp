@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/audio/recording_audio.h"
 #include "engine/base/ref.h"
+#include "engine/java/bridge.h"
 #include "engine/net/fake_transport.h"
+#include "engine/net/http_client.h"
+#include "engine/render/texture_store.h"
 #include "engine/ui/text_input.h"
 
 namespace eng_testing {
@@ -107,6 +111,48 @@ bool HeadlessApp::runUntil(const std::function<bool()>& pred, int maxFrames) {
     return false;
 }
 
+std::string HeadlessApp::pendingWork() const {
+    if (!engine_) return {};
+    std::string out;
+    auto note = [&out](size_t n, const char* one, const char* many) {
+        if (n == 0) return;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    eng::Engine& e = *engine_;
+    note(e.pendingScene() || e.isTransitionRunning() ? 1 : 0, "scene change", "scene changes");
+    note(e.inputQueue().size(), "input event", "input events");
+    note(e.mainQueue().pending(), "queued task", "queued tasks");
+    note(e.java().pendingNatives(), "Java callback", "Java callbacks");
+    note(e.http().inFlight(), "HTTP request", "HTTP requests");
+    note(e.textures().pendingCount(), "texture load", "texture loads");
+    note(e.scheduler().finiteWorkCount(), "timer or action", "timers or actions");
+    for (const PendingSource& source : pendingSources_) {
+        const size_t n = source.count ? source.count() : 0;
+        if (n == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + source.name;
+    }
+    return out;
+}
+
+void HeadlessApp::addPendingSource(std::string name, std::function<size_t()> count) {
+    pendingSources_.push_back({std::move(name), std::move(count)});
+}
+
+bool HeadlessApp::runUntilIdle(int maxFrames) {
+    for (int frame = 0;; ++frame) {
+        const std::string left = pendingWork();
+        if (left.empty()) return true;
+        if (frame >= maxFrames) {
+            eng::log(eng::LogLevel::Error, "harness",
+                     "runUntilIdle: still pending after %d frames: %s", maxFrames, left.c_str());
+            return false;
+        }
+        step();
+    }
+}
+
 void HeadlessApp::onTeardown(std::function<void()> hook) {
     hooks_.push_back(std::move(hook));
 }
@@ -115,6 +161,7 @@ int64_t HeadlessApp::teardown() {
     if (!engine_) return 0;
     for (auto it = hooks_.rbegin(); it != hooks_.rend(); ++it) (*it)();
     hooks_.clear();
+    pendingSources_.clear();
     app_.reset();
     engine_.reset();
     recording_.reset();
@@ -243,8 +290,37 @@ eng::Node* HeadlessApp::findNode(const std::string& path) const {
     return at;
 }
 
-std::vector<eng::RenderCommand> HeadlessApp::drawList() const {
-    return recording_ ? recording_->lastFrame() : std::vector<eng::RenderCommand>{};
+DrawList HeadlessApp::drawList() const {
+    return recording_ ? DrawList(recording_->lastFrame()) : DrawList();
+}
+
+namespace {
+const eng::CallLog& emptyLog() {
+    static const eng::CallLog empty;
+    return empty;
+}
+}  // namespace
+
+const eng::CallLog& HeadlessApp::audioLog() const {
+    auto* rec = engine_ ? dynamic_cast<eng::RecordingAudio*>(&engine_->audio()) : nullptr;
+    return rec ? rec->log() : emptyLog();
+}
+
+const eng::CallLog& HeadlessApp::javaLog() const {
+    return engine_ ? engine_->java().log() : emptyLog();
+}
+
+const eng::CallLog& HeadlessApp::analyticsLog() const {
+    const eng::CallLog* log = eng::findCallLog("analytics");
+    return log ? *log : emptyLog();
+}
+
+const eng::CallLog& HeadlessApp::httpLog() const {
+    return engine_ ? engine_->http().log() : emptyLog();
+}
+
+const eng::CallLog& HeadlessApp::prefsLog() const {
+    return engine_ ? engine_->preferences().callLog() : emptyLog();
 }
 
 }  // namespace eng_testing

@@ -1,14 +1,15 @@
 #pragma once
 // A headless application in one line, for tests and the host's script mode:
 // a fresh engine over a temporary data folder and a fake clock, frames
-// stepped with a chosen dt, the engine log captured, and a leak check when it
-// is torn down.
+// stepped with a chosen dt, the engine log and the facilities' call logs
+// captured, the drawn frame readable, and a leak check when it is torn down.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/call_log.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/key.h"
 #include "engine/render/backend.h"
+#include "engine/testing/draw_list.h"
 
 namespace eng::ui {
 class TextInput;
@@ -67,6 +69,21 @@ public:
     void advance(double seconds);
     // Steps until pred holds; false (and one log line) after maxFrames.
     bool runUntil(const std::function<bool()>& pred, int maxFrames = 600);
+    // Steps until nothing is pending (see pendingWork); true at once when
+    // nothing is. False, with one log line naming what is left, after
+    // maxFrames.
+    bool runUntilIdle(int maxFrames = 600);
+    // What frames would still bring about, as "2 timers or actions, 1 HTTP
+    // request"; empty when idle. Counted: a scene change or transition under
+    // way, queued input, main-queue tasks and Java callbacks not run yet,
+    // HTTP requests in flight, asynchronous textures, timers with a last call
+    // and finishing actions of targets not paused (on the root scheduler and
+    // those it steps), and the sources added below. Timers that repeat for
+    // ever and endless actions never end by themselves and do not count.
+    std::string pendingWork() const;
+    // A further source of pending work (a game loader's jobs, ...): named
+    // in pendingWork, busy while count() is above 0.
+    void addPendingSource(std::string name, std::function<size_t()> count);
 
     void onTeardown(std::function<void()> hook);
     // Runs the hooks, destroys the application and the engine, and returns
@@ -114,7 +131,18 @@ public:
     static eng::Node* findByName(eng::Node* root, const std::string& name);
 
     // The last frame's sorted commands (empty with the null back end).
-    std::vector<eng::RenderCommand> drawList() const;
+    DrawList drawList() const;
+
+    // The call logs, each entry with the frame it was made in: the audio
+    // player's (when recording), the Java bridge's (lookups, calls,
+    // callbacks), the analytics stand-in's (when linked and used), the HTTP
+    // client's and the preferences' writes (sets, removes, flushes). An
+    // absent facility gives an empty log.
+    const eng::CallLog& audioLog() const;
+    const eng::CallLog& javaLog() const;
+    const eng::CallLog& analyticsLog() const;
+    const eng::CallLog& httpLog() const;
+    const eng::CallLog& prefsLog() const;
 
     std::vector<LogLine> logLines() const;
     // Captured lines containing text (in tag or message).
@@ -131,6 +159,11 @@ private:
     std::string dataDir_;
     std::string writable_;
     std::vector<std::function<void()>> hooks_;
+    struct PendingSource {
+        std::string name;
+        std::function<size_t()> count;
+    };
+    std::vector<PendingSource> pendingSources_;
     int64_t liveAtStart_ = 0;
     struct Capture;
     std::shared_ptr<Capture> capture_;

@@ -1,10 +1,12 @@
 #include "engine/ui/widget.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "engine/nodes/clip.h"
 
 namespace eng::ui {
 
@@ -69,6 +71,10 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 
 bool Widget::isClippingParentContainsPoint(Vec2 worldPoint) const {
     for (const Node* p = parent(); p; p = p->parent()) {
+        if (const auto* clip = dynamic_cast<const ClipNode*>(p)) {
+            if (!clip->isPointShown(worldPoint)) return false;
+            continue;
+        }
         const auto* w = dynamic_cast<const Widget*>(p);
         if (!w || !w->clipsChildren()) continue;
         const Size& s = w->contentSize();
@@ -327,6 +333,10 @@ Widget* Widget::createCloneInstance() const {
 Widget* Widget::clone() const {
     Widget* copy = createCloneInstance();
     if (!copy) return nullptr;
+    if (typeid(*copy) != typeid(*this)) {
+        ENG_LOGW("ui", "'%s' (%s) makes no clone instance of its own; cloned as %s", name().c_str(),
+                 typeid(*this).name(), typeid(*copy).name());
+    }
     copy->copyProperties(this);
     copy->copySpecialProperties(this);
     copy->copyClonedWidgetChildren(this);
@@ -365,11 +375,8 @@ void Widget::copyProperties(const Widget* m) {
 void Widget::copySpecialProperties(const Widget*) {}
 
 void Widget::copyClonedWidgetChildren(const Widget* model) {
-    for (Node* c : model->children()) {
-        auto* w = dynamic_cast<Widget*>(c);
-        if (!w) continue;
-        if (Widget* copy = w->clone()) addChild(copy, w->localZOrder(), w->name());
-    }
+    for (Node* c : model->children())
+        if (Node* copy = c->clone()) addChild(copy, c->localZOrder(), c->name());
 }
 
 }  // namespace eng::ui

@@ -8,8 +8,9 @@
 // widget runs). Its callbacks call the virtual onTouchBegan / Moved / Ended /
 // Cancelled, whose base versions do this:
 //  - began: claims the touch when the widget is enabled, it and all its
-//    ancestors are visible, hitTest passes and every clipping ancestor holds
-//    the point; then highlights, reports kind Began and passes the event on;
+//    ancestors are visible, hitTest passes and every clipping ancestor (a
+//    clipping widget, a ClipNode) shows the point; then highlights, reports
+//    kind Began and passes the event on;
 //  - moved: every move of a claimed touch reports Moved, inside or outside,
 //    and the highlight follows whether the finger is inside;
 //  - ended inside: Ended, then the click listener; ended outside: Cancelled;
@@ -73,7 +74,8 @@ public:
     // The point (world / design space) against the hit rect, or else the
     // widget's content rect. Visibility and clipping are not part of it.
     virtual bool hitTest(Vec2 worldPoint) const;
-    // Every ancestor widget that clips its children holds the point.
+    // Every ancestor widget that clips its children holds the point, and
+    // every ClipNode ancestor shows it.
     bool isClippingParentContainsPoint(Vec2 worldPoint) const;
     // The widget and every ancestor are visible.
     bool isAncestorsVisible() const;
@@ -156,19 +158,25 @@ public:
     Widget* parentWidget() const;
 
     // ---- Clone ----------------------------------------------------------
-    // A deep copy (autoreleased): properties and widget children, with names
-    // and tags kept. No callbacks, listeners of the game, user objects or
-    // user data are copied, and children that are not widgets are left out.
-    Widget* clone() const;
+    // A deep copy (autoreleased) of the same kind: properties and children,
+    // with names and tags kept. Widget children are cloned as widgets, others
+    // as Node::clone copies them (a label or sprite the game added comes
+    // along; a kind that cannot be copied is left out with a log line). No
+    // callbacks, listeners of the game, user objects or user data are
+    // copied. Every kind answers its own createCloneInstance, and a game
+    // widget must too: one that does not clones as its base kind, with a log
+    // line.
+    Widget* clone() const override;
 
     void onExit() override;
 
 protected:
-    // A fresh, empty widget of the same kind (kinds override it).
+    // A fresh, empty widget of exactly this kind (every kind overrides it).
     virtual Widget* createCloneInstance() const;
     // Copies what the kind adds over the base (pictures, texts, ...).
     virtual void copySpecialProperties(const Widget* model);
-    // Clones the model's children into this one (panes add to their content).
+    // Clones the model's children (those children() shows) into this one
+    // (panes add to their content).
     virtual void copyClonedWidgetChildren(const Widget* model);
 
     // The look the states ask for changed.

@@ -14,7 +14,14 @@ Recorder& Recorder::instance() {
     return recorder;
 }
 
+// Published so the test harness can read the calls without knowing this
+// library.
+Recorder::Recorder() {
+    eng::registerCallLog(kChannel, &log_);
+}
+
 Recorder::~Recorder() {
+    eng::unregisterCallLog(kChannel, &log_);
     if (file_) std::fclose(file_);
 }
 

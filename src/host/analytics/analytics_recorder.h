@@ -41,7 +41,7 @@ public:
     static constexpr const char* kDefaultDeviceId = "zibfight-device-0001";
 
 private:
-    Recorder() = default;
+    Recorder();
     ~Recorder();
 
     mutable std::mutex mutex_;
