@@ -13,6 +13,7 @@
 #include "app/game_context.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/gles/gles_backend.h"
 #include "engine/java/bridge.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/http_client.h"
@@ -21,6 +22,8 @@
 #include "host/java/simulated_java_side.h"
 #include "host/options.h"
 #include "host/script/script_runner.h"
+#include "host/shots/shots.h"
+#include "host/window/window.h"
 #include "platform/server_config.h"
 
 namespace {
@@ -49,9 +52,35 @@ std::shared_ptr<host::SimulatedJavaSide> makeJavaSide(const std::string& setting
     return side;
 }
 
+// The drawing back end, taking the pictures --shot asks for; null with one
+// line on stderr when it cannot be made (no EGL or driver).
+std::shared_ptr<zibhost::ShotBackend> makeDrawing(const std::vector<zibhost::ShotRequest>& shots,
+                                                  const char* why) {
+    std::string error;
+    std::shared_ptr<eng::GlesBackend> gles = eng::GlesBackend::create(&error);
+    if (!gles) {
+        std::fprintf(stderr, "zibfight: %s needs the drawing back end: %s\n", why, error.c_str());
+        return nullptr;
+    }
+    return std::make_shared<zibhost::ShotBackend>(std::move(gles), shots, stdout);
+}
+
+// What a run that drew pictures reports at its end: 1 when a picture
+// could not be written or a frame asked for was never drawn.
+int shotsOutcome(const zibhost::ShotBackend* drawing, unsigned long long lastFrame) {
+    if (!drawing) return 0;
+    int status = drawing->failures() > 0 ? 1 : 0;
+    for (long f : drawing->pending()) {
+        std::printf("zibfight: --shot frame %ld was not reached (the run ended at frame %llu)\n", f,
+                    lastFrame);
+        status = 1;
+    }
+    return status;
+}
+
 // Script mode: the harness's headless app over the given data folder, so
 // checks can look at the scene tree and the log.
-int runScriptMode(const zibhost::Options& opts) {
+int runScriptMode(const zibhost::Options& opts, const std::vector<zibhost::ShotRequest>& shots) {
     std::FILE* f = std::fopen(opts.script.c_str(), "rb");
     if (!f) {
         std::fprintf(stderr, "zibfight: cannot read script %s\n", opts.script.c_str());
@@ -72,6 +101,12 @@ int runScriptMode(const zibhost::Options& opts) {
     std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
     if (!side) return 2;
 
+    std::shared_ptr<zibhost::ShotBackend> drawing;
+    if (!shots.empty() || zibhost::hasShotSteps(steps)) {
+        drawing = makeDrawing(shots, shots.empty() ? "the script's shot step" : "--shot");
+        if (!drawing) return 2;
+    }
+
     eng_testing::HeadlessOptions ho;
     ho.width = opts.frameWidth;
     ho.height = opts.frameHeight;
@@ -80,6 +115,7 @@ int runScriptMode(const zibhost::Options& opts) {
     ho.echoLog = true;
     ho.backend = eng_testing::Backend::Null;
     ho.writable = opts.writable;
+    ho.renderBackend = drawing;
     eng_testing::HeadlessApp app(ho);
     configureServer(app.engine().files(), opts.server);
     // The harness scripts HTTP replies; a configured server is reached for real.
@@ -89,12 +125,19 @@ int runScriptMode(const zibhost::Options& opts) {
     app.onTeardown([] { zib::GameContext::shutdown(); });
     app.engine().java().setJavaSide(side);
     app.launch(createGameApplication());
-    int failed = zibhost::runScript(app, steps, stdout);
+    zibhost::ScriptHooks hooks;
+    if (drawing) {
+        hooks.shot = [&drawing](const std::string& file, std::string& error) {
+            return zibhost::writeShot(drawing->backend(), file, error);
+        };
+    }
+    int failed = zibhost::runScript(app, steps, stdout, hooks);
     app.engine().preferences().flush();
-    std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
-                static_cast<unsigned long long>(app.engine().frameCount()),
+    const auto frames = static_cast<unsigned long long>(app.engine().frameCount());
+    std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n", frames,
                 app.engine().totalTime(), opts.frameWidth, opts.frameHeight, opts.script.c_str());
-    return failed == 0 ? 0 : 1;
+    const int shotStatus = shotsOutcome(drawing.get(), frames);
+    return failed == 0 && shotStatus == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -118,9 +161,36 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opts.script.empty()) return runScriptMode(opts);
+    std::vector<zibhost::ShotRequest> shots;
+    for (const std::string& text : opts.shots) {
+        zibhost::ShotRequest r;
+        if (!zibhost::parseShot(text, r, error)) {
+            std::fprintf(stderr, "zibfight: %s\n", error.c_str());
+            return 2;
+        }
+        // A frame mode run knows its last frame before it starts.
+        if (opts.script.empty() && (!opts.window || opts.framesGiven) &&
+            r.frames.back() > opts.frames) {
+            std::fprintf(stderr, "zibfight: --shot %s: frame %ld is past the run's last (%ld)\n",
+                         text.c_str(), r.frames.back(), opts.frames);
+            return 2;
+        }
+        shots.push_back(std::move(r));
+    }
+    if (opts.window && !opts.script.empty()) {
+        std::fprintf(stderr, "zibfight: --window plays by hand; it does not replay a --script\n");
+        return 2;
+    }
+
+    if (!opts.script.empty()) return runScriptMode(opts, shots);
     std::shared_ptr<host::SimulatedJavaSide> side = makeJavaSide(opts.java);
     if (!side) return 2;
+
+    std::shared_ptr<zibhost::ShotBackend> drawing;
+    if (!shots.empty() || opts.window) {
+        drawing = makeDrawing(shots, opts.window ? "--window" : "--shot");
+        if (!drawing) return 2;
+    }
 
     std::shared_ptr<eng::Clock> clock;
     std::shared_ptr<eng::FakeClock> fake;
@@ -139,6 +209,7 @@ int main(int argc, char** argv) {
     config.clock = clock;
     if (opts.seed) config.seed = *opts.seed;
     config.javaSide = side;
+    config.backend = drawing;
 
     eng::Engine engine(config);
     // What the game reports to analytics, one JSON line per call.
@@ -147,11 +218,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameApplication> game = createGameApplication();
     game->initGLContextAttrs();
     game->launch();
-    const double dt = engine.animationInterval();
-    for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
-        if (fake) fake->advance(dt);
-        if (opts.realtime) zibhost::sleepSeconds(dt);
-        engine.mainLoop(dt);
+    int status = 0;
+    if (opts.window) {
+        zibhost::WindowRun run;
+        run.frames = opts.framesGiven ? opts.frames : -1;
+        run.clock = fake.get();
+        status = zibhost::runWindow(engine, drawing->backend(), run);
+    } else {
+        const double dt = engine.animationInterval();
+        for (long i = 0; i < opts.frames && !engine.hasEnded(); ++i) {
+            if (fake) fake->advance(dt);
+            if (opts.realtime) zibhost::sleepSeconds(dt);
+            engine.mainLoop(dt);
+        }
     }
     zib::GameContext::shutdown();
     game.reset();
@@ -161,5 +240,6 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(),
                 opts.frameWidth, opts.frameHeight,
                 opts.content.empty() ? "(none)" : opts.content.c_str());
-    return 0;
+    if (status != 0) return status;
+    return shotsOutcome(drawing.get(), static_cast<unsigned long long>(engine.frameCount()));
 }

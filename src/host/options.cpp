@@ -39,7 +39,12 @@ const char* usage() {
            "                      overrides the host of server.json\n"
            "  --java FILE         settings of the simulated Java side (JSON): the login's\n"
            "                      account id, the age, device id, SIM kind, payment and\n"
-           "                      advert results, the signatures each method offers\n";
+           "                      advert results, the signatures each method offers\n"
+           "  --shot FILE@N[,N..] write PNG pictures of frames N (counted from 1); with\n"
+           "                      several frames each file is FILE with -N before .png\n"
+           "  --window            show the game in a window of the frame size (mouse as\n"
+           "                      touches, Escape as the back key); with --frames N it\n"
+           "                      stops after frame N and stays open until closed\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
@@ -63,6 +68,7 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
                 error = "--frames wants a count, got '" + std::string(v) + "'";
                 return false;
             }
+            opts.framesGiven = true;
         } else if (a == "--frame-size") {
             if (!value(v)) return false;
             size_t x = v.find('x');
@@ -98,6 +104,11 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         } else if (a == "--java") {
             if (!value(v)) return false;
             opts.java = v;
+        } else if (a == "--shot") {
+            if (!value(v)) return false;
+            opts.shots.emplace_back(v);
+        } else if (a == "--window") {
+            opts.window = true;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zibhost {
 
@@ -22,6 +23,12 @@ struct Options {
     // Settings of the simulated Java side (a JSON object; see
     // host/java/simulated_java_side.h).
     std::string java;
+    // --shot FILE@FRAME[,FRAME...], as given (checked by parseShot).
+    std::vector<std::string> shots;
+    // Show the game in a desktop window.
+    bool window = false;
+    // --frames was given (a window then stops stepping after that many).
+    bool framesGiven = false;
     bool help = false;
 };
 

@@ -25,6 +25,8 @@
 //   check no-log TEXT
 //   check frames OP N   the frame counter compared with N (== != >= <= > <)
 //   check scene NAME    the running scene has that name
+//   shot FILE           write a PNG picture of the last frame drawn (the
+//                       rest of the line is the file name)
 //
 // Input steps are queued and dispatched at the next frame's input step, so
 // put a wait between an input and the check of its effect. Each check
@@ -213,6 +215,15 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         why = "unknown check '" + what + "'";
         return false;
     }
+    if (cmd == "shot") {
+        s.kind = ScriptStep::Kind::Shot;
+        s.text = restAfter(line, 1);
+        if (s.text.empty()) {
+            why = "shot wants a file name";
+            return false;
+        }
+        return true;
+    }
     why = "unknown step '" + cmd + "'";
     return false;
 }
@@ -248,6 +259,12 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     return true;
 }
 
+bool hasShotSteps(const std::vector<ScriptStep>& steps) {
+    for (const ScriptStep& s : steps)
+        if (s.kind == ScriptStep::Kind::Shot) return true;
+    return false;
+}
+
 namespace {
 
 bool sceneInPlace(eng_testing::HeadlessApp& app, const std::string& name) {
@@ -270,7 +287,8 @@ bool waitForScene(eng_testing::HeadlessApp& app, const std::string& name, double
 
 }  // namespace
 
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out) {
+int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out,
+              const ScriptHooks& hooks) {
     int failed = 0;
     int checks = 0;
     bool queued = false;
@@ -334,6 +352,19 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                 app.engine().java().postNative(s.text, s.javaArgs);
                 queued = true;
                 break;
+            case K::Shot: {
+                std::string error = "no drawing back end";
+                if (hooks.shot && hooks.shot(s.text, error)) {
+                    std::fprintf(out, "shot (line %d): frame %llu to %s\n", s.line,
+                                 static_cast<unsigned long long>(app.engine().frameCount()),
+                                 s.text.c_str());
+                } else {
+                    ++failed;
+                    std::fprintf(out, "shot (line %d): %s: FAILED: %s\n", s.line, s.text.c_str(),
+                                 error.c_str());
+                }
+                break;
+            }
             case K::Check: {
                 bool ok = false;
                 using C = ScriptStep::Check;

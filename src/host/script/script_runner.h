@@ -2,6 +2,7 @@
 // Replays a session script (zibfight --script FILE) over a HeadlessApp: the
 // format is described at the top of script_runner.cpp.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct ScriptStep {
         Press,
         Release,
         Java,
-        Check
+        Check,
+        Shot
     };
     enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
     Kind kind = Kind::WaitFrames;
@@ -39,7 +41,7 @@ struct ScriptStep {
     int id = 0;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;  // path, log text, scene name or callback name
+    std::string text;  // path, log text, scene name, callback name or shot file
     eng::java::Args javaArgs;
     std::string op;      // frames comparison: == != >= <= > <
     std::string source;  // the line as written, for the report
@@ -47,9 +49,19 @@ struct ScriptStep {
 
 // Parses the whole script; false with "line N: why" on the first bad line.
 bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+// Whether any step is a shot (the run then needs the drawing back end).
+bool hasShotSteps(const std::vector<ScriptStep>& steps);
 
-// Runs the steps, printing one line per check to out; returns the number of
-// failed checks. Input still queued at the end gets one more frame.
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out);
+// What the host lends the steps that need more than the harness.
+struct ScriptHooks {
+    // Writes a picture of the last frame drawn; false with a message.
+    std::function<bool(const std::string& file, std::string& error)> shot;
+};
+
+// Runs the steps, printing one line per check and shot to out; returns the
+// number of failed checks and shots. Input still queued at the end gets one
+// more frame.
+int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out,
+              const ScriptHooks& hooks = {});
 
 }  // namespace zibhost
