@@ -25,5 +25,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=asan \
   -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
+# The graphics driver's libraries keep memory until exit: scripts/lsan.supp
+# names them (and only them) for the leak checker.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" --no-tests=error

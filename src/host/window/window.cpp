@@ -53,6 +53,11 @@ public:
     }
 
     bool open(int w, int h, std::string* error) {
+        // The picture comes drawn: the window is shown by copying it, with no
+        // GL context of the display's (which could not share the thread with
+        // the back end's own).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
             return false;
@@ -63,7 +68,6 @@ public:
             *error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
             return false;
         }
-        // The picture comes drawn; copying it needs no GL on the display.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_)
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
