@@ -85,7 +85,9 @@ eng::Image readXwd(const std::string& bytes) {
     eng::Image img;
     auto u32 = [&](size_t at) -> uint32_t {
         if (at + 4 > bytes.size()) return 0;
-        auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+        auto b = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
+        };
         return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
     };
     const uint32_t headerSize = u32(0), width = u32(16), height = u32(20), byteOrder = u32(28);
@@ -112,8 +114,8 @@ eng::Image readXwd(const std::string& bytes) {
                 const uint32_t b = static_cast<uint8_t>(bytes[at + i]);
                 px |= byteOrder == 0 ? b << (8 * i) : b << (8 * (3 - i));
             }
-            rgba.insert(rgba.end(), {channel(px, redMask), channel(px, greenMask),
-                                     channel(px, blueMask), 255});
+            rgba.insert(rgba.end(),
+                        {channel(px, redMask), channel(px, greenMask), channel(px, blueMask), 255});
         }
     img.initWithRgba(static_cast<int>(width), static_cast<int>(height), std::move(rgba));
     return img;
@@ -129,8 +131,8 @@ protected:
         ASSERT_TRUE(d);
         dir_ = d;
         const std::string shown = dir_ + "/display";
-        xvfb_ = spawn("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + shown +
-                      " >" + dir_ + "/xvfb.log 2>&1");
+        xvfb_ = spawn("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" + shown + " >" +
+                      dir_ + "/xvfb.log 2>&1");
         auto end = std::chrono::steady_clock::now() + 20s;
         while (readFile(shown).find('\n') == std::string::npos &&
                std::chrono::steady_clock::now() < end)
@@ -162,7 +164,9 @@ protected:
     }
     std::string log() const { return dir_ + "/game.log"; }
     std::string windowId() {
-        return run("env DISPLAY=" + display_ + " xdotool search --sync --onlyvisible --name '^zibfight$' 2>/dev/null | head -1");
+        return run(
+            "env DISPLAY=" + display_ +
+            " xdotool search --sync --onlyvisible --name '^zibfight$' 2>/dev/null | head -1");
     }
     void click(const std::string& window, int x, int y) {
         run("env DISPLAY=" + display_ + " xdotool mousemove --window " + window + " " +
