@@ -158,9 +158,13 @@ protected:
     // zibfight in a window on the virtual display; its output in `log`.
     void startGame(const std::string& args) {
         fs::create_directories(dir_ + "/data");
-        game_ = spawn("env DISPLAY=" + display_ + " SDL_VIDEODRIVER=x11 " + ZIB_HOST_PROGRAM +
-                      " --window --frame-size 800x480 --seed 1 --content " + ZIB_CONTENT_DIR +
-                      " --data " + dir_ + "/data " + args + " >" + log() + " 2>&1");
+        // No session bus: the desktop library would otherwise start one
+        // through a forked helper, which can stall a sanitized process.
+        game_ =
+            spawn("env DISPLAY=" + display_ +
+                  " SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent " +
+                  ZIB_HOST_PROGRAM + " --window --frame-size 800x480 --seed 1 --content " +
+                  ZIB_CONTENT_DIR + " --data " + dir_ + "/data " + args + " >" + log() + " 2>&1");
     }
     std::string log() const { return dir_ + "/game.log"; }
     std::string windowId() {
