@@ -1,10 +1,8 @@
 #include "host/options.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 namespace zibhost {
 namespace {
@@ -24,17 +22,25 @@ bool endsWithFiles(const std::string& path) {
 
 }  // namespace
 
-const char* usage() {
-    return "usage: zibfight [options]\n"
-           "  --frames N          frames to run (default 600)\n"
+const char* purpose() {
+    return "zibfight: plays the game headless over a content folder, for a number of frames "
+           "or by a session script\n";
+}
+
+std::string usage() {
+    return std::string("usage: zibfight --data DIR [options]\n") +
+           "  --frames N          frames to run without a script (default 600)\n"
            "  --frame-size WxH    frame size in pixels (default 1280x720)\n"
-           "  --content DIR       the content folder (build/content)\n"
+           "  --content DIR       the content folder (default " +
+           defaultContent() +
+           ")\n"
            "  --data DIR          data folder; the writable folder is DIR/files\n"
-           "  --writable DIR      the writable folder itself; must end in /files\n"
+           "  --writable DIR      the writable folder itself (instead of --data); must end\n"
+           "                      in /files\n"
            "  --seed N            seed of the engine's random source\n"
            "  --realtime          pace frames to the wall clock and read the system clock\n"
-           "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
-           "                      exits 1 when a check fails\n"
+           "  --script FILE       replay a session script (waits, touches, keys, java\n"
+           "                      callbacks, checks, shots); exits 1 when a check fails\n"
            "  --server URL        the game server (https, or http to a loopback host);\n"
            "                      overrides the host of server.json\n"
            "  --java FILE         settings of the simulated Java side (JSON): the login's\n"
@@ -44,11 +50,21 @@ const char* usage() {
            "                      several frames each file is FILE with -N before .png\n"
            "  --window            show the game in a window of the frame size (mouse as\n"
            "                      touches, Escape as the back key); with --frames N it\n"
-           "                      stops after frame N and stays open until closed\n";
+           "                      stops after frame N and stays open until closed\n"
+           "  --help              this text\n";
+}
+
+const char* defaultContent() {
+#ifdef ZIB_DEFAULT_CONTENT
+    return ZIB_DEFAULT_CONTENT;
+#else
+    return "content";
+#endif
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
     std::string data;
+    opts.content = defaultContent();
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& out) {
@@ -127,10 +143,6 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         return false;
     }
     return true;
-}
-
-void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
 }  // namespace zibhost

@@ -13,6 +13,7 @@ struct Options {
     int frameHeight = 720;
     // The writable folder (ending in "/files"); made from --data when given.
     std::string writable;
+    // The content folder; the build's own unless --content names another.
     std::string content;
     std::optional<uint32_t> seed;
     bool realtime = false;
@@ -34,7 +35,11 @@ struct Options {
 
 // Fills opts from argv; false with a message on a bad or missing value.
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error);
-const char* usage();
-void sleepSeconds(double s);
+// One line: what the program is for.
+const char* purpose();
+// The synopsis and every option.
+std::string usage();
+// The build's content folder, the default of --content.
+const char* defaultContent();
 
 }  // namespace zibhost

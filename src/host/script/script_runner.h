@@ -1,6 +1,6 @@
 #pragma once
-// Replays a session script (zibfight --script FILE) over a HeadlessApp: the
-// format is described at the top of script_runner.cpp.
+// Replays a session script (zibfight --script FILE) over the host's session:
+// the format is described at the top of script_runner.cpp.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -9,11 +9,9 @@
 #include "engine/input/key.h"
 #include "engine/java/java_side.h"
 
-namespace eng_testing {
-class HeadlessApp;
-}
-
 namespace zibhost {
+
+class Session;
 
 struct ScriptStep {
     enum class Kind {
@@ -36,7 +34,7 @@ struct ScriptStep {
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
-    double seconds = 0;  // also the real-time limit of WaitScene
+    double seconds = 0;  // also the game-time limit of WaitScene
     float x = 0, y = 0;
     int id = 0;
     eng::Key key = eng::Key::None;
@@ -58,10 +56,11 @@ struct ScriptHooks {
     std::function<bool(const std::string& file, std::string& error)> shot;
 };
 
-// Runs the steps, printing one line per check and shot to out; returns the
-// number of failed checks and shots. Input still queued at the end gets one
-// more frame.
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out,
+// Runs the steps over the session (launched), printing one line per check,
+// scene wait and shot to out, then a summary line; returns the number of
+// failed checks, scene waits and shots. Input still queued at the end gets
+// one more frame.
+int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE* out,
               const ScriptHooks& hooks = {});
 
 }  // namespace zibhost

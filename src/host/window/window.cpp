@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/gles/gles_backend.h"
 #include "engine/input/input_queue.h"
-#include "engine/platform/clock.h"
 
 namespace zibhost {
 namespace {
@@ -160,8 +159,7 @@ int runWindow(eng::Engine& engine, eng::GlesBackend& backend, const WindowRun& r
         const double dt = engine.animationInterval();
         if (run.frames < 0 || done < run.frames) {
             if (engine.hasEnded()) break;
-            if (run.clock) run.clock->advance(dt);
-            engine.mainLoop(dt);
+            run.step();
             ++done;
             window.show(backend.readScreen());
         } else {

@@ -4,12 +4,12 @@
 // keys (Escape is the back key). The game still draws offscreen; the window
 // only shows each frame, so it needs no GPU or GL on the display.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace eng {
 class Engine;
-class FakeClock;
 class GlesBackend;
 }  // namespace eng
 
@@ -19,8 +19,8 @@ struct WindowRun {
     // Frames to run; negative: until the window is closed or the game ends.
     // After the last one the window stays open showing it until closed.
     long frames = -1;
-    // Advanced by each frame's step when the run is not real-time.
-    eng::FakeClock* clock = nullptr;
+    // Runs one frame (the session's step: clock and background work).
+    std::function<void()> step;
     std::FILE* out = stdout;
 };
 
