@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-JOBS=$(nproc)
+# Jobs for builds and tests: CMAKE_BUILD_PARALLEL_LEVEL when set, else one
+# per core.
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 scripts/deps.sh
 
 echo "== Plain build: host, tools, benchmarks"
