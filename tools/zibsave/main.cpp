@@ -96,10 +96,13 @@ public:
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(db_, "SELECT value FROM data WHERE key=?;", -1, &select_,
                                     nullptr);
-        if (rc != SQLITE_OK) {
+        if (rc == SQLITE_NOTADB || (rc != SQLITE_OK && !db_)) {
             return fail(path_ +
-                        ": not an archive of this build (it cannot be read with the configured "
-                        "key, or holds no documents)");
+                        ": cannot be opened with the configured key (not an archive of this "
+                        "build?)");
+        }
+        if (rc != SQLITE_OK) {
+            return fail(path_ + ": not an archive (" + sqlite3_errmsg(db_) + ")");
         }
         return 0;
     }
