@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the demo's start-up pictures (files/ui/splash.png, notice.png):
-plain 800 x 480 pictures in two colours with a band across, made without
-any imaging library. Run it from this folder after changing the colours."""
+"""Writes the demo's start-up pictures, made without any imaging library:
+files/ui/splash.png and notice.png (plain 800 x 480 pictures in two colours
+with a band across) and files/spine/logo.png (the page of the logo
+skeleton). Given the path of the built sheetpack tool, it also packs the UI
+sheets the menu's loading opens: packages/ui/icon.zib, talk.zib and
+Talkback.zib. Run it from this folder after changing the colours:
+
+    python3 make_pictures.py [../build/tools/sheetpack/sheetpack]
+"""
+import os
 import struct
+import subprocess
+import sys
+import tempfile
 import zlib
 
 
-def png(path, width, height, colour, band):
+def write_png(path, width, height, pixel, alpha=False):
+    """pixel(x, y) gives an RGB (or, with alpha, RGBA) tuple."""
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
@@ -14,9 +26,9 @@ def png(path, width, height, colour, band):
     rows = bytearray()
     for y in range(height):
         rows.append(0)  # no filter
-        c = band if height // 3 <= y < 2 * height // 3 else colour
-        rows.extend(bytes(c) * width)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(chunk(b"IHDR", header))
@@ -24,5 +36,49 @@ def png(path, width, height, colour, band):
         f.write(chunk(b"IEND", b""))
 
 
-png("files/ui/splash.png", 800, 480, (24, 28, 40), (200, 160, 60))
-png("files/ui/notice.png", 800, 480, (240, 236, 226), (120, 40, 30))
+def banded(path, width, height, colour, band):
+    write_png(path, width, height,
+              lambda x, y: band if height // 3 <= y < 2 * height // 3 else colour)
+
+
+def framed(width, height, fill, edge, border=2):
+    """An RGBA picture: fill inside an edge of the given width."""
+    def pixel(x, y):
+        inside = border <= x < width - border and border <= y < height - border
+        return fill if inside else edge
+    return pixel
+
+
+banded("files/ui/splash.png", 800, 480, (24, 28, 40), (200, 160, 60))
+banded("files/ui/notice.png", 800, 480, (240, 236, 226), (120, 40, 30))
+
+# The logo: a gold bar on a dark plate, the one region of logo.atlas.
+write_png("files/spine/logo.png", 256, 96,
+          lambda x, y: (200, 160, 60, 255) if 36 <= y < 60 and 24 <= x < 232
+          else (24, 28, 40, 255), alpha=True)
+
+# UI sheets: {package: (prefix of the frame names, {picture: (w, h, fill, edge)})}.
+SHEETS = {
+    "icon": ("icon/", {"gold.png": (24, 24, (230, 190, 40, 255), (120, 90, 10, 255)),
+                       "diamond.png": (24, 24, (90, 200, 240, 255), (20, 80, 140, 255))}),
+    "talk": ("Talk/", {"confirm.png": (48, 20, (80, 150, 80, 255), (20, 60, 20, 255))}),
+    "Talkback": ("Talkback/", {"talk.png": (200, 60, (250, 246, 232, 220),
+                                            (90, 70, 50, 255))}),
+}
+
+if len(sys.argv) > 1:
+    sheetpack = os.path.abspath(sys.argv[1])
+    for name, (prefix, pictures) in SHEETS.items():
+        with tempfile.TemporaryDirectory() as tmp:
+            for file, (w, h, fill, edge) in pictures.items():
+                write_png(os.path.join(tmp, file), w, h, framed(w, h, fill, edge), alpha=True)
+            out = "packages/ui/%s.zib/%s.plist" % (name, name)
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run([sheetpack, out, "--dir", tmp], check=True)
+        # The game looks frames up under the sheet's folder name.
+        with open(out) as f:
+            text = f.read()
+        for file in pictures:
+            text = text.replace("<key>%s</key>" % file, "<key>%s%s</key>" % (prefix, file))
+        with open(out, "w") as f:
+            f.write(text)

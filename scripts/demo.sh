@@ -6,9 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when set, else one per core.
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIB_BUILD_TESTS=OFF >/dev/null
-cmake --build build
+cmake --build build -j "$JOBS"
 
 DATA=$(mktemp -d)
 PEER_PID=""
@@ -34,8 +37,11 @@ printf '{"key": "%s"}\n' "$KEY" >"$DATA/files/server.json"
 # system clock).
 PEER_TIME=(--time 1767225600)
 for a in "$@"; do [ "$a" = "--realtime" ] && PEER_TIME=(); done
+# The peer's log (one JSON line per request) is kept after the run.
+PEER_LOG="$ROOT/build/demo-peer.log"
+rm -f "$PEER_LOG"
 "$ROOT/build/tools/devserver/devserver" --port 0 "${PEER_TIME[@]}" --scenario "$DATA/peer.json" \
-  --log "$DATA/peer.log" >"$DATA/peer.port" &
+  --log "$PEER_LOG" >"$DATA/peer.port" &
 PEER_PID=$!
 for _ in $(seq 100); do
   grep -q '^port ' "$DATA/peer.port" 2>/dev/null && break
@@ -47,5 +53,21 @@ if [ -z "$PORT" ]; then
   exit 1
 fi
 
+STATUS=0
 "$ROOT/build/src/host/zibfight" --content "$ROOT/build/content" --data "$DATA" \
-  --server "http://127.0.0.1:$PORT" --script "$ROOT/scripts/demo.zs" "$@"
+  --server "http://127.0.0.1:$PORT" --script "$ROOT/scripts/demo.zs" "$@" || STATUS=$?
+
+# Stopped here so its log is complete before it is counted.
+kill "$PEER_PID" 2>/dev/null || true
+wait "$PEER_PID" 2>/dev/null || true
+PEER_PID=""
+REQUESTS=0
+REFUSED=0
+if [ -f "$PEER_LOG" ]; then
+  REQUESTS=$(grep -c . "$PEER_LOG" || true)
+  REFUSED=$(grep -vc '"status":200' "$PEER_LOG" || true)
+fi
+WORD=requests
+[ "$REQUESTS" = 1 ] && WORD=request
+echo "demo: the game-server peer answered $REQUESTS $WORD ($REFUSED not with 200); its log: $PEER_LOG"
+exit "$STATUS"

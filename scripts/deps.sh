@@ -9,6 +9,11 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # Drawing: OpenGL ES 2 through EGL on Mesa (its software rasteriser where
+  # there is no GPU), a CJK font for the labels, the desktop window, and a
+  # virtual display with its tools for the window's test.
+  libegl-dev libgles-dev libgl1-mesa-dri fonts-wqy-microhei libsdl2-dev
+  xvfb xdotool x11-apps
 )
 
 missing=()

@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-JOBS=$(nproc)
+# Jobs for builds and tests: CMAKE_BUILD_PARALLEL_LEVEL when set, else one
+# per core.
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 scripts/deps.sh
 
 echo "== Plain build: host, tools, benchmarks"
@@ -25,5 +27,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=asan \
   -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
+# The graphics driver's libraries keep memory until exit: scripts/lsan.supp
+# names them (and only them) for the leak checker.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" --no-tests=error

@@ -24,6 +24,7 @@ constexpr const char* kPollKey = "upateProcess";
 }  // namespace
 
 std::atomic<int> DataLoadingScene::updateState_{0};
+std::atomic<int> DataLoadingScene::workersRunning_{0};
 
 namespace {
 
@@ -111,6 +112,7 @@ void DataLoadingScene::processData() {
     // The worker keeps the loader alive until it has been joined.
     loader->retain();
     workerLoader_ = loader;
+    ++workersRunning_;
     worker_ = std::thread(&DataLoadingScene::processDataThread, loader);
     ResourceManager::instance().loadShaders();
     loader->init();
@@ -133,6 +135,7 @@ void DataLoadingScene::processDataThread(PackageLoader* loader) {
     }
     ENG_LOGI(kTag, "content loaded");
     updateState_ += 1;
+    --workersRunning_;
 }
 
 void DataLoadingScene::upateProcess(float /*dt*/) {

@@ -43,12 +43,16 @@ public:
     bool hasSwitched() const { return switched_; }
     // Blocks until the worker, if any, has ended.
     void waitForWorker();
+    // Whether a worker is still loading (its count may not be in yet); any
+    // thread may ask.
+    static bool workerRunning() { return workersRunning_.load() > 0; }
 
 private:
     // Shows the picture for 2 s, fades it in 0.5 s, then runs next; a
     // missing picture goes straight on to next.
     void showPicture(const std::string& file, void (DataLoadingScene::*next)());
 
+    static std::atomic<int> workersRunning_;
     std::thread worker_;
     // Retained for the worker until it is joined.
     PackageLoader* workerLoader_ = nullptr;

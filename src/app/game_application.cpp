@@ -30,7 +30,7 @@ constexpr int kPausePanel = 23;
 
 // Each launch step is logged before it runs, so the order can be read back.
 void step(const char* name) {
-    ENG_LOGD(kTag, "launch: %s", name);
+    ENG_LOGD(kTag, "%s", name);
 }
 
 }  // namespace

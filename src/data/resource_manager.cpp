@@ -158,6 +158,8 @@ void ResourceManager::loadShaders() {
             ENG_LOGW(kTag, "shader %d left out: its sources do not build", pair.index);
             continue;
         }
+        program->setSourceName(std::string(pair.vertexFile ? pair.vertexFile : "(engine vertex)") +
+                               " + " + pair.fragmentFile);
         shaders_[pair.index] = program;
     }
 }

@@ -11,7 +11,7 @@ namespace zib {
 
 namespace {
 
-constexpr const char* kTag = "prompt";
+constexpr const char* kTag = "feedback";
 constexpr int kAlertZ = 1000;
 
 }  // namespace

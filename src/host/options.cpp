@@ -1,10 +1,8 @@
 #include "host/options.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 namespace zibhost {
 namespace {
@@ -24,26 +22,49 @@ bool endsWithFiles(const std::string& path) {
 
 }  // namespace
 
-const char* usage() {
-    return "usage: zibfight [options]\n"
-           "  --frames N          frames to run (default 600)\n"
+const char* purpose() {
+    return "zibfight: plays the game headless over a content folder, for a number of frames "
+           "or by a session script\n";
+}
+
+std::string usage() {
+    return std::string("usage: zibfight --data DIR [options]\n") +
+           "  --frames N          frames to run without a script (default 600)\n"
            "  --frame-size WxH    frame size in pixels (default 1280x720)\n"
-           "  --content DIR       the content folder (build/content)\n"
+           "  --content DIR       the content folder (default " +
+           defaultContent() +
+           ")\n"
            "  --data DIR          data folder; the writable folder is DIR/files\n"
-           "  --writable DIR      the writable folder itself; must end in /files\n"
+           "  --writable DIR      the writable folder itself (instead of --data); must end\n"
+           "                      in /files\n"
            "  --seed N            seed of the engine's random source\n"
            "  --realtime          pace frames to the wall clock and read the system clock\n"
-           "  --script FILE       replay a session script (touches, keys, waits, checks);\n"
-           "                      exits 1 when a check fails\n"
+           "  --script FILE       replay a session script (waits, touches, keys, java\n"
+           "                      callbacks, checks, shots); exits 1 when a check fails\n"
            "  --server URL        the game server (https, or http to a loopback host);\n"
            "                      overrides the host of server.json\n"
            "  --java FILE         settings of the simulated Java side (JSON): the login's\n"
            "                      account id, the age, device id, SIM kind, payment and\n"
-           "                      advert results, the signatures each method offers\n";
+           "                      advert results, the signatures each method offers\n"
+           "  --shot FILE@N[,N..] write PNG pictures of frames N (counted from 1); with\n"
+           "                      several frames each file is FILE with -N before .png\n"
+           "  --window            show the game in a window of the frame size (mouse as\n"
+           "                      touches, Escape as the back key); with --frames N it\n"
+           "                      stops after frame N and stays open until closed\n"
+           "  --help              this text\n";
+}
+
+const char* defaultContent() {
+#ifdef ZIB_DEFAULT_CONTENT
+    return ZIB_DEFAULT_CONTENT;
+#else
+    return "content";
+#endif
 }
 
 bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
     std::string data;
+    opts.content = defaultContent();
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& out) {
@@ -63,6 +84,7 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
                 error = "--frames wants a count, got '" + std::string(v) + "'";
                 return false;
             }
+            opts.framesGiven = true;
         } else if (a == "--frame-size") {
             if (!value(v)) return false;
             size_t x = v.find('x');
@@ -98,6 +120,11 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         } else if (a == "--java") {
             if (!value(v)) return false;
             opts.java = v;
+        } else if (a == "--shot") {
+            if (!value(v)) return false;
+            opts.shots.emplace_back(v);
+        } else if (a == "--window") {
+            opts.window = true;
         } else if (a == "--realtime") {
             opts.realtime = true;
         } else {
@@ -116,10 +143,6 @@ bool parseOptions(int argc, char** argv, Options& opts, std::string& error) {
         return false;
     }
     return true;
-}
-
-void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
 }  // namespace zibhost

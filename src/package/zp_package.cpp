@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "engine/base/log.h"
@@ -13,7 +14,7 @@
 namespace zp {
 namespace {
 
-constexpr const char* kTag = "zpak";
+constexpr const char* kTag = "package";
 
 // A table is stored plain when its stored size equals its size, otherwise as
 // one zlib stream of exactly its size.
@@ -36,10 +37,22 @@ IPackage* open(std::string_view filename, uint32_t flags) {
         return nullptr;
     }
     std::optional<std::string> bytes;
-    if (eng::Engine* engine = eng::Engine::current())
-        bytes = engine->files().readBytes(name);
-    else
-        bytes = eng::Files::readFile(name);
+    bool found = true;
+    if (eng::Engine* engine = eng::Engine::current()) {
+        found = engine->files().exists(name);
+        if (found) bytes = engine->files().readBytes(name);
+    } else {
+        std::error_code ec;
+        found = std::filesystem::exists(name, ec);
+        if (found) bytes = eng::Files::readFile(name);
+    }
+    // A package that is not there is the caller's to report as a problem
+    // (it knows whether it can do without); one that is there but
+    // unreadable is one.
+    if (!found) {
+        ENG_LOGD(kTag, "%s: no such package", name.c_str());
+        return nullptr;
+    }
     if (!bytes) {
         ENG_LOGW(kTag, "%s: cannot read the package", name.c_str());
         return nullptr;

@@ -60,8 +60,9 @@ public:
 
 // Opens the package file found through the engine's search paths (a plain
 // path when no engine runs). Only read-only opens succeed. Null on any
-// failure, with one log line saying why. The caller owns the result until
-// zp::close.
+// failure, with one log line saying why: a debug line when there is no such
+// file (the caller says what its absence means), else a warning. The caller owns the
+// result until zp::close.
 IPackage* open(std::string_view filename, uint32_t flags);
 // Opens a package from bytes already in memory, under the same rules.
 IPackage* openFromMemory(std::string bytes, std::string_view filename, uint32_t flags);

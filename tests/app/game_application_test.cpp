@@ -24,8 +24,7 @@ using zib::GameContext;
 std::vector<std::string> launchSteps(const eng_testing::HeadlessApp& app) {
     std::vector<std::string> steps;
     for (const auto& line : app.logLines())
-        if (line.tag == "launch" && line.text.rfind("launch: ", 0) == 0)
-            steps.push_back(line.text.substr(8));
+        if (line.tag == "launch") steps.push_back(line.text);
     return steps;
 }
 

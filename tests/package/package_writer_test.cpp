@@ -261,10 +261,11 @@ TEST(ZpakTool, PacksListsAndCats) {
     std::vector<std::string> lines;
     for (size_t at = 0, nl; (nl = listing.find('\n', at)) != std::string::npos; at = nl + 1)
         lines.push_back(listing.substr(at, nl - at));
-    ASSERT_EQ(lines.size(), 2u) << listing;
-    EXPECT_EQ(lines[0].rfind("UI/Big.plist\t50000\t", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("\tcompressed"), std::string::npos);
-    EXPECT_EQ(lines[1], "noise.bin\t3000\t3000\tplain");
+    ASSERT_EQ(lines.size(), 3u) << listing;
+    EXPECT_EQ(lines[0], "name\tsize\tstored\tflags");
+    EXPECT_EQ(lines[1].rfind("UI/Big.plist\t50000\t", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("\tcompressed"), std::string::npos);
+    EXPECT_EQ(lines[2], "noise.bin\t3000\t3000\tplain");
 
     EXPECT_EQ(run(tool + " cat " + pkg + " 'ui\\big.PLIST'"), std::make_pair(0, big));
     EXPECT_EQ(run(tool + " cat " + pkg + " noise.bin"), std::make_pair(0, noise));

@@ -73,3 +73,27 @@ TEST_F(TmxTest, DumpCanLeaveOutCellsAndListsProblems) {
     EXPECT_NE(std::string(doc["problems"][0].GetString()).find("sets/absent.tsx"),
               std::string::npos);
 }
+
+TEST_F(TmxTest, DumpShowsPathsRelativeToTheMapsFolder) {
+    for (const char* file : {"missing_set.tmx", "stage.tmx"}) {
+        SCOPED_TRACE(file);
+        auto map = Map::openPath(tmx_test::kDir + "/" + file);
+        ASSERT_TRUE(map);
+        rapidjson::Document doc;
+        doc.Parse(eng::tmx::toJson(*map, {.cells = false, .relativeTo = tmx_test::kDir}).c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        EXPECT_STREQ(doc["map"].GetString(), file);
+        const std::string text = eng::tmx::toJson(*map, {.relativeTo = tmx_test::kDir});
+        EXPECT_EQ(text.find(tmx_test::kDir), std::string::npos) << text;
+    }
+    auto map = Map::openPath(tmx_test::kDir + "/stage.tmx");
+    rapidjson::Document doc;
+    doc.Parse(eng::tmx::toJson(*map, {.relativeTo = tmx_test::kDir}).c_str());
+    bool sawPicture = false;
+    for (const auto& set : doc["tileSets"].GetArray()) {
+        if (!set.HasMember("imagePath")) continue;
+        sawPicture = true;
+        EXPECT_NE(set["imagePath"].GetString()[0], '/') << set["imagePath"].GetString();
+    }
+    EXPECT_TRUE(sawPicture);
+}

@@ -4,8 +4,8 @@
 // listens, and stops on SIGTERM or SIGINT.
 #include <httplib.h>
 #include <signal.h>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 
 #include <charconv>
 #include <cstdio>
@@ -19,6 +19,8 @@
 
 namespace {
 
+const char* kPurpose =
+    "devserver: a stand-in game server for tests and the demo, on 127.0.0.1 only\n";
 const char* kUsage =
     "usage: devserver [options]\n"
     "  --port N         port on 127.0.0.1 (0: a free one; default 0)\n"
@@ -37,7 +39,9 @@ const char* kUsage =
     "                   clock\n"
     "  --fail N         the next N requests answer 500\n"
     "  --log FILE       one JSON line per request (the signature itself is never\n"
-    "                   written)\n";
+    "                   written)\n"
+    "  --help           this text\n"
+    "It prints \"port N\" once it listens and stops on SIGTERM or SIGINT.\n";
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
@@ -60,10 +64,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
+            std::fputs(kPurpose, stdout);
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (i + 1 >= argc) return fail(std::string(a) + " needs a value or is unknown");
+        if (a != "--port" && a != "--scenario" && a != "--time" && a != "--fail" && a != "--log")
+            return fail("unknown option " + std::string(a));
+        if (i + 1 >= argc) return fail(std::string(a) + " needs a value");
         std::string_view v = argv[++i];
         if (a == "--port") {
             if (!parseNumber(v, port) || port < 0 || port > 65535)
@@ -139,7 +146,8 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &sig);
     // A stop asked for before the serving thread is listening would be lost
     // (stop only acts on a running server) and the join would wait for ever.
-    while (!server.is_running() && !served) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server.is_running() && !served)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
     serving.join();
     return 0;

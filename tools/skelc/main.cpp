@@ -1,7 +1,8 @@
 // skelc IN.json OUT.skel: reads a skeleton JSON (at scale 1, without an
 // atlas: attachments keep their region paths) and writes our binary form.
-// Exits 1 with the reader's diagnostic when the JSON is bad.
+// Exits 1 with the reader's diagnostic when the JSON is bad, 2 on bad usage.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,11 +10,33 @@
 #include "skeleton/binary_reader.h"
 #include "skeleton/json_reader.h"
 
+namespace {
+
+const char* kPurpose = "skelc: converts a skeleton's JSON into the game's binary .skel form\n";
+const char* kUsage =
+    "usage: skelc IN.json OUT.skel\n"
+    "  IN.json   the skeleton as exported (read at scale 1)\n"
+    "  OUT.skel  the binary form to write (replaced whole)\n"
+    "  --help    this text\n";
+
+int usageError(const char* why) {
+    std::fprintf(stderr, "skelc: %s\n%s", why, kUsage);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: skelc IN.json OUT.skel\n");
-        return 2;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kPurpose, stdout);
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0')
+            return usageError((std::string("unknown option ") + argv[i]).c_str());
     }
+    if (argc != 3) return usageError(argc < 3 ? "give IN.json and OUT.skel" : "too many arguments");
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "skelc: cannot read %s\n", argv[1]);
@@ -37,8 +60,10 @@ int main(int argc, char** argv) {
         }
     }
     if (std::rename(tmp.c_str(), argv[2]) != 0) {
+        std::remove(tmp.c_str());
         std::fprintf(stderr, "skelc: cannot write %s\n", argv[2]);
         return 1;
     }
+    std::printf("skelc: %s (%zu bytes) from %s\n", argv[2], bytes.size(), argv[1]);
     return 0;
 }

@@ -158,6 +158,7 @@ void Label::enableOutline(const Color4B& color, int size) {
 }
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int blur) {
+    layout_.reset();
     shadow_ = true;
     shadowColor_ = color;
     shadowOffset_ = offset;
@@ -175,6 +176,7 @@ float Label::lineHeight() const {
 }
 
 void Label::relayout() {
+    layout_.reset();
     const FontMetrics& m = FontMetrics::current();
     float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     lines_ = layoutText(text_, fontSize(), wrap, m);
@@ -187,6 +189,31 @@ void Label::relayout() {
     }
     setContentSize({dimensions_.width > 0 ? dimensions_.width : measured.width,
                     dimensions_.height > 0 ? dimensions_.height : measured.height});
+}
+
+std::shared_ptr<const TextLayout> Label::textLayout() const {
+    if (layout_) return layout_;
+    auto l = std::make_shared<TextLayout>();
+    l->lines.reserve(lines_.size());
+    for (const auto& line : lines_) l->lines.push_back({line.text, line.width});
+    l->lineHeight = lineHeight();
+    l->hAlign = hAlign_ == TextHAlignment::Left     ? TextLayout::HAlign::Left
+                : hAlign_ == TextHAlignment::Center ? TextLayout::HAlign::Center
+                                                    : TextLayout::HAlign::Right;
+    l->vAlign = vAlign_ == TextVAlignment::Top      ? TextLayout::VAlign::Top
+                : vAlign_ == TextVAlignment::Center ? TextLayout::VAlign::Center
+                                                    : TextLayout::VAlign::Bottom;
+    if (!systemFontInUse_) {
+        Engine* e = Engine::current();
+        if (e) l->fontPath = e->files().fullPathFor(ttf_.fontFilePath);
+    }
+    l->outline = static_cast<float>(outline_);
+    l->outlineColor = outlineColor_;
+    l->shadow = shadow_;
+    l->shadowColor = shadowColor_;
+    l->shadowOffset = {shadowOffset_.width, shadowOffset_.height};
+    layout_ = std::move(l);
+    return layout_;
 }
 
 void Label::draw(Renderer& renderer, const Affine& transform) {
@@ -202,6 +229,7 @@ void Label::draw(Renderer& renderer, const Affine& transform) {
     c.blend = BlendFunc::alphaPremultiplied();
     c.text = text_;
     c.fontSize = fontSize();
+    c.textLayout = textLayout();
     renderer.emit(std::move(c));
 }
 

@@ -4,11 +4,13 @@
 // log line. Both kinds are measured by FontMetrics::current(), so sizes do
 // not depend on a font file; the glyphs themselves are left to a drawing
 // back end (the command carries the text). Main thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/node.h"
 #include "engine/nodes/font_metrics.h"
+#include "engine/render/commands.h"
 
 namespace eng {
 
@@ -57,11 +59,18 @@ public:
     float fontSize() const { return isSystemFont() ? systemSize_ : ttf_.fontSize; }
     bool isSystemFont() const { return systemFontInUse_; }
 
-    void setHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
-    void setVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+    void setHorizontalAlignment(TextHAlignment a) {
+        hAlign_ = a;
+        layout_.reset();
+    }
+    void setVerticalAlignment(TextVAlignment a) {
+        vAlign_ = a;
+        layout_.reset();
+    }
     void setAlignment(TextHAlignment h, TextVAlignment v) {
         hAlign_ = h;
         vAlign_ = v;
+        layout_.reset();
     }
     TextHAlignment horizontalAlignment() const { return hAlign_; }
     TextVAlignment verticalAlignment() const { return vAlign_; }
@@ -103,6 +112,8 @@ protected:
 
 private:
     void relayout();
+    // The layout drawn commands carry; made on first use after a change.
+    std::shared_ptr<const TextLayout> textLayout() const;
 
     std::string text_;
     TtfConfig ttf_;
@@ -121,6 +132,7 @@ private:
     int shadowBlur_ = 0;
     Color4B textColor_{255, 255, 255, 255};
     std::vector<TextLine> lines_;
+    mutable std::shared_ptr<const TextLayout> layout_;
 };
 
 }  // namespace eng

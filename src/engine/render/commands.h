@@ -96,6 +96,30 @@ struct GfxCall {
     Rect rect;
 };
 
+// How a label's text is laid out in its box: the lines as the label's font
+// metrics cut and measured them, so a back end that draws glyphs places
+// them where layout tests expect the text to be. Shared, so copying a
+// command stays cheap.
+struct TextLayout {
+    struct Line {
+        std::string text;  // UTF-8
+        float width = 0;   // as measured by the label's metrics
+    };
+    enum class HAlign : uint8_t { Left, Center, Right };
+    enum class VAlign : uint8_t { Top, Center, Bottom };
+    std::vector<Line> lines;
+    float lineHeight = 0;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    // The font file in use (a full path); empty for the system font.
+    std::string fontPath;
+    float outline = 0;
+    Color4B outlineColor{0, 0, 0, 255};
+    bool shadow = false;
+    Color4B shadowColor{0, 0, 0, 255};
+    Vec2 shadowOffset;
+};
+
 // What a Triangles command draws, in node space. Shared, so copying a
 // command stays cheap.
 struct TriangleMesh {
@@ -144,9 +168,11 @@ struct RenderCommand {
     std::vector<Vertex> vertices;
     float lineWidth = 1;
 
-    // Text drawn by a label (its glyphs come from a later back end).
+    // Text drawn by a label: the text, its size and, for back ends that draw
+    // glyphs, its layout in `rect`.
     std::string text;
     float fontSize = 0;
+    std::shared_ptr<const TextLayout> textLayout;
 
     // StencilBegin: how the mask is tested.
     float alphaThreshold = 1;

@@ -47,8 +47,9 @@ int attributeLocation(const ShaderProgram* program, const char* name);
 void setModelView(const Affine& transform);
 const Affine& modelView();
 
-// Copies a part of the current target into the texture. Headless there is no
-// picture to copy: it records the call and answers false.
+// Copies a part of the current target (pixels, y up) into the texture. The
+// call is recorded and answers false: the drawing back end copies when it
+// replays the callback's calls, after the callback has returned.
 bool copyTargetToTexture(const Rect& rect, Texture* texture);
 void clear(const Color4F& color);
 // The render target bound while the command runs (0: the screen).

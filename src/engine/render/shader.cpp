@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
@@ -77,6 +78,12 @@ void main() {
 namespace {
 
 std::atomic<int> g_nextProgramId{1};
+
+// Live programs by id (main thread only, as programs are).
+std::unordered_map<int, ShaderProgram*>& livePrograms() {
+    static auto* live = new std::unordered_map<int, ShaderProgram*>();  // outlives statics
+    return *live;
+}
 
 // Source text without comments, with preprocessor lines dropped (they hold
 // no declarations we scan, and "#define X uniform" tricks are not followed).
@@ -161,7 +168,19 @@ std::string_view baseIdentifier(std::string_view name) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram() : id_(g_nextProgramId.fetch_add(1, std::memory_order_relaxed)) {}
+ShaderProgram::ShaderProgram() : id_(g_nextProgramId.fetch_add(1, std::memory_order_relaxed)) {
+    livePrograms()[id_] = this;
+}
+
+ShaderProgram::~ShaderProgram() {
+    livePrograms().erase(id_);
+}
+
+ShaderProgram* ShaderProgram::byId(int id) {
+    auto& live = livePrograms();
+    auto it = live.find(id);
+    return it == live.end() ? nullptr : it->second;
+}
 
 ShaderProgram* ShaderProgram::create(std::string_view vertexSource,
                                      std::string_view fragmentSource) {
@@ -179,7 +198,9 @@ ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile,
                  fragmentFile.c_str(), !vsh ? vertexFile.c_str() : fragmentFile.c_str());
         return nullptr;
     }
-    return create(*vsh, *fsh);
+    ShaderProgram* p = create(*vsh, *fsh);
+    if (p) p->setSourceName(vertexFile + " + " + fragmentFile);
+    return p;
 }
 
 bool ShaderProgram::init(std::string_view vertexSource, std::string_view fragmentSource) {

@@ -1,9 +1,10 @@
 #pragma once
-// Shader programs without a GPU. "Compiling" checks that both sources are
-// non-empty and define main, so a missing or broken shader file fails as it
-// would on a device. Uniform and attribute declarations are scanned so
-// locations can be asked and recorded; nothing is evaluated. Main thread
-// only.
+// Shader programs as the engine knows them. "Compiling" here checks that
+// both sources are non-empty and define main, so a missing or broken shader
+// file fails without a GPU too. Uniform and attribute declarations are
+// scanned so locations can be asked and recorded. A drawing back end
+// compiles the sources for real when a command first uses the program.
+// Main thread only.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -84,9 +85,21 @@ public:
 
     const std::string& vertexSource() const { return vsh_; }
     const std::string& fragmentSource() const { return fsh_; }
+    // Where the sources came from ("a.vsh + a.fsh"), for diagnostics; empty
+    // for sources given as text.
+    const std::string& sourceName() const { return sourceName_; }
+    void setSourceName(std::string name) { sourceName_ = std::move(name); }
+    // The element and member paths ("ripples[3].center") given locations so
+    // far, with those locations.
+    const std::map<std::string, int, std::less<>>& uniformPaths() const { return pathLocations_; }
+
+    // The live program of an id, or null; for back ends that resolve the
+    // program ids of recorded commands while they execute them.
+    static ShaderProgram* byId(int id);
 
     // The create() steps; use create().
     ShaderProgram();
+    ~ShaderProgram() override;
     bool init(std::string_view vertexSource, std::string_view fragmentSource);
 
 private:
@@ -96,6 +109,7 @@ private:
     int id_ = 0;
     std::string vsh_;
     std::string fsh_;
+    std::string sourceName_;
     std::vector<UniformInfo> uniforms_;
     std::vector<AttributeInfo> attributes_;
     // Locations handed out for element paths ("a[3].b").

@@ -75,6 +75,7 @@ bool Texture::setPixels(std::vector<uint8_t> rgba) {
         return false;
     }
     pixels_ = std::move(rgba);
+    ++pixelsVersion_;
     return true;
 }
 

@@ -41,6 +41,9 @@ public:
     bool hasPixels() const { return !pixels_.empty(); }
     // Takes a picture of exactly width x height x 4 bytes; false otherwise.
     bool setPixels(std::vector<uint8_t> rgba);
+    // Goes up with every picture taken, so a back end that keeps a copy
+    // knows when to renew it.
+    uint32_t pixelsVersion() const { return pixelsVersion_; }
     // Whether the pixels' colour is multiplied by their alpha.
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     void setPremultipliedAlpha(bool on) { premultiplied_ = on; }
@@ -70,6 +73,7 @@ private:
     bool flippedY_ = false;
     bool premultiplied_ = false;
     std::vector<uint8_t> pixels_;
+    uint32_t pixelsVersion_ = 0;
     std::string path_;
 };
 

@@ -68,7 +68,9 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
     // Tests never reach a network by accident: a test that wants real HTTP
     // sets its own transport.
     config.httpTransport = std::make_shared<eng::net::FakeTransport>();
-    if (options_.backend == Backend::Recording) {
+    if (options_.renderBackend) {
+        config.backend = options_.renderBackend;
+    } else if (options_.backend == Backend::Recording) {
         recording_ = std::make_shared<eng::RecordingBackend>();
         config.backend = recording_;
     }

@@ -37,6 +37,9 @@ struct HeadlessOptions {
     // Also print captured log lines to stderr.
     bool echoLog = false;
     Backend backend = Backend::Recording;
+    // A back end to draw with instead of the one `backend` names (the
+    // drawing back end, for picture tests and the host's shots).
+    std::shared_ptr<eng::RenderBackend> renderBackend;
     // An existing writable folder (ending in "/files") to use instead of a
     // temporary one; it is kept at teardown. The host's script mode sets it.
     std::string writable;

@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/tmx/tmx_map.h"
 
@@ -92,10 +93,30 @@ std::string flipText(uint32_t flags) {
     return out;
 }
 
+// A path as the options want it shown: relative to their folder when it is
+// below or beside it, else as it is.
+std::string shownPath(const std::string& path, const JsonOptions& options) {
+    if (options.relativeTo.empty() || path.empty()) return path;
+    const std::filesystem::path p(path);
+    if (!p.is_absolute()) return path;
+    const std::filesystem::path rel = p.lexically_relative(options.relativeTo);
+    return rel.empty() ? path : rel.generic_string();
+}
+
+// A problem line with the options' folder taken out of the paths it names.
+std::string shownProblem(std::string line, const JsonOptions& options) {
+    if (options.relativeTo.empty()) return line;
+    std::string dir = options.relativeTo;
+    if (dir.back() != '/') dir += '/';
+    for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
+        line.erase(at, dir.size());
+    return line;
+}
+
 template <typename W>
 void writeMap(W& w, const Map& map, const JsonOptions& options) {
     w.StartObject();
-    text(w, "map", map.name());
+    text(w, "map", shownPath(map.name(), options));
     key(w, "width"), w.Int(map.mapSize().width);
     key(w, "height"), w.Int(map.mapSize().height);
     key(w, "tileWidth"), w.Int(map.tileSize().width);
@@ -120,7 +141,7 @@ void writeMap(W& w, const Map& map, const JsonOptions& options) {
         if (s.margin) key(w, "margin"), w.Int(s.margin);
         if (!s.isImageCollection()) {
             text(w, "image", s.image);
-            text(w, "imagePath", s.imagePath);
+            text(w, "imagePath", shownPath(s.imagePath, options));
             key(w, "imageWidth"), w.Int(s.imageWidth);
             key(w, "imageHeight"), w.Int(s.imageHeight);
         } else {
@@ -131,7 +152,7 @@ void writeMap(W& w, const Map& map, const JsonOptions& options) {
                 key(w, "id"), w.Uint(t.id);
                 key(w, "gid"), w.Uint(s.firstGid + t.id);
                 text(w, "frame", t.image);
-                text(w, "imagePath", t.imagePath);
+                text(w, "imagePath", shownPath(t.imagePath, options));
                 key(w, "width"), w.Int(t.width);
                 key(w, "height"), w.Int(t.height);
                 w.EndObject();
@@ -210,8 +231,10 @@ void writeMap(W& w, const Map& map, const JsonOptions& options) {
 
     key(w, "problems");
     w.StartArray();
-    for (const std::string& p : map.problems())
+    for (const std::string& line : map.problems()) {
+        const std::string p = shownProblem(line, options);
         w.String(p.c_str(), static_cast<rapidjson::SizeType>(p.size()));
+    }
     w.EndArray();
     w.EndObject();
 }

@@ -13,6 +13,9 @@ struct JsonOptions {
     // Write every layer's gids, row by row from the top.
     bool cells = true;
     bool pretty = true;
+    // A folder: the map's path, the tile sets' picture paths and paths in
+    // the problem lines are written relative to it (empty: as read).
+    std::string relativeTo;
 };
 
 std::string toJson(const Map& map, const JsonOptions& options = {});

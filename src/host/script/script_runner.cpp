@@ -4,10 +4,10 @@
 //   wait N              run N frames
 //   wait Ts             run the frames covering T seconds ("wait 0.5s")
 //   wait scene NAME [T] run frames until the scene of that name is in place
-//                       and no transition runs; between frames the host
-//                       sleeps a little, so background threads (the start-up
-//                       loader) can finish. Fails after T s of real time
-//                       (default 30).
+//                       and no transition runs; a check that fails after T s
+//                       of game time (default 30), counted in frames
+//                       (background threads are waited for before each
+//                       frame, see Session::step).
 //   tap X Y [ID]        touch began and ended at design point (X, Y)
 //   down X Y [ID]       touch began        (ID defaults to 0)
 //   move X Y [ID]       touch moved
@@ -25,22 +25,25 @@
 //   check no-log TEXT
 //   check frames OP N   the frame counter compared with N (== != >= <= > <)
 //   check scene NAME    the running scene has that name
+//   shot FILE           write a PNG picture of the last frame drawn (the
+//                       rest of the line is the file name)
 //
 // Input steps are queued and dispatched at the next frame's input step, so
-// put a wait between an input and the check of its effect. Each check
-// prints "check <n> (line <l>): <step>: ok" or "... FAILED".
+// put a wait between an input and the check of its effect. Each check (and
+// each "wait scene") prints "check <n> (line <l>): <step>: ok", or
+// "... FAILED (<what was found>)".
 #include "host/script/script_runner.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_queue.h"
 #include "engine/java/bridge.h"
-#include "engine/testing/headless_app.h"
+#include "host/session.h"
 
 namespace zibhost {
 namespace {
@@ -213,6 +216,15 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         why = "unknown check '" + what + "'";
         return false;
     }
+    if (cmd == "shot") {
+        s.kind = ScriptStep::Kind::Shot;
+        s.text = restAfter(line, 1);
+        if (s.text.empty()) {
+            why = "shot wants a file name";
+            return false;
+        }
+        return true;
+    }
     why = "unknown step '" + cmd + "'";
     return false;
 }
@@ -248,127 +260,258 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     return true;
 }
 
-namespace {
-
-bool sceneInPlace(eng_testing::HeadlessApp& app, const std::string& name) {
-    eng::Scene* scene = app.runningScene();
-    return scene && scene->name() == name && !app.engine().isTransitionRunning() &&
-           !app.engine().pendingScene();
+bool hasShotSteps(const std::vector<ScriptStep>& steps) {
+    for (const ScriptStep& s : steps)
+        if (s.kind == ScriptStep::Kind::Shot) return true;
+    return false;
 }
 
-bool waitForScene(eng_testing::HeadlessApp& app, const std::string& name, double seconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(seconds));
-    while (!sceneInPlace(app, name)) {
-        if (app.engine().hasEnded() || std::chrono::steady_clock::now() > deadline) return false;
-        app.step();
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+namespace {
+
+bool sceneInPlace(Session& session, const std::string& name) {
+    eng::Scene* scene = session.runningScene();
+    return scene && scene->name() == name && !session.engine().isTransitionRunning() &&
+           !session.engine().pendingScene();
+}
+
+// "the running scene is LoadingLayer, a transition running", for reports.
+std::string sceneState(Session& session) {
+    eng::Scene* scene = session.runningScene();
+    if (!scene) return "no scene is running";
+    std::string out =
+        "the running scene is " + (scene->name().empty() ? "(unnamed)" : scene->name());
+    if (session.engine().isTransitionRunning()) out += ", a transition running";
+    if (eng::Scene* next = session.engine().pendingScene())
+        out += ", " + (next->name().empty() ? std::string("a scene") : next->name()) + " coming";
+    return out;
+}
+
+// The names of a node's children, for a failed node check: "BtnCancel,
+// TxtTitle and 2 unnamed".
+std::string childNames(eng::Node* node) {
+    constexpr size_t kShown = 12;
+    std::string out;
+    size_t named = 0, unnamed = 0;
+    for (eng::Node* child : node->children()) {
+        if (child->name().empty()) {
+            ++unnamed;
+            continue;
+        }
+        if (named++ < kShown) out += (out.empty() ? "" : ", ") + child->name();
     }
-    return true;
+    if (named > kShown) out += " and " + std::to_string(named - kShown) + " more";
+    if (unnamed > 0) out += (out.empty() ? "" : " and ") + std::to_string(unnamed) + " unnamed";
+    return out.empty() ? "no children" : out;
+}
+
+// Where a node path stops: the deepest part found, and what it holds.
+std::string nodeMiss(Session& session, const std::string& path) {
+    eng::Node* at = session.runningScene();
+    if (!at) return "no scene is running";
+    std::string reached;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            eng::Node* next = Session::findByName(at, part);
+            if (!next) break;
+            at = next;
+            reached += (reached.empty() ? "" : "/") + part;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    const std::string holder =
+        reached.empty()
+            ? "the scene " + (at->name().empty() ? std::string("(unnamed)") : at->name())
+            : reached;
+    const std::string names = childNames(at);
+    return holder + (names == "no children" ? " has no children" : " has " + names);
+}
+
+std::string quotedLine(const LogLine& line) {
+    return "\"" + line.tag + ": " + line.text + "\"";
+}
+
+bool lineHolds(const LogLine& line, const std::string& text) {
+    return line.tag.find(text) != std::string::npos || line.text.find(text) != std::string::npos;
+}
+
+// The check's verdict, and what was found when it failed.
+bool runCheck(Session& session, const ScriptStep& s, std::string& found) {
+    using C = ScriptStep::Check;
+    switch (s.check) {
+        case C::Node:
+            if (session.findNode(s.text) && session.runningScene()) return true;
+            found = nodeMiss(session, s.text);
+            return false;
+        case C::NoNode:
+            if (!session.runningScene() || !session.findNode(s.text)) return true;
+            found = "found it; " + sceneState(session);
+            return false;
+        case C::Log: {
+            const std::vector<LogLine> lines = session.logLines();
+            for (const LogLine& l : lines)
+                if (lineHolds(l, s.text)) return true;
+            if (lines.empty()) {
+                found = "nothing was logged";
+                return false;
+            }
+            constexpr size_t kLast = 3;
+            const size_t from = lines.size() > kLast ? lines.size() - kLast : 0;
+            found = "no line holds it; the last: ";
+            for (size_t i = from; i < lines.size(); ++i)
+                found += (i > from ? ", " : "") + quotedLine(lines[i]);
+            return false;
+        }
+        case C::NoLog: {
+            const std::vector<LogLine> lines = session.logLines();
+            for (const LogLine& l : lines) {
+                if (lineHolds(l, s.text)) {
+                    found = "logged " + quotedLine(l);
+                    return false;
+                }
+            }
+            return true;
+        }
+        case C::Frames: {
+            const auto frame = static_cast<long long>(session.engine().frameCount());
+            if (compare(frame, s.op, s.frames)) return true;
+            found = "frame " + std::to_string(frame);
+            return false;
+        }
+        case C::Scene:
+            if (session.runningScene() && session.runningScene()->name() == s.text) return true;
+            found = sceneState(session);
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
 
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out) {
+int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE* out,
+              const ScriptHooks& hooks) {
     int failed = 0;
     int checks = 0;
+    int shotsFailed = 0;
     bool queued = false;
+    eng::Engine& engine = session.engine();
+    eng::InputQueue& input = engine.inputQueue();
+    auto report = [&](const ScriptStep& s, bool ok, const std::string& found) {
+        ++checks;
+        if (!ok) ++failed;
+        if (ok)
+            std::fprintf(out, "check %d (line %d): %s: ok\n", checks, s.line, s.source.c_str());
+        else
+            std::fprintf(out, "check %d (line %d): %s: FAILED (%s)\n", checks, s.line,
+                         s.source.c_str(), found.c_str());
+    };
+    using Kind = eng::InputEvent::Kind;
     for (const ScriptStep& s : steps) {
-        if (app.engine().hasEnded()) {
+        if (engine.hasEnded()) {
             std::fprintf(out, "script: the game ended at line %d\n", s.line);
             break;
         }
         using K = ScriptStep::Kind;
         switch (s.kind) {
             case K::WaitFrames:
-                app.step(static_cast<int>(s.frames));
+                session.step(s.frames);
                 queued = false;
                 break;
             case K::WaitSeconds:
-                app.advance(s.seconds);
+                session.advance(s.seconds);
                 queued = false;
                 break;
             case K::WaitScene: {
                 queued = false;
-                if (!waitForScene(app, s.text, s.seconds)) {
-                    ++failed;
-                    std::fprintf(out, "wait (line %d): %s: timed out\n", s.line, s.source.c_str());
+                // Counted in frames: game time, whatever the machine's speed.
+                const double interval = engine.animationInterval();
+                const long budget = static_cast<long>(std::ceil(s.seconds / interval - 1e-6));
+                long ran = 0;
+                while (!sceneInPlace(session, s.text) && ran < budget && !engine.hasEnded()) {
+                    session.step();
+                    ++ran;
+                }
+                if (sceneInPlace(session, s.text)) {
+                    report(s, true, {});
+                } else {
+                    char why[96];
+                    std::snprintf(why, sizeof why, "%s after %g s of game time (%ld frames); ",
+                                  engine.hasEnded() ? "the game ended" : "timed out", s.seconds,
+                                  ran);
+                    report(s, false, why + sceneState(session));
                 }
                 break;
             }
             case K::Tap:
-                app.tap(s.x, s.y, s.id);
+                input.touch(Kind::TouchBegan, s.id, {s.x, s.y});
+                input.touch(Kind::TouchEnded, s.id, {s.x, s.y});
                 queued = true;
                 break;
             case K::Down:
-                app.touchBegin(s.id, s.x, s.y);
+                input.touch(Kind::TouchBegan, s.id, {s.x, s.y});
                 queued = true;
                 break;
             case K::Move:
-                app.touchMove(s.id, s.x, s.y);
+                input.touch(Kind::TouchMoved, s.id, {s.x, s.y});
                 queued = true;
                 break;
             case K::Up:
-                app.touchEnd(s.id, s.x, s.y);
+                input.touch(Kind::TouchEnded, s.id, {s.x, s.y});
                 queued = true;
                 break;
             case K::Cancel:
-                app.touchCancel(s.id, s.x, s.y);
+                input.touch(Kind::TouchCancelled, s.id, {s.x, s.y});
                 queued = true;
                 break;
             case K::Key:
-                app.keyPress(s.key);
-                app.keyRelease(s.key);
+                input.key(s.key, true);
+                input.key(s.key, false);
                 queued = true;
                 break;
             case K::Press:
-                app.keyPress(s.key);
+                input.key(s.key, true);
                 queued = true;
                 break;
             case K::Release:
-                app.keyRelease(s.key);
+                input.key(s.key, false);
                 queued = true;
                 break;
             case K::Java:
-                app.engine().java().postNative(s.text, s.javaArgs);
+                engine.java().postNative(s.text, s.javaArgs);
                 queued = true;
                 break;
-            case K::Check: {
-                bool ok = false;
-                using C = ScriptStep::Check;
-                switch (s.check) {
-                    case C::Node:
-                        ok = app.findNode(s.text) != nullptr && app.runningScene();
-                        break;
-                    case C::NoNode:
-                        ok = app.runningScene() == nullptr || app.findNode(s.text) == nullptr;
-                        break;
-                    case C::Log:
-                        ok = app.countLog(s.text) > 0;
-                        break;
-                    case C::NoLog:
-                        ok = app.countLog(s.text) == 0;
-                        break;
-                    case C::Frames:
-                        ok = compare(static_cast<long long>(app.engine().frameCount()), s.op,
-                                     s.frames);
-                        break;
-                    case C::Scene:
-                        ok = app.runningScene() && app.runningScene()->name() == s.text;
-                        break;
+            case K::Shot: {
+                std::string error = "no drawing back end";
+                if (hooks.shot && hooks.shot(s.text, error)) {
+                    std::fprintf(out, "shot (line %d): frame %llu to %s\n", s.line,
+                                 static_cast<unsigned long long>(engine.frameCount()),
+                                 s.text.c_str());
+                } else {
+                    ++shotsFailed;
+                    std::fprintf(out, "shot (line %d): %s: FAILED: %s\n", s.line, s.text.c_str(),
+                                 error.c_str());
                 }
-                ++checks;
-                if (!ok) ++failed;
-                std::fprintf(out, "check %d (line %d): %s: %s\n", checks, s.line, s.source.c_str(),
-                             ok ? "ok" : "FAILED");
+                break;
+            }
+            case K::Check: {
+                std::string found;
+                const bool ok = runCheck(session, s, found);
+                report(s, ok, found);
                 break;
             }
         }
     }
-    if (queued && !app.engine().hasEnded()) app.step();
-    std::fprintf(out, "script: %d checks, %d failed\n", checks, failed);
-    return failed;
+    if (queued && !engine.hasEnded()) session.step();
+    if (shotsFailed > 0)
+        std::fprintf(out, "script: %d checks, %d failed; %d shots not written\n", checks, failed,
+                     shotsFailed);
+    else
+        std::fprintf(out, "script: %d checks, %d failed\n", checks, failed);
+    return failed + shotsFailed;
 }
 
 }  // namespace zibhost

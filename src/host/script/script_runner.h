@@ -1,18 +1,17 @@
 #pragma once
-// Replays a session script (zibfight --script FILE) over a HeadlessApp: the
-// format is described at the top of script_runner.cpp.
+// Replays a session script (zibfight --script FILE) over the host's session:
+// the format is described at the top of script_runner.cpp.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/key.h"
 #include "engine/java/java_side.h"
 
-namespace eng_testing {
-class HeadlessApp;
-}
-
 namespace zibhost {
+
+class Session;
 
 struct ScriptStep {
     enum class Kind {
@@ -28,18 +27,19 @@ struct ScriptStep {
         Press,
         Release,
         Java,
-        Check
+        Check,
+        Shot
     };
     enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
-    double seconds = 0;  // also the real-time limit of WaitScene
+    double seconds = 0;  // also the game-time limit of WaitScene
     float x = 0, y = 0;
     int id = 0;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;  // path, log text, scene name or callback name
+    std::string text;  // path, log text, scene name, callback name or shot file
     eng::java::Args javaArgs;
     std::string op;      // frames comparison: == != >= <= > <
     std::string source;  // the line as written, for the report
@@ -47,9 +47,20 @@ struct ScriptStep {
 
 // Parses the whole script; false with "line N: why" on the first bad line.
 bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+// Whether any step is a shot (the run then needs the drawing back end).
+bool hasShotSteps(const std::vector<ScriptStep>& steps);
 
-// Runs the steps, printing one line per check to out; returns the number of
-// failed checks. Input still queued at the end gets one more frame.
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out);
+// What the host lends the steps that need more than the harness.
+struct ScriptHooks {
+    // Writes a picture of the last frame drawn; false with a message.
+    std::function<bool(const std::string& file, std::string& error)> shot;
+};
+
+// Runs the steps over the session (launched), printing one line per check,
+// scene wait and shot to out, then a summary line; returns the number of
+// failed checks, scene waits and shots. Input still queued at the end gets
+// one more frame.
+int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE* out,
+              const ScriptHooks& hooks = {});
 
 }  // namespace zibhost

@@ -6,7 +6,10 @@
 #include "app/visible_rect.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "engine/nodes/label.h"
+#include "engine/ui/widget.h"
 #include "gui/action_caster.h"
+#include "gui/layout_picture.h"
 #include "gui/tap_area.h"
 
 namespace zib {
@@ -16,6 +19,17 @@ namespace {
 // Shown when an archive cannot be opened: the archive is not entered.
 constexpr const char* kArchiveFailed = "存档读取失败，请重试！";
 
+// The face of an archive slot: a card with the slot's name across it.
+void addSlotFace(eng::Node* slot, int n) {
+    const eng::Size& s = slot->contentSize();
+    auto* card = eng::ColorLayer::create(eng::Color4B(90, 70, 50, 255), s.width, s.height);
+    slot->addChild(card, -1);
+    auto* name = eng::Label::createWithSystemFont("存档 " + std::to_string(n), "Arial", 28);
+    name->setTextColor(eng::Color4B(255, 225, 169, 255));
+    name->setPosition(s.width / 2, s.height / 2);
+    slot->addChild(name);
+}
+
 }  // namespace
 
 bool WelcomeLayer::init() {
@@ -23,6 +37,7 @@ bool WelcomeLayer::init() {
     setName("WelcomeLayer");
     const eng::Size& size = VisibleRect::getLayerSize();
     setContentSize(size);
+    if (eng::Node* title = layoutPicture("TitlePanel.ExportJson", size)) addChild(title, -1);
     TapArea* start = TapArea::create("startArea", size, [this] { startLogin(); });
     start->setPosition(size.width / 2, size.height / 2);
     addChild(start, 0);
@@ -55,10 +70,13 @@ void WelcomeLayer::showSavePanel() {
     savePanel_ = eng::Node::create();
     savePanel_->setName("savePanel");
     savePanel_->setContentSize(size);
+    savePanel_->addChild(
+        eng::ColorLayer::create(eng::Color4B(0, 0, 0, 160), size.width, size.height), -1);
     for (int n = 1; n <= 3; ++n) {
         TapArea* slot = TapArea::create("BtnSave" + std::to_string(n), {160, 200},
                                         [this, n] { openArchive(n); });
         slot->setPosition(size.width / 2 + (n - 2) * 200.0f, size.height / 2);
+        addSlotFace(slot, n);
         savePanel_->addChild(slot);
     }
     addChild(savePanel_, 2);

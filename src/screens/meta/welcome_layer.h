@@ -7,7 +7,8 @@
 // This stand-in starts on a tap anywhere ("startArea") once the version
 // check has passed, then shows three archive slots "BtnSave1" to "BtnSave3";
 // a tap on a slot opens that archive and enters the menu scene, or shows an
-// alert when the archive cannot be opened.
+// alert when the archive cannot be opened. It wears the "TitlePanel" layout
+// as its picture, and each slot a card with its name.
 #include "engine/core/scene.h"
 
 namespace zib {

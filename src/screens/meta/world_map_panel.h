@@ -4,8 +4,9 @@
 
 namespace zib {
 
-// not built yet: the world map, its chapter entrances and announcements; an
-// empty layer until then.
+// not built yet: the world map, its chapter entrances and announcements;
+// until then a backdrop with the map's name and the "HomeButton" bar as a
+// picture.
 class WorldMapPanel : public eng::Layer {
 public:
     // The chapter chosen on the map; -1 none. Reset when an archive opens.

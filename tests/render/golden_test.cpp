@@ -1,0 +1,216 @@
+// Golden pictures: scenes drawn by the back end and compared with the PNGs
+// under tests/render/golden, a few pixels off by a little allowed (the
+// software rasteriser rounds differently across versions).
+// ZIB_UPDATE_GOLDEN=1 (scripts/update_golden.sh) writes them anew.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/data_loading_scene.h"
+#include "app/game_application.h"
+#include "app/game_context.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/java/bridge.h"
+#include "engine/nodes/clip.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/nine_slice.h"
+#include "engine/nodes/shape.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/frame_store.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "engine/testing/headless_app.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/text.h"
+#include "host/java/simulated_java_side.h"
+#include "platform/platform_interface.h"
+#include "render/support/pictures.h"
+
+namespace {
+
+eng_testing::HeadlessOptions options(std::shared_ptr<eng::GlesBackend> backend, int w, int h,
+                                     const std::string& content = {}) {
+    eng_testing::HeadlessOptions o;
+    o.width = w;
+    o.height = h;
+    o.content = content;
+    o.renderBackend = std::move(backend);
+    return o;
+}
+
+// A picture of w x h pixels from a colour function (y from the top).
+eng::Texture* picture(int w, int h, const std::function<pictures::Rgba(int, int)>& colour) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            pictures::Rgba c = colour(x, y);
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    eng::Image img;
+    img.initWithRgba(w, h, std::move(px));
+    return eng::Texture::createWithImage(img);
+}
+
+// A warm gradient with a light ring, so effects show.
+eng::Texture* ringPicture(int size) {
+    return picture(size, size, [size](int x, int y) {
+        const float fx = static_cast<float>(x) / size, fy = static_cast<float>(y) / size;
+        const float dx = fx - 0.5f, dy = fy - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+        if (r > 0.5f) return pictures::Rgba{0, 0, 0, 0};
+        const bool ring = r > 0.35f && r < 0.45f;
+        return ring ? pictures::Rgba{250, 240, 200, 255}
+                    : pictures::Rgba{static_cast<uint8_t>(80 + 150 * fx), 60,
+                                     static_cast<uint8_t>(200 - 150 * fy), 255};
+    });
+}
+
+// The game from start-up: the title, the archive screen after a tap on the
+// start area, and the menu after a tap on archive 1.
+TEST(Golden, TitleArchiveScreenAndMenu) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    app.onTeardown([] {
+        zib::GameContext::shutdown();
+        zib::PlatformInterface::forget();
+    });
+    app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
+    ASSERT_TRUE(app.launch(createGameApplication()));
+    if (auto* loading = dynamic_cast<zib::DataLoadingScene*>(app.engine().pendingScene()))
+        loading->waitForWorker();
+    auto inPlace = [&](const char* name) {
+        eng::Scene* s = app.runningScene();
+        return s && s->name() == name && !app.engine().isTransitionRunning() &&
+               !app.engine().pendingScene();
+    };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(30);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "title"));
+
+    app.tap(400, 240);
+    app.step(30);
+    ASSERT_NE(app.findNode("BtnSave1"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "archive"));
+
+    app.tap(200, 240);
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);  // past the menu's fade-in
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "menu"));
+}
+
+// A sprite drawn with one of the game's own programs, and its uniforms.
+TEST(Golden, ASpriteWithTheGamesFireProgram) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 320, 160, ZIB_CONTENT_DIR));
+    auto* scene = eng::Scene::create();
+    eng::ShaderProgram* fire =
+        eng::ShaderProgram::createFromFiles("shader/FireShader.vsh", "shader/FireShader.fsh");
+    ASSERT_TRUE(fire);
+    eng::ShaderProgram* gray =
+        eng::ShaderProgram::createFromFiles("shader/flash.vsh", "shader/gray.fsh");
+    ASSERT_TRUE(gray);
+    eng::Texture* ring = ringPicture(128);
+    struct Placed {
+        eng::ShaderProgram* program;
+        float x;
+    } placed[] = {{nullptr, 60}, {fire, 160}, {gray, 260}};
+    for (const auto& p : placed) {
+        auto* s = eng::Sprite::createWithTexture(ring);
+        s->setScale(0.7f);
+        s->setPosition(p.x, 80);
+        if (p.program) {
+            s->setProgram(p.program);
+            if (p.program == fire) s->programState()->setUniformFloat("time", 0.25f);
+        }
+        scene->addChild(s);
+    }
+    app.engine().replaceScene(scene);
+    app.step();
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "shader_sprite"));
+    EXPECT_TRUE(backend->failedPrograms().empty());
+}
+
+// A clipping panel whose content overflows it, and a nine-slice picture
+// stretched with its corners kept.
+TEST(Golden, AClippedPanelAndANineSliceImage) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 400, 200));
+    auto* scene = eng::Scene::create();
+
+    auto* panel = eng::ui::Panel::create();
+    panel->setContentSize({160, 120});
+    panel->setPosition(20, 40);
+    panel->setBackGroundColorType(eng::ui::BackgroundColorType::Solid);
+    panel->setBackGroundColor({40, 60, 110});
+    panel->setClippingEnabled(true);
+    auto* text = eng::ui::Text::create("Clipped text 裁剪", "Arial", 30);
+    text->setPosition({80, 60});
+    panel->addChild(text);
+    auto* ring = eng::Sprite::createWithTexture(ringPicture(128));
+    ring->setPosition(150, 20);  // mostly outside the panel
+    panel->addChild(ring);
+    scene->addChild(panel);
+
+    // A 30x30 frame: 10-pixel light border caps around a dark middle.
+    eng::Texture* framePic = picture(30, 30, [](int x, int y) {
+        const bool edge = x < 3 || y < 3 || x >= 27 || y >= 27;
+        const bool cap = x < 10 || y < 10 || x >= 20 || y >= 20;
+        if (edge) return pictures::Rgba{240, 200, 90, 255};
+        return cap ? pictures::Rgba{150, 90, 40, 255} : pictures::Rgba{60, 40, 30, 255};
+    });
+    app.engine().frames().addFrame(eng::SpriteFrame::create(framePic, {0, 0, 30, 30}),
+                                   "test/frame.png");
+    auto* image = eng::ui::Image::create("test/frame.png", eng::ui::ResType::Frame);
+    ASSERT_TRUE(image);
+    image->setScale9Enabled(true);
+    image->setCapInsets({10, 10, 10, 10});
+    image->setContentSize({170, 90});
+    image->setPosition({300, 100});
+    scene->addChild(image);
+
+    app.engine().replaceScene(scene);
+    app.step();
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "clip_nine_slice"));
+}
+
+// A render target drawn into once, shown through its sprite rotated and
+// scaled, beside a plain sprite of its texture (upside down).
+TEST(Golden, ARenderTargetsSprite) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 320, 160));
+    auto* scene = eng::Scene::create();
+    auto* target = eng::RenderTarget::create(100, 100);
+    ASSERT_TRUE(target);
+    auto* shape = eng::ShapeNode::create();
+    shape->drawSolidRect({0, 50}, {100, 100}, eng::Color4F(0.9f, 0.3f, 0.2f, 1));
+    shape->drawSolidRect({0, 0}, {50, 50}, eng::Color4F(0.2f, 0.5f, 0.9f, 1));
+    auto* label = eng::Label::createWithSystemFont("UP", "Arial", 24);
+    label->setPosition(50, 75);
+    eng::RefPtr<eng::Node> keepShape = shape, keepLabel = label;
+    target->beginWithClear({0.1f, 0.1f, 0.1f, 1});
+    target->visitInto(shape);
+    target->visitInto(label);
+    target->end();
+    eng::Sprite* shown = target->sprite();
+    shown->setPosition(80, 80);
+    shown->setRotation(15);
+    shown->setScale(1.2f);
+    eng::RefPtr<eng::Sprite> keepShown = shown;
+    scene->addChild(shown);
+    auto* plain = eng::Sprite::createWithTexture(target->texture());
+    plain->setPosition(240, 80);
+    scene->addChild(plain);
+    eng::RefPtr<eng::RenderTarget> keepTarget = target;
+    app.engine().replaceScene(scene);
+    app.step();
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "render_target"));
+}
+
+}  // namespace
