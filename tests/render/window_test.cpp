@@ -159,9 +159,16 @@ protected:
     void startGame(const std::string& args) {
         fs::create_directories(dir_ + "/data");
         // No session bus: the desktop library would otherwise start one
-        // through a forked helper, which can stall a sanitized process.
+        // through a forked helper, which can stall a sanitized process. No
+        // leak check at the window's exit either: the sanitizer's
+        // stop-the-world pass can crash among the display and driver
+        // threads of a loaded machine; the game's own leaks are checked by
+        // the headless runs.
+        std::string sanitizer;
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            sanitizer = std::string(" ASAN_OPTIONS=") + asan + ":detect_leaks=0";
         game_ =
-            spawn("env DISPLAY=" + display_ +
+            spawn("env DISPLAY=" + display_ + sanitizer +
                   " SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent " +
                   ZIB_HOST_PROGRAM + " --window --frame-size 800x480 --seed 1 --content " +
                   ZIB_CONTENT_DIR + " --data " + dir_ + "/data " + args + " >" + log() + " 2>&1");
