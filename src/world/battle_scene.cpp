@@ -45,7 +45,12 @@ void BattleScene::onEnterTransitionFinished() {
     LevelManager::instance()->setGameScene(world_.get());
     LevelManager::instance()->startLevel(levelId_);
     world_->battleStart();
+    scheduleUpdate();
     ready_ = true;
+}
+
+void BattleScene::update(float dt) {
+    if (world_) world_->update(dt);
 }
 
 void BattleScene::battlePause(bool pause) {

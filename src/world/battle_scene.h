@@ -2,8 +2,9 @@
 // The scene of one level, running on the game scheduler: everything under it
 // pauses with the battle. It owns its battle world. Main thread only.
 //
-// not built yet: the battle's layers, HUD, controls, map and per-frame loop;
-// this placeholder starts its level when it has entered and can be paused.
+// not built yet: the battle's layers, HUD, controls, map and the rest of its
+// frame; this placeholder starts its level when it has entered, steps its
+// world every frame from then on and can be paused.
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // Starts the level: the scene and its world become the game context's
     // current battle, and the battle runs.
     void onEnterTransitionFinished() override;
+    // One battle frame: the world's update.
+    void update(float dt) override;
 
     int getLevelId() const { return levelId_; }
     GameScene* getGameScene() const { return world_.get(); }
