@@ -1,0 +1,39 @@
+#include "unit/unit_seams.h"
+
+#include "engine/base/log.h"
+#include "unit/unit.h"
+
+namespace zib::seam {
+
+namespace {
+constexpr const char* kTag = "unit";
+}
+
+Buff* addBattleBuff(int buffId, int level, Unit* target, Unit* /*sender*/) {
+    ENG_LOGI(kTag, "buff %d (level %d) for unit %d/%d: buffs are not built yet", buffId, level,
+             target ? target->getType() : 0, target ? target->getId() : 0);
+    return nullptr;
+}
+
+bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float /*x*/, float /*y*/,
+                    float /*z*/) {
+    ENG_LOGI(kTag, "projectile %d of unit %d/%d: projectiles are not built yet", projectileId,
+             owner ? owner->getType() : 0, owner ? owner->getId() : 0);
+    return false;
+}
+
+Unit* createPet(int petId) {
+    ENG_LOGI(kTag, "pet %d: pets in battle are not built yet", petId);
+    return nullptr;
+}
+
+float heroReviveFraction() {
+    return 0.0f;
+}
+
+void talkPop(Unit* unit, const std::string& text) {
+    ENG_LOGI(kTag, "unit %d/%d says \"%s\" (speech bubbles are not built yet)",
+             unit ? unit->getType() : 0, unit ? unit->getId() : 0, text.c_str());
+}
+
+}  // namespace zib::seam
