@@ -214,13 +214,13 @@ bool Unit::canBeAttacked() const {
 bool Unit::provoke() {
     if (!isAlive() || !onGround) return false;
     changeState(STATE_PROVOKE);
-    return true;
+    return stateManager_->isInState(STATE_PROVOKE);
 }
 
 bool Unit::defend() {
     if (!isAlive() || !onGround) return false;
     changeState(STATE_DEFEND);
-    return true;
+    return stateManager_->isInState(STATE_DEFEND);
 }
 
 bool Unit::blink(float bx, float by, float bz) {
