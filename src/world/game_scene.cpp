@@ -95,9 +95,10 @@ void GameScene::createHero() {
     const auto spawn = map_->getHeroSpawnPosition();
     hero->setPos(spawn.x, spawn.y + kHeroDrop, 0.0f);
     heroLanded_ = std::make_unique<EventListener>([this](Event&) {
-        if (!hero_) return;
-        ENG_LOGI(kTag, "the hero landed at (%.0f, %.0f)", hero_->getPositionX(),
-                 hero_->getPositionY());
+        if (!hero_ || !hero_->getPhysics()) return;
+        // The landing is told while the physics places the unit.
+        ENG_LOGI(kTag, "the hero landed at (%.0f, %.0f)", hero_->getPhysics()->x,
+                 hero_->getPhysics()->y);
         hero_->removeEventListener(Event::LANDED, heroLanded_.get());
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
