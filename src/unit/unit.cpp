@@ -158,7 +158,8 @@ void Unit::addHp(int delta) {
         const float fraction = isHero() ? seam::heroReviveFraction() : 0.0f;
         if (fraction > 0.0f)
             hp = static_cast<int>(baseMaxHp * fraction);
-        else
+        else if (isAlive())
+            // Once is enough: a second death would count a second kill.
             die();
     }
     GameScene* world = getScene();
@@ -240,7 +241,7 @@ bool Unit::jumpTo(float tx, float ty, float height) {
 
 void Unit::idle() {
     setChangeAnimName("stand_1");
-    if (physics_) physics_->setForcedStance(UnitPhysics::STAND);
+    if (physics_) physics_->stand();
 }
 
 bool Unit::canWalk() const {
@@ -494,8 +495,10 @@ void Unit::playBeHurt(GameObject* attacker, float xforce, float yforce, float xo
         }
         changeAnimName_ = anim;
     }
+    // A hit during the flash only renews it: the flash is cleared once, so
+    // it is asked for once.
+    if (hurtShaderTime <= 0.0f) ShaderManager::getInstance()->setShader(this, SHADER_HURT);
     hurtShaderTime = HURT_FLASH_SECONDS;
-    ShaderManager::getInstance()->setShader(this, SHADER_HURT);
 }
 
 void Unit::playBeHurtMusic(GameObject* /*attacker*/) {

@@ -262,6 +262,9 @@ public:
 
     // The 9 steps of a battle frame.
     void update(float dt) override;
+    // The physics stance as the world saw it after the unit's last update.
+    int curStance() const { return curStance_; }
+    void refreshCurStance() { curStance_ = physics_ ? physics_->stance() : 0; }
 
     // ---- Platform contact ---------------------------------------------------
     // Resolves this frame's movement against the map's platforms and ground
@@ -336,6 +339,7 @@ private:
     GroupBuff* findGroupBuff(int id) const;
 
     std::map<int, int> buffProps_;
+    int curStance_ = 0;
     bool isForceChangeAnim_ = false;
     float runSpeedUpTime_ = 0.0f;
     std::string curAnimName_;

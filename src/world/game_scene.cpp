@@ -132,7 +132,10 @@ void GameScene::update(float dt) {
 
     // Each pass walks its list as it stood when the pass began.
     const std::vector<Unit*> units = units_;
-    for (Unit* u : units) u->update(dt);
+    for (Unit* u : units) {
+        u->update(dt);
+        u->refreshCurStance();
+    }
     const std::vector<Unit*> mobs = mobs_;
     for (Unit* m : mobs) m->update(dt);
     const std::vector<Unit*> special = specialMobs_;

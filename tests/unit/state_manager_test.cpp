@@ -107,6 +107,9 @@ TEST(StateManager, ADeathInsideTheHurtEntryStaysCurrent) {
     EXPECT_EQ(u->hp, 0);
     EXPECT_FALSE(u->isAlive());
     EXPECT_EQ(b.world->getKillCount(), 1);
+    // Hit points lost after death do not die again.
+    u->addHp(-5);
+    EXPECT_EQ(b.world->getKillCount(), 1);
 }
 
 TEST(StateManager, AKnockDownLandsLiesRisesAndStandsAgain) {

@@ -213,6 +213,20 @@ TEST(Unit, TheHerosWarningFollowsTwentyPercentStrictly) {
     EXPECT_FALSE(none->isAlive());
 }
 
+TEST(Unit, HitsDuringTheHurtFlashRenewItWithoutStackingIt) {
+    Battle b;
+    FrameUnit* u = b.spawn(zib::Object::MOB, 600, 95, nullptr, false);
+    b.frame(3);
+    zib::ShaderManager* shaders = zib::ShaderManager::getInstance();
+    u->handleBeAttacked(nullptr, 1, 0, 0, 0, 0, 0, 0, false, false);
+    b.frame(3);
+    u->handleBeAttacked(nullptr, 1, 0, 0, 0, 0, 0, 0, false, false);
+    EXPECT_EQ(shaders->stack(u), (std::vector<zib::ShaderManager::Entry>{{Unit::SHADER_HURT, 1}}));
+    b.frame(12);
+    EXPECT_TRUE(shaders->stack(u).empty()) << "0.15 s after the last hit the flash is gone";
+    EXPECT_EQ(u->hp, 98);
+}
+
 TEST(Unit, TheNearestHostileTargetWinsAndATieGoesToTheFirst) {
     Battle b;
     FrameUnit* hero = b.spawn(zib::Object::HERO, 500, 95, nullptr, false);
