@@ -746,7 +746,8 @@ void Unit::playOnScene(const std::string& skeleton, const std::string& animation
 }
 
 void Unit::talkPop(const std::string& text, float /*duration*/, const std::string& /*picture*/,
-                   float /*offsetX*/, float /*offsetY*/, int /*type*/) {
+                   float /*offsetX*/, float /*offsetY*/, int /*type*/,
+                   std::function<void()> /*callback*/) {
     if (!getScene()) return;
     seam::talkPop(this, text);
 }

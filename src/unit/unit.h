@@ -8,6 +8,7 @@
 // kinds of unit run the state machine, the physics refresh and the display
 // around it. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -233,8 +234,10 @@ public:
                  const std::string& trigName);
     void playOnScene(const std::string& skeleton, const std::string& animation, float scale,
                      float rotation, bool onlyOne, float dx, float dy);
+    // A speech bubble at the unit (only inside a battle world); callback
+    // when the text has been typed.
     void talkPop(const std::string& text, float duration, const std::string& picture, float offsetX,
-                 float offsetY, int type);
+                 float offsetY, int type, std::function<void()> callback = {});
     void closeTalkPop() {}
 
     // ---- Sprite events ------------------------------------------------------

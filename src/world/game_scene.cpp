@@ -286,10 +286,9 @@ void GameScene::playSkeletonAnim(skel::SkeletonNode* node, const std::string& an
         return;
     }
     if (count == -1) return;
-    // The node is kept alive to the end of the frame: it goes from inside
-    // its own listener.
+    // A single pass completes once. The node goes from inside its own
+    // listener, so it is kept alive to the end of the frame.
     node->setCompleteListener([node, callback](int, int) {
-        node->setCompleteListener(nullptr);
         if (callback) callback();
         node->retain();
         node->autorelease();
