@@ -67,7 +67,8 @@ Unit::Unit(int type, int id)
 
 Unit::~Unit() {
     // A unit that goes while alive (the battle ends) still holds buffs and
-    // group-buff memberships: end them, so nothing keeps a pointer to it.
+    // group-buff memberships: end and delete the one, leave the other, so
+    // nothing keeps a pointer to it.
     if (getScene()) leaveGroupBuffs();
     deleteBuffsQuietly();
     controller_.reset();
@@ -89,10 +90,12 @@ void Unit::preExitScene() {
 }
 
 void Unit::deleteBuffsQuietly() {
+    // The unit is going: there is nothing left to undo on it, and a buff's
+    // remove would call into a unit half destroyed.
     std::map<int, Buff*> buffs;
     buffs.swap(buffs_);
     for (auto& [id, buff] : buffs) {
-        if (!buff->ended) buff->remove();
+        buff->ended = true;
         delete buff;
     }
 }

@@ -307,7 +307,6 @@ TEST(UnitBuffs, AHeldIdRefusesTheNewBuffWithoutRunningIt) {
         EXPECT_EQ(held.adds, 1);
     }
     // The unit deleted what it held; the refused one was its caller's.
-    EXPECT_EQ(held.removes, 1);
     EXPECT_EQ(held.deletes, 1);
     EXPECT_EQ(fresh.deletes, 1);
     EXPECT_EQ(fresh.removes, 0);
@@ -370,15 +369,15 @@ TEST(UnitBuffs, AUnitThatGoesEndsItsBuffsAndLeavesItsGroupBuffs) {
         other->addBuff(new TestBuff(1, other, &kept), true);
         b.world->removeUnit(u);
         b.frame();
-        EXPECT_EQ(removed.removes, 2);
+        // Deleted without their remove: nothing is left to undo on the unit.
         EXPECT_EQ(removed.deletes, 2);
+        EXPECT_EQ(removed.removes, 0);
         EXPECT_FALSE(sent->hasSender(u));
         EXPECT_FALSE(held->hasTarget(u));
         EXPECT_TRUE(held->hasTarget(other));
         EXPECT_EQ(kept.deletes, 0);
     }
     // A unit still alive when the battle closes goes the same way.
-    EXPECT_EQ(kept.removes, 1);
     EXPECT_EQ(kept.deletes, 1);
 }
 
