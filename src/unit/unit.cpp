@@ -716,8 +716,9 @@ void Unit::refreshDisplay(float dt) {
     updateShake(dt, vx, vy);
     if (!sprite_) return;
     sprite_->setPos(vx, vy);
-    // not built yet: the ground shadow.
-    sprite_->setDepth(physics_ ? physics_->z : getPositionZ());
+    const float z = physics_ ? physics_->z : getPositionZ();
+    sprite_->updateShadow(vx, vy, z);
+    sprite_->setDepth(z);
 }
 
 void Unit::playHit(const std::string& effect, float effectScale, float rotation, bool onlyOne,

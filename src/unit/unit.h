@@ -32,6 +32,7 @@ class Skill;
 class StateManager;
 class UnitSprite;
 struct BuffData;
+struct MobData;
 struct SpriteEvent;
 
 // A unit looked up again on every use: null once the unit is deleted.
@@ -103,6 +104,10 @@ public:
     bool canBeAttacked() const override;
     bool isHero() const { return getType() == HERO; }
     bool isMob() const { return getType() == MOB; }
+    // The kind's record of a mob; null for every other unit.
+    virtual const MobData* getMobData() const { return nullptr; }
+    // Bosses show no hit-point bar over them.
+    virtual bool isBoss() const { return false; }
 
     // ---- Movement verbs (each answers whether it acted) -------------------
     virtual bool provoke();
@@ -308,6 +313,8 @@ public:
     float scaleWord = 1.0f;
     float hitScale = 0.0f;
     float scaleWord2 = 1.0f;
+    // The ground shadow's size against the picture's.
+    float shadowScale = 1.0f;
     int dataFlags = 0;
     int fellCount = 0;
     bool canMoveWhileAttacking = false;

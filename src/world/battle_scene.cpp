@@ -80,6 +80,11 @@ void BattleScene::clearShadow() {
     if (battleUILayer_) battleUILayer_->setVisible(true);
 }
 
+void BattleScene::playSkeletonAnim(skel::SkeletonNode* skeleton, const std::string& animation,
+                                   int count, std::function<void()> callback) {
+    if (world_) world_->playSkeletonAnim(skeleton, animation, count, std::move(callback));
+}
+
 void BattleScene::showInputLayer() {
     if (inputLayer_) {
         inputLayer_->setVisible(true);

@@ -5,11 +5,17 @@
 // not built yet: the battle's layers, HUD, controls, map and the rest of its
 // frame; this placeholder starts its level when it has entered, steps its
 // world every frame from then on and can be paused.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/sched/scheduler.h"
+
+namespace skel {
+class SkeletonNode;
+}
 
 namespace zib {
 
@@ -52,6 +58,10 @@ public:
     // Removes the shadow overlay and shows the HUD and the controls again.
     void clearShadow();
     void showInputLayer();
+    // The skeleton on the battle layer (z 6): count -1 loops for ever; any
+    // other count plays once, then the callback runs and the skeleton goes.
+    void playSkeletonAnim(skel::SkeletonNode* skeleton, const std::string& animation, int count,
+                          std::function<void()> callback);
     void enableWpTry(bool on) { wpTry_ = on; }
 
 private:

@@ -190,6 +190,8 @@ void GameScene::addUnitSprite(Unit* unit, int zGroup) {
     UnitSprite* sprite = unit->getSprite();
     eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
     if (!sprite || !view || sprite->parent()) return;
+    if (eng::Node* shadow = sprite->getShadowNode(); shadow && !shadow->parent())
+        view->addChild(shadow, 1);
     view->addChild(sprite, zGroup);
     sprite->setPos(unit->getViewX(), unit->getViewY());
 }
@@ -273,6 +275,11 @@ void GameScene::updateSpBar(int /*oldSp*/, int /*newSp*/) {
 
 void GameScene::updateSpBtn(int /*sp*/) {
     // not built yet: the input layer's SP view.
+}
+
+void GameScene::addUnitHpBar(eng::Node* node) {
+    eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
+    if (node && view && !node->parent()) view->addChild(node, 3);
 }
 
 void GameScene::playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,

@@ -17,6 +17,9 @@
 
 #include "world/event.h"
 
+namespace eng {
+class Node;
+}
 namespace skel {
 class SkeletonNode;
 }
@@ -106,6 +109,8 @@ public:
     bool isWarningOn() const { return warningOn_; }
     void updateSpBar(int oldSp, int newSp);
     void updateSpBtn(int sp);
+    // A unit's hit-point bar joins the battle layer (z 3).
+    void addUnitHpBar(eng::Node* node);
     // count -1 loops; otherwise once, then the callback and the node goes.
     void playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
                           std::function<void()> callback);
