@@ -84,7 +84,8 @@ TEST(BaseSprite, ASkinNumberSwapsTheDataAndForgetsWhatItCached) {
     Stage stage;
     // "fix2" is another data object than "fix", with the skin "skin2".
     stage.lend("fix");
-    stage.lend("fix2", sprite_test::readSkeleton(std::string(ZIB_FIXTURES_DIR) + "/unit/sprite.json"));
+    stage.lend("fix2",
+               sprite_test::readSkeleton(std::string(ZIB_FIXTURES_DIR) + "/unit/sprite.json"));
     BaseSprite* sprite = BaseSprite::createWithName("fix", -1, 1.0f);
     ASSERT_NE(sprite->getSkeleton(), nullptr);
     skel::Bone* before = sprite->findBone("htgr");

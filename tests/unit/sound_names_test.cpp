@@ -19,7 +19,9 @@ struct Picker {
 };
 
 std::vector<Picker> pickers() {
-    auto all = [](const auto& names) { return std::vector<std::string>(names.begin(), names.end()); };
+    auto all = [](const auto& names) {
+        return std::vector<std::string>(names.begin(), names.end());
+    };
     return {
         {"sword", zib::getSwordSound, all(zib::sword)},
         {"swordthrow", zib::getSwordthrowSound, all(zib::swordthrow)},
@@ -73,8 +75,8 @@ TEST(SoundNames, ABattlePreloadsTwentySixNames) {
     std::set<std::string> names;
     zib::getSoundArr(names);
     EXPECT_EQ(names.size(), 26u);
-    for (const char* n : {"swordthrow1", "warior4", "warior_special2", "arrow3", "shoot",
-                          "shoot3", "nvyao_atk1", "nvyao_satk4"})
+    for (const char* n : {"swordthrow1", "warior4", "warior_special2", "arrow3", "shoot", "shoot3",
+                          "nvyao_atk1", "nvyao_satk4"})
         EXPECT_TRUE(names.contains(n)) << n;
     // Sword and hit sounds are not among them.
     EXPECT_FALSE(names.contains("sword1"));
@@ -91,7 +93,9 @@ TEST(SoundNames, SoundEventsNameAGroupOrTheirOwnSound) {
         const char* text;
         std::vector<std::string> group;
     };
-    auto all = [](const auto& names) { return std::vector<std::string>(names.begin(), names.end()); };
+    auto all = [](const auto& names) {
+        return std::vector<std::string>(names.begin(), names.end());
+    };
     const Case cases[] = {
         {"sword", all(zib::sword)},
         {"swordthrow", all(zib::swordthrow)},

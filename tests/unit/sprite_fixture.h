@@ -41,8 +41,8 @@ inline ::testing::AssertionResult near(const zib::Rect2D& a, const zib::Rect2D& 
     if (std::fabs(a.minX - b.minX) < e && std::fabs(a.minY - b.minY) < e &&
         std::fabs(a.maxX - b.maxX) < e && std::fabs(a.maxY - b.maxY) < e)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << ::testing::PrintToString(a) << " is not "
-                                         << ::testing::PrintToString(b);
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(a) << " is not " << ::testing::PrintToString(b);
 }
 inline ::testing::AssertionResult near(eng::Vec2 a, eng::Vec2 b) {
     if (std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f)

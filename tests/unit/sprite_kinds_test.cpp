@@ -153,8 +153,8 @@ TEST(MobSprite, WeaponsGoThroughTheSlotsInTurnAndTheDeathNamesItsSound) {
     std::string sound = "none";
     sprite->getDieEvent(sound);
     EXPECT_EQ(sound, "die_fix");
-    zib::MobSprite* plain = zib::MobSprite::createWithData(sprite_test::demoSkeleton("crate"),
-                                                           1.0f, nullptr);
+    zib::MobSprite* plain =
+        zib::MobSprite::createWithData(sprite_test::demoSkeleton("crate"), 1.0f, nullptr);
     sound = "none";
     plain->getDieEvent(sound);
     EXPECT_EQ(sound, "none");

@@ -258,7 +258,7 @@ TEST(UnitSpriteChains, StepEffectsPlayWithTheirStepAndGoWhenItEnds) {
     UnitSprite* sprite = stage.show(&unit);
     zib::SkillData skill = chain({{"step_a", 1}, {"step_b", 1}, {"step_a", 1}});
     auto& s0 = skill.steps[0];
-    s0.effects[0] = effect("fx_step", "step_a", 0, 0);   // once, in front
+    s0.effects[0] = effect("fx_step", "step_a", 0, 0);    // once, in front
     s0.effects[1] = effect("fx_step", "stand_1", -1, 1);  // looping, behind
     s0.effectCount = 2;
     skill.steps[1].effects[0] = effect("fx_step", "walk", 0, 3);
@@ -434,6 +434,18 @@ TEST(UnitSpriteFeedback, DamageNumbersAtTheHeadFlyAwayFromTheFacing) {
     EXPECT_LE(log[0].position.x, 295.0f + 20.0f);
     EXPECT_GE(log[0].position.y, 150.0f + 15.0f);
     EXPECT_LE(log[0].position.y, 150.0f + 40.0f);
+
+    // A skeleton without a head bone shows the number at the sprite's origin.
+    RecordingUnit crate(zib::Object::REACTOR, 2);
+    UnitSprite* plain = stage.show(&crate, sprite_test::demoSkeleton("crate"));
+    plain->setPosition(50.0f, 60.0f);
+    plain->playDamageNumber(3, false);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_FALSE(log[2].isPlayer);
+    EXPECT_GE(log[2].position.x, 30.0f);
+    EXPECT_LE(log[2].position.x, 70.0f);
+    EXPECT_GE(log[2].position.y, 75.0f);
+    EXPECT_LE(log[2].position.y, 100.0f);
     zib::ActionCaster::instance()->reset();
 }
 
