@@ -4,20 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/game_context.h"
 #include "data/buff_data.h"
 #include "data/game_options.h"
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "save/char_info.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/base_controller.h"
 #include "unit/buff.h"
 #include "unit/group_buff.h"
 #include "unit/skill.h"
-#include "unit/sprite_event.h"
+#include "unit/sound_names.h"
 #include "unit/state_manager.h"
 #include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
+#include "util/audio.h"
 #include "util/cooldown.h"
 #include "world/game_scene.h"
 #include "world/plat_form.h"
@@ -27,6 +30,10 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "unit";
+
+// Magic-weapon effect kinds the unit asks.
+constexpr int kWeaponRevive = 4;
+constexpr int kWeaponAtkMob = 5;
 
 // (base + flat) + base x percent / 100, the product in integers, the rest in
 // double precision, truncated.
@@ -158,19 +165,22 @@ void Unit::addHp(int delta) {
     const int64_t v = std::min<int64_t>(sum, maxHp());
     hp = static_cast<int>(std::max<int64_t>(v, 0));
     if (v < 1) {
-        const float fraction = isHero() ? seam::heroReviveFraction() : 0.0f;
+        // The magic weapons may keep the hero alive with a share of its hp.
+        const float fraction =
+            isHero() ? seam::magicWeaponExec(kWeaponRevive, 1).value_or(0.0f) : 0.0f;
         if (fraction > 0.0f)
-            hp = static_cast<int>(baseMaxHp * fraction);
+            hp = static_cast<int>(std::clamp(static_cast<double>(baseMaxHp) * fraction, 0.0,
+                                             static_cast<double>(INT32_MAX)));
         else if (isAlive())
             // Once is enough: a second death would count a second kill.
             die();
     }
     GameScene* world = getScene();
+    if (!world) return;
+    // A unit without a positive maximum is at 0 %.
     const int max = maxHp();
-    // A unit without a maximum has no bar to show.
-    if (!world || max <= 0) return;
-    const float p0 = static_cast<float>(old * 100.0 / max);
-    const float p1 = static_cast<float>(hp * 100.0 / max);
+    const float p0 = max > 0 ? static_cast<float>(old * 100.0 / max) : 0.0f;
+    const float p1 = max > 0 ? static_cast<float>(hp * 100.0 / max) : 0.0f;
     if (isHero()) {
         if (p0 > 20.0f && p1 < 20.0f) world->enableWarning(true);
         if (p0 < 20.0f && p1 > 20.0f) world->enableWarning(false);
@@ -384,10 +394,62 @@ bool Unit::addSkill(std::unique_ptr<Skill> skill) {
     return true;
 }
 
+void Unit::startAttack(Skill* skill) {
+    if (!skill) return;
+    const int64_t cd =
+        std::max<int64_t>(static_cast<int64_t>(skill->cooldown()) - buffProp(Buff::CD_REDUCE), 0);
+    GameScene* world = getScene();
+    const int now = world ? static_cast<int>(world->getBattleTime() * 1000.0f) : 0;
+    cooldowns_->start(skill->getId(), static_cast<int>(std::min<int64_t>(cd, INT32_MAX)), now);
+    skill->startCast();
+    curSkill_ = skill;
+    canMoveWhileAttacking = false;
+    if (sprite_) sprite_->playSkillAnimation(skill->getData());
+    changeAnimName_.clear();
+}
+
+namespace {
+
+// The attack box overlaps the hit box with room to spare: touching edges do
+// not hit.
+bool overlapsStrictly(const Rect2D& box, const Rect2D& hit) {
+    return box.minX < hit.maxX && box.minY < hit.maxY && box.maxX > hit.minX && box.maxY > hit.minY;
+}
+
+}  // namespace
+
+void Unit::updateAttack() {
+    if (specialState_.isState(SpecialState::FROZEN)) return;
+    GameScene* world = getScene();
+    if (!world) return;
+    const uint32_t seq = getAttackSeqno();
+    // A copy: a hit may change the lists (a reflected hit may kill this unit).
+    std::vector<Unit*> targets;
+    world->getOppositeUnits(this, targets);
+    for (Unit* target : targets) {
+        // Checked again for every target: the last hit may have ended the
+        // attack.
+        if (!curSkill_) return;
+        if (target->lastHitSeqno(getGuid()) >= seq) continue;
+        if (std::fabs(getPositionZ() - target->getPositionZ()) > curSkill_->zTolerance()) continue;
+        if (!target->canBeAttacked()) continue;
+        // No "attack_begin" yet, or after "attack_end".
+        if (attackBox.maxX - attackBox.minX == 0.0f && attackBox.maxY - attackBox.minY == 0.0f)
+            return;
+        const Rect2D box = getAttackBox();
+        for (const HitBox& hit : target->getHitBoxes()) {
+            if (!overlapsStrictly(box, hit.rect)) continue;
+            target->recordHit(getGuid(), seq);
+            curSkill_->attack(target, hit.name);
+            break;
+        }
+    }
+}
+
 void Unit::finishAttack() {
     if (curSkill_) {
-        // not built yet: the hero's magic-weapon effect 5 for skills above
-        // 10013.
+        if (isHero() && curSkill_->getId() > Skill::LAST_NORMAL_ATTACK)
+            seam::magicWeaponExec(kWeaponAtkMob, 0);
         curSkill_->finishCast();
         curSkill_ = nullptr;
     }
@@ -434,8 +496,15 @@ void Unit::handleBeAttacked(GameObject* attacker, int damage, float xforce, floa
                             float xoffset, float yoffset, int isBreak, bool reflectable,
                             bool secondFlag) {
     if (isHero() && !isAlive()) return;
-    // not built yet: the hero's weapon buff and magic-weapon effect 5 on the
-    // mobs it hits.
+    if (isMob() && attacker && attacker->getType() == HERO) {
+        if (auto* hero = dynamic_cast<Unit*>(attacker)) {
+            if (const int buff = hero->getWeaponBuffId(); buff > 0)
+                triggerBuffBeHurt(hero, buff, 0);
+            const Skill* skill = hero->getCurSkill();
+            if (skill && skill->getId() >= 10001 && skill->getId() <= Skill::LAST_NORMAL_ATTACK)
+                seam::magicWeaponExec(kWeaponAtkMob, 1);
+        }
+    }
     if (isIronBody()) {
         takeDamage(attacker, damage);
         return;
@@ -451,10 +520,11 @@ void Unit::beAttacked(const HitRecord& hit) {
     takeDamage(hit.attacker, hit.damage);
     playBeHurt(hit.attacker, hit.xforce, hit.yforce, hit.xoffset, hit.yoffset, hit.isBreak);
 
-    auto* attacker = dynamic_cast<Unit*>(hit.attacker);
-    if (!hit.reflectable || !attacker || isInvincible()) return;
+    if (!hit.reflectable || !hit.attacker || isInvincible()) return;
     if (lrand48() % 100 >= antiPer()) return;
-    if (attacker->getType() != HERO && attacker->getType() != MOB) return;
+    if (hit.attacker->getType() != HERO && hit.attacker->getType() != MOB) return;
+    auto* attacker = dynamic_cast<Unit*>(hit.attacker);
+    if (!attacker) return;
     const int64_t reflected = antiDamage() + static_cast<int64_t>(antiDamagePer()) * hit.damage;
     if (reflected <= 0) return;
     HitRecord back;
@@ -468,7 +538,13 @@ void Unit::beAttacked(const HitRecord& hit) {
 void Unit::takeDamage(GameObject* attacker, int damage) {
     if (!isAlive() || damage < 1) return;
     addHp(-damage);
-    // not built yet: the battle statistics of damage taken and dealt.
+    if (GameScene* world = getScene()) {
+        BattleStatistics& stats = world->getStatistics();
+        int* total = isHero() ? &stats.damageToHero : isMob() ? &stats.damageToMobs : nullptr;
+        if (total)
+            *total = static_cast<int>(
+                std::min<int64_t>(static_cast<int64_t>(*total) + damage, INT32_MAX));
+    }
     playBeHurtMusic(attacker);
 }
 
@@ -488,9 +564,7 @@ void Unit::playBeHurt(GameObject* attacker, float xforce, float yforce, float xo
         } else if (yforce == 0.0f) {
             if (xforce != 0.0f) physics_->shift(xforce * f, -1.0f);
             shake(0.0f, 5.0f, 0.3f);
-        } else if (isHero() || isMob()) {
-            // not built yet: the mobs whose record says they cannot fall
-            // stay on their feet.
+        } else if (isHero() || (isMob() && !canotFall())) {
             anim = "fell";
             const float lift = yoffset == 0.0f ? 10.0f : yoffset;
             setPos(getPositionX() + xoffset * f, getPositionY() + lift, getPositionZ());
@@ -505,8 +579,14 @@ void Unit::playBeHurt(GameObject* attacker, float xforce, float yforce, float xo
 }
 
 void Unit::playBeHurtMusic(GameObject* /*attacker*/) {
-    // not built yet: the hit sounds, chosen by the hero's job through the
-    // sound-name pickers.
+    // The sound is the hero's weapon meeting flesh: a blade or an arrow.
+    const int job = GameContext::charInfo ? GameContext::charInfo->getJob() : 0;
+    std::string sound;
+    if (job == 0)
+        sound = getHitSound();
+    else if (isMob() || job == 2)
+        sound = getArrowHitSound();
+    if (!sound.empty()) Audio::playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
 void Unit::bePalsy() {
@@ -754,35 +834,6 @@ void Unit::talkPop(const std::string& text, float /*duration*/, const std::strin
                    std::function<void()> /*callback*/) {
     if (!getScene()) return;
     seam::talkPop(this, text);
-}
-
-// ---- Sprite events --------------------------------------------------------------
-
-void Unit::handleAnimationEvent(const SpriteEvent& event) {
-    switch (event.type) {
-        case SpriteEvent::ANIM_COMPLETE:
-            handleAnimationComplete(event);
-            break;
-        case SpriteEvent::ALL_ANIM_COMPLETE:
-            handleAllAnimationComplete(event);
-            break;
-        default:
-            // not built yet: the attack, sound, projectile, buff, camera and
-            // summoning events of the skeletons.
-            break;
-    }
-}
-
-void Unit::handleAnimationComplete(const SpriteEvent& /*event*/) {
-    if (State* s = stateManager_->getCurrentState()) s->handleMessage(this, StateMessage{});
-    Event done(Event::ANIMATION_COMPLETE);
-    dispatchEvent(done);
-}
-
-void Unit::handleAllAnimationComplete(const SpriteEvent& /*event*/) {
-    StateMessage m;
-    m.id = StateMessage::ALL_ANIM_COMPLETE;
-    if (State* s = stateManager_->getCurrentState()) s->handleMessage(this, m);
 }
 
 // ---- Machinery ------------------------------------------------------------------

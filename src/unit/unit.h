@@ -144,13 +144,26 @@ public:
     bool isSkillCooling(int id) const;
     // The first skill, in id order, that is not cooling; null when all are.
     virtual Skill* getCastableSkill() const;
-    // Takes the skill; a held id keeps the held skill (false).
+    // Takes the skill and binds it (its hits per cast are counted on the
+    // display the unit has then); a held id keeps the held skill (false).
     bool addSkill(std::unique_ptr<Skill> skill);
     Skill* getCurSkill() const { return curSkill_; }
     void setCurSkill(Skill* skill) { curSkill_ = skill; }
     bool isAttacking() const { return curSkill_ != nullptr; }
+
+    // ---- Attacking ------------------------------------------------------------
+    // The skill's cooldown (less PROP 9, at least 0) starts at the battle
+    // clock, its cast starts, it becomes the current skill and the display
+    // plays its chain of steps. The caller has put the unit into its attack
+    // state.
+    virtual void startAttack(Skill* skill);
+    // Once a frame: the open attack box against the hit boxes of the
+    // hostile units, each target hit at most once per attack sequence.
+    virtual void updateAttack();
     // Ends the current cast (if any) and closes the attack box.
     virtual void finishAttack();
+    // Called with every hit this unit makes; nothing in the base unit.
+    virtual void doAttack(Unit* /*target*/, Skill* /*skill*/) {}
     void castProjectile(int id, float x, float y, float z);
     void castProjectile(Skill* skill, int id, float x, float y, float z);
     virtual Unit* findNearestEnemy() { return nullptr; }
@@ -177,6 +190,13 @@ public:
     void bePalsy();
     // Hurt animations to choose from by the attacker's sequence number.
     std::vector<std::string> hitAnimNames;
+    // What the mob kinds answer of their record; the base unit: knocked
+    // about, can fall, no iron-body value to wear down.
+    virtual bool ignoresKnockBack() const { return false; }
+    virtual bool canotFall() const { return false; }
+    virtual void reduceIronBodyValue(int /*amount*/) {}
+    // The buff the hero's weapon puts on the mobs it hits; 0 for none.
+    virtual int getWeaponBuffId() const { return 0; }
 
     // ---- Buffs (the unit owns its buffs) ------------------------------------
     // Takes the buff when its id is free, then its add; a held id keeps the
@@ -235,10 +255,10 @@ public:
     void shake(float ax, float ay, float duration);
     // The display at the view position plus the shake, at the depth.
     virtual void refreshDisplay(float dt);
-    void playHit(const std::string& effect, float scale, float rotation, bool onlyOne,
-                 const std::string& trigName);
-    void playOnScene(const std::string& skeleton, const std::string& animation, float scale,
-                     float rotation, bool onlyOne, float dx, float dy);
+    virtual void playHit(const std::string& effect, float scale, float rotation, bool onlyOne,
+                         const std::string& trigName);
+    virtual void playOnScene(const std::string& skeleton, const std::string& animation, float scale,
+                             float rotation, bool onlyOne, float dx, float dy);
     // A speech bubble at the unit (only inside a battle world); callback
     // when the text has been typed.
     void talkPop(const std::string& text, float duration, const std::string& picture, float offsetX,
@@ -246,10 +266,52 @@ public:
     void closeTalkPop() {}
 
     // ---- Sprite events ------------------------------------------------------
+    // By the event's type (1-40); other types do nothing. A text that should
+    // hold numbers and does not is ignored with a log line (an empty one
+    // reads as 0).
     virtual void handleAnimationEvent(const SpriteEvent& event);
     // The current state's message 0, then unit event 500.
     virtual void handleAnimationComplete(const SpriteEvent& event);
+    // The current state's message 5.
     virtual void handleAllAnimationComplete(const SpriteEvent& event);
+    // A new attack sequence with the event's box; the cast's hit count 0.
+    virtual void handleAnimationAttackBegin(const SpriteEvent& event);
+    virtual void handleAnimationAttackEnd(const SpriteEvent& event);
+    // The skill's iron body ends; the current state's message 2.
+    virtual void handleAnimationStunEnd(const SpriteEvent& event);
+    // A new step of the skill's chain: its move by moveType.
+    virtual void handleNextAttackAction(const SpriteEvent& event);
+    virtual void handleProjectile(const SpriteEvent& event);
+    virtual void handleRelocate(const SpriteEvent& /*event*/) {}
+    // Camera shake of kind type - 10 for the event's seconds, at least 0.2.
+    virtual void handleCameraShake(const SpriteEvent& event);
+    // "id_mode": mode 1 this unit, 2 the hero or one living mob, 3 the hero
+    // or every living mob; a removal acts only in mode 1.
+    virtual void handleBuffEvent(const SpriteEvent& event);
+    virtual void handleAddHpEvent(const SpriteEvent& event);
+    virtual void handleCooldownCdEvent(const SpriteEvent& /*event*/) {}
+    // Unit event 401 with the event's box.
+    virtual void handleGatherMobStart(const SpriteEvent& event);
+    virtual void handleSkillPause(const SpriteEvent& /*event*/) {}
+    virtual void handleAttackMove(const SpriteEvent& event);
+    virtual void handleBlinkCenter(const SpriteEvent& event);
+    // Unit event 400: the event's int, then "dx,dy,facing,entryType,name".
+    virtual void handleSummon(const SpriteEvent& event);
+    // Unless invincible: the whole of the max hp lost.
+    virtual void handleKillSelf(const SpriteEvent& event);
+    virtual void handleRandProjectile(const SpriteEvent& event);
+    // The phone vibrates for the event's seconds (none when not positive).
+    virtual void handlePhoneShake(const SpriteEvent& event);
+    virtual void handleRandMob(const SpriteEvent& event);
+    virtual void handleAddWave(const SpriteEvent& event);
+    // "buffer_begin" / "buffer_end": the input buffer window (special 6).
+    virtual void handleInputBuffer(const SpriteEvent& event);
+    virtual void handleStaticStart(const SpriteEvent& /*event*/) {}
+    virtual void handleStaticEnd(const SpriteEvent& /*event*/) {}
+    // "effect|animation" played at the bone "effect_pos".
+    virtual void handleAddEffect(const SpriteEvent& event);
+    // Unit event 402.
+    virtual void handleSpitStart(const SpriteEvent& event);
 
     // ---- Machinery ----------------------------------------------------------
     // The current state is exited before the old controller goes; c may be

@@ -15,10 +15,10 @@ Buff* addBattleBuff(int buffId, int level, Unit* target, Unit* /*sender*/) {
     return nullptr;
 }
 
-bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float /*x*/, float /*y*/,
-                    float /*z*/) {
-    ENG_LOGI(kTag, "projectile %d of unit %d/%d: projectiles are not built yet", projectileId,
-             owner ? owner->getType() : 0, owner ? owner->getId() : 0);
+bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float x, float y, float z) {
+    ENG_LOGI(kTag,
+             "projectile %d at (%.0f, %.0f, %.0f) of unit %d/%d: projectiles are not built yet",
+             projectileId, x, y, z, owner ? owner->getType() : 0, owner ? owner->getId() : 0);
     return false;
 }
 
@@ -27,8 +27,12 @@ Unit* createPet(int petId) {
     return nullptr;
 }
 
-float heroReviveFraction() {
-    return 0.0f;
+std::optional<float> magicWeaponExec(int /*kind*/, int /*argument*/) {
+    return std::nullopt;
+}
+
+int magicWeaponCritProperty() {
+    return 0;
 }
 
 void talkPop(Unit* unit, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The unit's calls into parts of the battle not built yet, each saying what
 // it does meanwhile.
+#include <optional>
 #include <string>
 
 namespace zib {
@@ -23,9 +24,15 @@ bool castProjectile(Skill* skill, int projectileId, Unit* owner, float x, float 
 // null. A pet is a unit of type 8.
 Unit* createPet(int petId);
 
-// not built yet: the magic weapons' revive (effect 4 with argument 1).
-// Meanwhile no revive: 0.
-float heroReviveFraction();
+// not built yet: MagicWeaponManager::exec, the battle effect of the first
+// equipped magic weapon of that kind with the argument (a revive fraction,
+// a damage bonus, ...). Meanwhile no weapon answers: empty, and the callers
+// take their defaults.
+std::optional<float> magicWeaponExec(int kind, int argument);
+
+// not built yet: the crit property of the magic weapons' property set,
+// which raises the hero's crit factor. Meanwhile 0.
+int magicWeaponCritProperty();
 
 // not built yet: speech bubbles (TalkPop) on the plot layer. Meanwhile the
 // text is logged and the callback is not run.

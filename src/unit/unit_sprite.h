@@ -90,6 +90,8 @@ public:
     virtual bool getIsStop() const { return isStop_; }
     virtual void setIsStop(bool stop) { isStop_ = stop; }
     bool isInChain() const { return inChain_; }
+    // The skill step playing; null outside a chain's step.
+    const SkillAnimationData::AnimationData* getCurrentStep() const { return currentStep_; }
     int getChainSkillId() const { return chainSkillId_; }
     void setNameSuffix(const std::string& suffix) { nameSuffix_ = suffix; }
     // The animation playing on track 0; "" when none.
@@ -172,6 +174,7 @@ public:
     // The skeleton blinks every period seconds for t seconds.
     void flicker(float t, float period);
     void enableAfterImage(bool on);
+    bool isAfterImageOn() const { return afterImageOn_; }
     // The skeleton drawn into a picture that fades out in 1 s just below the
     // sprite on its parent.
     void triggerAfterImage();

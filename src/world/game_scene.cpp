@@ -277,6 +277,21 @@ void GameScene::updateSpBtn(int /*sp*/) {
     // not built yet: the input layer's SP view.
 }
 
+void GameScene::incComboNumber(int camp) {
+    if (battleState != RUNNING) return;
+    const int heroCamp = hero_ ? hero_->getCamp() : Object::CAMP_HERO;
+    if (camp != heroCamp) return;
+    ++comboCount_;
+    comboTime_ = battleTime_;
+    statistics_.highestCombo = std::max(statistics_.highestCombo, comboCount_);
+}
+
+void GameScene::setUnitsTimeScale(float duration, float scale) {
+    // not built yet: the timeline that slows the units and mobs 0.02 s later
+    // and restores them after the duration.
+    hitStops_.push_back(HitStop{duration > 0.0f ? duration : 0.02f, scale});
+}
+
 void GameScene::addUnitHpBar(eng::Node* node) {
     eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
     if (node && view && !node->parent()) view->addChild(node, 3);

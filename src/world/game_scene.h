@@ -7,8 +7,9 @@
 // during a frame join at its end. Main thread only.
 //
 // not built yet: projectiles, pickups, reactors, NPCs, pending spawns,
-// portals, map changes, the level flow, the HUD, combo, slow motion and
-// hit-stop, the statistics and the battle's end; the map is a flat ground.
+// portals, map changes, the level flow, the HUD, the combo's expiry and
+// display, slow motion, the hit-stop timeline, the dark-map cover, the charm
+// effect and the battle's end; the map is a flat ground.
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,8 +34,21 @@ class Map;
 class Object;
 class Unit;
 
+// What the battle world counts of one battle.
+struct BattleStatistics {
+    int damageToMobs = 0;
+    int damageToHero = 0;
+    int highestCombo = 0;
+};
+
 class GameScene {
 public:
+    // A hit-stop the units asked for.
+    struct HitStop {
+        float duration = 0.0f;
+        float scale = 0.0f;
+    };
+
     enum BattleState { READY = 0, RUNNING = 1, HERO_DYING = 2, COMPLETE = 3 };
 
     GameScene(int levelId, BattleScene* scene);
@@ -121,6 +135,26 @@ public:
     void playPortalsGo() { ++portalsGo_; }
     int portalsGoCount() const { return portalsGo_; }
 
+    // ---- Combat feedback --------------------------------------------------------
+    // While the battle runs, a hit by the hero's side: the combo goes up by
+    // one at the battle clock and the highest combo follows it.
+    void incComboNumber(int camp);
+    // Hits of the current combo.
+    int getComboCount() const { return comboCount_; }
+    float getComboTime() const { return comboTime_; }
+    BattleStatistics& getStatistics() { return statistics_; }
+    const BattleStatistics& getStatistics() const { return statistics_; }
+    // Units and mobs run at scale for duration seconds (0.02 when 0 or
+    // less); the requests are kept in order.
+    void setUnitsTimeScale(float duration, float scale);
+    const std::vector<HitStop>& hitStops() const { return hitStops_; }
+    // Darkens the map (true) or restores it.
+    void darkMap(bool on) { mapDark_ = on; }
+    bool isMapDark() const { return mapDark_; }
+    // The hero's hit flourish.
+    void playCharming() { ++charmings_; }
+    int charmingCount() const { return charmings_; }
+
 private:
     void cleanRemoved(std::vector<Unit*>& live, std::vector<Unit*>& removed);
     void cleanup();
@@ -152,6 +186,12 @@ private:
     std::unique_ptr<EventListener> heroLanded_;
     bool portalsActive_ = false;
     int portalsGo_ = 0;
+    BattleStatistics statistics_;
+    int comboCount_ = 0;
+    float comboTime_ = 0.0f;
+    std::vector<HitStop> hitStops_;
+    bool mapDark_ = false;
+    int charmings_ = 0;
 };
 
 }  // namespace zib

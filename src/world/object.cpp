@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cmath>
 
+#include "unit/sound_names.h"
+#include "unit/sprite_event.h"
+#include "util/audio.h"
+
 namespace zib {
 
 namespace {
@@ -67,6 +71,11 @@ bool Object::isHostile(const Object& other) const {
 void Object::setFacingTo(const Object* other) {
     if (!canChangeFacing_ || !other) return;
     setFacing(other->x_ < x_ ? -1 : 1);
+}
+
+void Object::handleSound(const SpriteEvent& event) {
+    if (event.text.empty()) return;
+    Audio::playEffect(pickEventSound(event.text), false, 1.0f, 0.0f, 1.0f);
 }
 
 uint32_t Object::lastHitSeqno(const GUID& attacker) const {

@@ -11,6 +11,7 @@
 namespace zib {
 
 class GameScene;
+struct SpriteEvent;
 
 struct GUID {
     uint32_t type = 0;
@@ -20,8 +21,8 @@ struct GUID {
     bool operator==(const GUID&) const = default;
 };
 
-// not built yet: the in-range set, the moves, the sound events (handleSound)
-// and the dungeon queries of the scene objects.
+// not built yet: the in-range set, the moves and the dungeon queries of the
+// scene objects.
 class Object : public EventableObject {
 public:
     enum Type {
@@ -97,6 +98,9 @@ public:
 
     virtual void update(float dt);
     virtual Rect2D getBodyBox() const { return {}; }
+    // A skeleton "sound" event: plays the sound its text names, a group name
+    // through its picker; an empty text plays nothing.
+    virtual void handleSound(const SpriteEvent& event);
 
 protected:
     virtual void onEnterScene(const float* position);

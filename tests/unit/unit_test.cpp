@@ -110,11 +110,16 @@ TEST(Unit, WalkingIsBarredByStatesFreezingAndPendingStances) {
 TEST(Unit, SkillsCastDuringAnAttackOnlyWithTheirFlag) {
     static zib::SkillData plain;
     static zib::SkillData castable;
+    static zib::SkillData castable20;
+    plain.id = 20;
+    castable.id = 30;
     castable.flags = zib::Skill::FLAG_CAST_WHILE_ATTACKING;
+    castable20 = castable;
+    castable20.id = 20;
     FrameUnit u(zib::Object::MOB, 1);
-    ASSERT_TRUE(u.addSkill(std::make_unique<zib::Skill>(30, &castable)));
-    ASSERT_TRUE(u.addSkill(std::make_unique<zib::Skill>(20, &plain)));
-    EXPECT_FALSE(u.addSkill(std::make_unique<zib::Skill>(20, &castable))) << "a held id stays";
+    ASSERT_TRUE(u.addSkill(zib::Skill::makeSkill(&castable)));
+    ASSERT_TRUE(u.addSkill(zib::Skill::makeSkill(&plain)));
+    EXPECT_FALSE(u.addSkill(zib::Skill::makeSkill(&castable20))) << "a held id stays";
     EXPECT_TRUE(u.canAttack(20));
     u.getSpecialState().setState(SpecialState::ATTACK_HOLD);
     EXPECT_FALSE(u.canAttack(20));
