@@ -157,12 +157,16 @@ TEST(UnitSpriteEvents, TheDemoBanditsAttackOpensItsBox) {
     const std::vector<SpriteEvent> got = scripted(unit);
     std::vector<int> types;
     for (const auto& e : got) types.push_back(e.type);
-    EXPECT_EQ(types, (std::vector<int>{SpriteEvent::SOUND, SpriteEvent::ATTACK_BEGIN,
-                                       SpriteEvent::ATTACK_END}));
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].text, "swing");
-    EXPECT_EQ(got[1].text, "ba1");
-    EXPECT_TRUE(sprite_test::near(got[1].box, {0, 0, 60, 50}));
+    EXPECT_EQ(types, (std::vector<int>{SpriteEvent::ATTACK_MOVE, SpriteEvent::SOUND,
+                                       SpriteEvent::ADD_BUFF, SpriteEvent::ATTACK_BEGIN,
+                                       SpriteEvent::ATTACK_END, SpriteEvent::STUN_END}));
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0].text, "1");
+    EXPECT_FLOAT_EQ(got[0].floatValue, 0.5f);
+    EXPECT_EQ(got[1].text, "swing");
+    EXPECT_EQ(got[2].text, "2001_1");
+    EXPECT_EQ(got[3].text, "ba1");
+    EXPECT_TRUE(sprite_test::near(got[3].box, {0, 0, 60, 50}));
 }
 
 TEST(UnitSpriteAnimations, StateAnimationsReportAfterTheirLastPass) {
