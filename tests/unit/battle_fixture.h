@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "data/skill_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
@@ -29,14 +30,16 @@
 
 namespace unit_test {
 
-// A unit that runs the frame of the battle's unit kinds: its states, the
-// unit's steps, the physics refresh, the wanted animation, the display.
+// A unit that runs the frame of the battle's unit kinds: its hit test, its
+// states, the unit's steps, the physics refresh, the wanted animation, the
+// display.
 class FrameUnit : public zib::Unit {
 public:
     FrameUnit(int type, int id) : Unit(type, id) {
         setPhysics(std::make_unique<zib::UnitPhysics>(this));
     }
     void update(float dt) override {
+        updateAttack();
         getStateManager()->update(dt);
         Unit::update(dt);
         getPhysics()->refresh(dt);
@@ -107,16 +110,19 @@ struct Battle {
 
     float dt() { return static_cast<float>(app.engine().animationInterval()); }
 
-    // A unit of the kind (its side by kind) at (x, y), started in its idle
-    // state by a base controller (or c), shown by the fixture skeleton.
-    FrameUnit* spawn(int type, float x, float y, zib::BaseController* c = nullptr,
-                     bool withSprite = true) {
+    // A unit of kind T (FrameUnit or a kind built on it) of the type (its
+    // side by type) at (x, y), started in its idle state by a base
+    // controller (or c), shown by the fixture skeleton (or skeleton).
+    template <class T = FrameUnit>
+    T* spawn(int type, float x, float y, zib::BaseController* c = nullptr, bool withSprite = true,
+             std::shared_ptr<const skel::SkeletonData> skeleton = nullptr) {
         static int nextId = 1;
-        auto* u = new FrameUnit(type, nextId++);
+        auto* u = new T(type, nextId++);
         u->setCamp(type == zib::Object::MOB ? zib::Object::CAMP_MOB : zib::Object::CAMP_HERO);
         u->baseMaxHp = u->hp = 100;
         if (withSprite) {
-            zib::UnitSprite* sprite = zib::UnitSprite::createWithData(bodySkeleton(), 1.0f, u);
+            zib::UnitSprite* sprite =
+                zib::UnitSprite::createWithData(skeleton ? skeleton : bodySkeleton(), 1.0f, u);
             scene->addChild(sprite);
             u->setSprite(sprite);
         }
@@ -133,6 +139,14 @@ struct Battle {
         }
     }
 
+    // The engine's log lines so far that hold text.
+    std::vector<std::string> logWith(const std::string& text) const {
+        std::vector<std::string> out;
+        for (const auto& line : app.logLines())
+            if (line.text.find(text) != std::string::npos) out.push_back(line.text);
+        return out;
+    }
+
     // Frames until pred holds; false after max.
     template <typename Pred>
     bool frameUntil(Pred pred, int max = 600) {
@@ -143,6 +157,20 @@ struct Battle {
         return pred();
     }
 };
+
+// A skill record of one step playing animation for loops passes: attack 10
+// at 100 % (1.0), no target limit, no knock values.
+inline zib::SkillData skillRecord(int id, const std::string& animation = "attack1", int loops = 1) {
+    zib::SkillData d;
+    d.id = id;
+    d.attack = 10;
+    d.attackPct = 1.0f;
+    d.targetNum = -1;
+    d.stepCount = 1;
+    d.steps[0].act = animation;
+    d.steps[0].loop = loops;
+    return d;
+}
 
 // Counts the events of one type a unit sends.
 struct EventCount {
