@@ -4,6 +4,7 @@
 // of its owner (attack, rAttack, oAttack) and computes their damage. A unit
 // owns its skills; the record belongs to the content store. Main thread
 // only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +137,11 @@ private:
     int64_t castAttack_ = 0;
     int64_t perHitAttack_ = 0;
     int64_t healAmount_ = 0;
+};
+
+struct SkillConsts {
+    // Open for every new hero.
+    static constexpr std::array<int, 2> DEFAULT_OPEN_SKILLS = {10015, 10023};
 };
 
 // The rotation of a hit effect: one of -40, -30, ..., 40 degrees at random
