@@ -1,6 +1,7 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
 # the start area, archive 1, the menu scene; then the menu's back key asks
-# before quitting, and the question is cancelled.
+# before quitting, and the question is cancelled; last, the battle of level
+# 1001.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
@@ -18,3 +19,13 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The first level of chapter 1: its battle world runs, the hero falls to the
+# ground and stands; the joystick takes a tap of the attack button.
+battle 1001
+wait scene BattleScene
+check log level 1001: the battle runs
+wait 2s
+check log the hero landed at (200, 95)
+joy tap attack
+wait 1
+check scene BattleScene

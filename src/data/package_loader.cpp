@@ -26,6 +26,10 @@
 #include "skeleton/binary_reader.h"
 #include "skeleton/json_reader.h"
 #include "skeleton/skeleton_data.h"
+#include "unit/base_sprite.h"
+#include "unit/sound_names.h"
+#include "unit/sp.h"
+#include "app/audio.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -128,19 +132,10 @@ bool loadPackagedPages(const OpenPackage& pkg, const std::string& pkgName,
     return true;
 }
 
-// The projectile ids named by a skeleton: the positive integer values of
-// the events named "projectile..." in each animation's last event timeline,
-// in decimal.
+// The projectile ids named by a skeleton's "projectile" events.
 std::vector<std::string> projectileIdsOf(const skel::SkeletonData& data) {
     std::vector<std::string> ids;
-    for (const skel::Animation& anim : data.animations) {
-        const skel::Timeline* events = anim.eventTimeline();
-        if (!events) continue;
-        for (const skel::EventKey& key : events->eventKeys) {
-            if (key.name.rfind("projectile", 0) == 0 && key.intValue > 0)
-                ids.push_back(to_string(key.intValue));
-        }
-    }
+    sp::getEventsSpecialNames(data, BaseSprite::EVENT_NAME_PROJECTILE, ids);
     return ids;
 }
 
@@ -271,8 +266,7 @@ void LoaderData::preLoad(int levelId) {
         if (sources.soundEffects) {
             sources.soundEffects(soundEffects);
         } else {
-            // not built yet: the game's sound-name helpers, whose battle
-            // sounds are preloaded here once they exist.
+            getSoundArr(soundEffects);
         }
         for (const char* name : kBattleEffects) {
             effectNames.insert(name);
@@ -946,11 +940,9 @@ void PackageLoader::addProjectiles(const std::vector<std::string>& ids, int rete
 }
 
 void PackageLoader::genSkelProjectileLoader(const std::string& key, int retention) {
-    // Held keys are removed only on the main thread, so the data found here
-    // stays for the call.
-    if (!store_.isSkelDataLoaded(key)) return;
-    SkeletonDataPtr data = store_.getSkeletonData(key, -1, 0);
-    if (data) addProjectiles(projectileIdsOf(*data), retention);
+    // Only a skeleton the store holds: looking must not start a load.
+    if (SkeletonDataPtr data = store_.findSkeletonData(key))
+        addProjectiles(projectileIdsOf(*data), retention);
 }
 
 void PackageLoader::getEffectByProjectile(const std::string& projectile, int retention) {

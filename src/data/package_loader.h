@@ -110,7 +110,9 @@ private:
 
 // What a battle's preload needs from parts of the game outside the content
 // store. An empty function gives nothing, except heroBattleSkills, which
-// then asks the selected hero's profile (GameContext::charInfo, when set).
+// then asks the selected hero's profile (GameContext::charInfo, when set),
+// and soundEffects, which then takes the game's grouped sound names
+// (getSoundArr).
 struct BattlePreloadSources {
     // Draws the random mob waves of a scene before its mobs are collected.
     std::function<void(SceneData& scene)> randMob;

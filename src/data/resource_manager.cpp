@@ -251,6 +251,11 @@ bool ResourceManager::isSkelDataLoaded(const std::string& key) const {
     return skeletons_.contains(key);
 }
 
+SkeletonDataPtr ResourceManager::findSkeletonData(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(skelMutex_);
+    return skeletons_.get(key);
+}
+
 bool ResourceManager::isAtlasLoaded(const std::string& name) const {
     std::lock_guard<std::mutex> lock(skelMutex_);
     return atlases_.contains(name);

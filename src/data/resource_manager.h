@@ -248,6 +248,9 @@ public:
     void loadSkelData(const std::string& key, SkeletonDataPtr data, int count);
     void loadAtlasData(const std::string& name, AtlasPtr atlas, int count);
     bool isSkelDataLoaded(const std::string& key) const;
+    // The data stored under key, or null; never asks the skeleton loader, so
+    // any thread may look.
+    SkeletonDataPtr findSkeletonData(const std::string& key) const;
     // The data of name + skin ("hero", 2 -> "hero2"; skin -1 is none). A key
     // not stored is asked of the skeleton loader (without the lock held),
     // passing count; null when it is still missing.

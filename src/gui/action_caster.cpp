@@ -54,6 +54,14 @@ void ActionCaster::freeGuideHand(int guideId) {
     ENG_LOGI(kTag, "freeHand %d", guideId);
 }
 
+void ActionCaster::castDamage(int amount, eng::Node* /*parent*/, bool critical, bool isPlayer,
+                              eng::Vec2 position, int direction) {
+    if (amount < 1) return;
+    ENG_LOGD(kTag, "damage %d%s at (%.0f, %.0f)", amount, critical ? " (critical)" : "", position.x,
+             position.y);
+    damages_.push_back({amount, critical, isPlayer, position, direction});
+}
+
 void ActionCaster::clearPrompt(bool /*all*/) {}
 
 void ActionCaster::clearFrameAnimation() {}
@@ -103,6 +111,7 @@ eng::Node* ActionCaster::makeAlert(eng::Node* parent, const std::string& text, C
 
 void ActionCaster::reset() {
     prompts_.clear();
+    damages_.clear();
     inited_ = false;
 }
 

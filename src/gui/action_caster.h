@@ -3,9 +3,9 @@
 // per process, made on first use. Main thread only.
 //
 // not built yet: damage numbers, combo counts, the prompt queue and its
-// labels, frame animations, guide hands and the small pop-ups. Prompts are
-// logged and kept in a list; alerts are plain panels whose buttons are tap
-// areas.
+// labels, frame animations, guide hands and the small pop-ups. Prompts and
+// damage numbers are logged and kept in lists; alerts are plain panels whose
+// buttons are tap areas.
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,8 +57,25 @@ public:
     // The one-button form: "BtnOk" calls back and closes it.
     eng::Node* showSimpleAlert(eng::Node* parent, const std::string& text, Callback callback);
 
+    // A damage number near position (in parent's space; a null parent is the
+    // shared feedback layer) flying toward direction; nothing below 1.
+    void castDamage(int amount, eng::Node* parent, bool critical, bool isPlayer, eng::Vec2 position,
+                    int direction);
+    // Shows nothing: picture tips have no pictures in this game.
+    void castPic(eng::Node* /*parent*/, int /*pictureId*/, eng::Vec2 /*position*/, int /*flag*/) {}
+
+    struct DamageCast {
+        int amount = 0;
+        bool critical = false;
+        bool isPlayer = false;
+        eng::Vec2 position;
+        int direction = 0;
+    };
+
     // The prompts cast so far, in order (for the placeholder's observers).
     const std::vector<std::string>& promptLog() const { return prompts_; }
+    // The damage numbers cast so far, in order (likewise).
+    const std::vector<DamageCast>& damageLog() const { return damages_; }
     // Forgets the prompts; for the end of an engine.
     void reset();
 
@@ -68,6 +85,7 @@ private:
                          Callback cancel, bool twoButtons);
 
     std::vector<std::string> prompts_;
+    std::vector<DamageCast> damages_;
     bool inited_ = false;
 };
 

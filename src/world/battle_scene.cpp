@@ -51,7 +51,12 @@ void BattleScene::onEnterTransitionFinished() {
     LevelManager::instance()->setGameScene(world_.get());
     LevelManager::instance()->startLevel(levelId_);
     world_->battleStart();
+    scheduleUpdate();
     ready_ = true;
+}
+
+void BattleScene::update(float dt) {
+    if (world_) world_->update(dt);
 }
 
 void BattleScene::battlePause(bool withBack) {
@@ -84,6 +89,11 @@ void BattleScene::clearPause() {
 void BattleScene::clearShadow() {
     if (inputLayer_) inputLayer_->setVisible(true);
     if (battleUILayer_) battleUILayer_->setVisible(true);
+}
+
+void BattleScene::playSkeletonAnim(skel::SkeletonNode* skeleton, const std::string& animation,
+                                   int count, std::function<void()> callback) {
+    if (world_) world_->playSkeletonAnim(skeleton, animation, count, std::move(callback));
 }
 
 void BattleScene::showInputLayer() {

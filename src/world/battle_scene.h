@@ -2,14 +2,20 @@
 // The scene of one level, running on the game scheduler: everything under it
 // pauses with the battle. It owns its battle world. Main thread only.
 //
-// not built yet: the battle's layers, HUD, controls, map and per-frame loop;
-// this placeholder starts its level when it has entered and can be paused.
+// not built yet: the battle's layers, HUD, controls, map and the rest of its
+// frame; this placeholder starts its level when it has entered, steps its
+// world every frame from then on and can be paused.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/sched/scheduler.h"
+
+namespace skel {
+class SkeletonNode;
+}
 
 namespace zib {
 
@@ -28,6 +34,8 @@ public:
     // Starts the level: the scene and its world become the game context's
     // current battle, and the battle runs.
     void onEnterTransitionFinished() override;
+    // One battle frame: the world's update.
+    void update(float dt) override;
 
     int getLevelId() const { return levelId_; }
     GameScene* getGameScene() const { return world_.get(); }
@@ -61,6 +69,10 @@ public:
     // <scale>", "hideGuideImg").
     void showGuideImg(const std::string& name, float scale);
     void hideGuideImg();
+    // The skeleton on the battle layer (z 6): count -1 loops for ever; any
+    // other count plays once, then the callback runs and the skeleton goes.
+    void playSkeletonAnim(skel::SkeletonNode* skeleton, const std::string& animation, int count,
+                          std::function<void()> callback);
     void enableWpTry(bool on) { wpTry_ = on; }
 
 private:

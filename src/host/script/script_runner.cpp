@@ -19,6 +19,12 @@
 //   java NAME [ARG...]  the Java side sends the native callback NAME, run at
 //                       the next frame; an ARG "i:N" is an int, "" an empty
 //                       text, anything else a text
+//   joy press KEY       the battle's joystick: a key pressed, released, or
+//   joy release KEY     both (tap); KEY a key id (0-3 directions, 4-9
+//   joy tap KEY         buttons, 11-18 skills, 51-80 weapon skills) or up,
+//                       down, left, right, attack, jump, dash
+//   battle LEVEL        switches to the battle of that level (through the
+//                       loading view, as a chapter entrance does)
 //   check node PATH     a node path ("Root/Panel/BtnOk") exists under the
 //   check no-node PATH  running scene / does not
 //   check log TEXT      a log line so far contains TEXT (the rest of the line)
@@ -38,12 +44,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/game_context.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_queue.h"
 #include "engine/java/bridge.h"
 #include "host/session.h"
+#include "unit/joystick.h"
 
 namespace zibhost {
 namespace {
@@ -89,6 +97,22 @@ bool parseTouch(const std::vector<std::string>& w, ScriptStep& s, std::string& w
         return false;
     }
     return true;
+}
+
+// A joystick key by id or by name.
+bool parseJoyKey(const std::string& w, int& key) {
+    static const std::pair<const char*, int> names[] = {
+        {"up", zib::Joystick::UP},         {"down", zib::Joystick::DOWN},
+        {"left", zib::Joystick::LEFT},     {"right", zib::Joystick::RIGHT},
+        {"attack", zib::Joystick::ATTACK}, {"jump", zib::Joystick::JUMP},
+        {"dash", zib::Joystick::DASH}};
+    for (auto& [name, id] : names) {
+        if (w == name) {
+            key = id;
+            return true;
+        }
+    }
+    return number(w, key);
 }
 
 bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
@@ -174,6 +198,28 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
             } else {
                 s.javaArgs.emplace_back(a == "\"\"" ? std::string() : a);
             }
+        }
+        return true;
+    }
+    if (cmd == "joy") {
+        s.kind = ScriptStep::Kind::Joy;
+        const bool known = w.size() == 3 && (w[1] == "press" || w[1] == "release" || w[1] == "tap");
+        if (!known || !parseJoyKey(w[2], s.id)) {
+            why =
+                "joy wants press, release or tap and a key (an id, or up, down, left, right, "
+                "attack, jump, dash)";
+            return false;
+        }
+        s.joyOp = w[1] == "press"
+                      ? ScriptStep::JoyOp::Press
+                      : (w[1] == "release" ? ScriptStep::JoyOp::Release : ScriptStep::JoyOp::Tap);
+        return true;
+    }
+    if (cmd == "battle") {
+        s.kind = ScriptStep::Kind::Battle;
+        if (w.size() != 2 || !number(w[1], s.id) || s.id <= 0) {
+            why = "battle wants a level id";
+            return false;
         }
         return true;
     }
@@ -482,6 +528,19 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                 break;
             case K::Java:
                 engine.java().postNative(s.text, s.javaArgs);
+                queued = true;
+                break;
+            case K::Joy: {
+                // The controls write the key state directly; the battle
+                // frame reads and then clears the events.
+                zib::Joystick* joy = zib::Joystick::instance();
+                if (s.joyOp != ScriptStep::JoyOp::Release) joy->pressButton(s.id);
+                if (s.joyOp != ScriptStep::JoyOp::Press) joy->releaseButton(s.id);
+                queued = true;
+                break;
+            }
+            case K::Battle:
+                zib::GameContext::switchToBattleScene(s.id, true, false, 0, false);
                 queued = true;
                 break;
             case K::Shot: {

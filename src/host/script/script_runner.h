@@ -27,16 +27,20 @@ struct ScriptStep {
         Press,
         Release,
         Java,
+        Joy,
+        Battle,
         Check,
         Shot
     };
+    enum class JoyOp { Press, Release, Tap };
     enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
     double seconds = 0;  // also the game-time limit of WaitScene
     float x = 0, y = 0;
-    int id = 0;
+    int id = 0;  // also the joystick key and the battle's level id
+    JoyOp joyOp = JoyOp::Tap;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
     std::string text;  // path, log text, scene name, callback name or shot file

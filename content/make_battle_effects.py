@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""Writes the demo's battle effects and pictures, made without any imaging
+library. Run it from this folder after changing it; the outputs are checked
+in.
+
+- files/spine/: the step effect "slash_fx" (one animation per hero attack
+  that shows it), the hit effect "hit_slash" ("a0"), the blood splashes
+  "blood" ("tiny0" ... "big1"), the ice "bing" ("bingdong" looping,
+  "bingzha" shattering) and the state NPC "lantern" ("0-action", "0-idle",
+  "1-action", "1-idle": unlit and lit), each with its atlas and page.
+- packages/ui/Battle.zib/: the battle's frame sheet: "Battle/mobHpBar.png",
+  "Battle/mobBarBack.png" and "Battle/shadow.png".
+- files/ui/Number/comNum.png: the digits 0-9 in cells of 51 x 65.
+- files/particles/: the companion trails "green", "blue", "purple" and
+  "orange" (".plist") over "trail_dot.png".
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+
+# ---- Pictures -------------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    """pixels: a function (x, y) -> (r, g, b, a), y from the top."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixels(x, y)))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def blocks(width, height, rects):
+    """A picture of filled rectangles: [(x, y, w, h, colour)], later on top."""
+    def pixel(x, y):
+        for rx, ry, rw, rh, colour in reversed(rects):
+            if rx <= x < rx + rw and ry <= y < ry + rh:
+                return colour
+        return (0, 0, 0, 0)
+    return pixel
+
+
+# ---- Skeletons --------------------------------------------------------------
+
+def atlas_text(page, size, regions):
+    lines = ["", page, "size: %d,%d" % size, "format: RGBA8888", "filter: Linear,Linear",
+             "repeat: none"]
+    for name, (x, y, w, h, _colour) in regions.items():
+        lines += [name, "  rotate: false", "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h),
+                  "  orig: %d, %d" % (w, h), "  offset: 0, 0", "  index: -1"]
+    return "\n".join(lines) + "\n"
+
+
+def write_skeleton(name, size, regions, document):
+    """regions: name -> (x, y, w, h, colour) on the page."""
+    base = os.path.join("files", "spine", name)
+    with open(base + ".json", "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+    with open(base + ".atlas", "w") as f:
+        f.write(atlas_text(name + ".png", size, regions))
+    write_png(base + ".png", size[0], size[1],
+              blocks(size[0], size[1], [(x, y, w, h, c) for x, y, w, h, c in regions.values()]))
+
+
+def fade(times_colours):
+    return [{"time": t, "color": c} for t, c in times_colours]
+
+
+def flash(bone, slot, duration, grow, turn=0):
+    """An effect that grows from small to grow and fades out over duration."""
+    return {
+        "bones": {bone: {
+            "scale": [{"time": 0, "x": 0.3, "y": 0.3}, {"time": duration, "x": grow, "y": grow}],
+            "rotate": [{"time": 0, "angle": 0}, {"time": duration, "angle": turn}],
+        }},
+        "slots": {slot: {"color": fade([(0, "ffffffff"), (duration * 0.6, "ffffffff"),
+                                        (duration, "ffffff00")])}},
+    }
+
+
+def effect_document(name, slot_attachment, width, height, animations, blend="additive"):
+    return {
+        "skeleton": {"hash": name, "width": width, "height": height},
+        "bones": [{"name": "root"}, {"name": "fx", "parent": "root", "y": height / 2}],
+        "slots": [{"name": "fx", "bone": "fx", "attachment": slot_attachment, "blend": blend}],
+        "skins": {"default": {"fx": {slot_attachment: {"width": width, "height": height}}}},
+        "animations": animations,
+    }
+
+
+def slash_fx():
+    # One arc per attack animation that names it as its step effect.
+    names = ["attack_light_1", "attack_light_2", "attack_light_3", "attack_light_4",
+             "air_attack_light_1", "rise"]
+    animations = {}
+    for i, anim in enumerate(names):
+        animations[anim] = flash("fx", "fx", 0.25 + 0.05 * (i % 4), 1.2 + 0.1 * i, 30 + 15 * i)
+    write_skeleton("slash_fx", (64, 64), {"arc": (0, 0, 48, 16, (230, 240, 255, 255))},
+                   effect_document("slash_fx", "arc", 96, 32, animations))
+
+
+def hit_slash():
+    write_skeleton("hit_slash", (64, 64), {"spark": (0, 0, 24, 24, (255, 240, 160, 255))},
+                   effect_document("hit_slash", "spark", 48, 48,
+                                   {"a0": flash("fx", "fx", 0.2, 1.6, 45)}))
+
+
+def blood():
+    sizes = {"tiny": 0.6, "small": 0.9, "mid": 1.3, "big": 1.8}
+    animations = {}
+    for kind, grow in sizes.items():
+        for n in range(2):
+            animations["%s%d" % (kind, n)] = flash("fx", "fx", 0.3 + 0.05 * n, grow, 20 * n - 10)
+    write_skeleton("blood", (64, 64), {"drop": (0, 0, 16, 16, (170, 20, 20, 255))},
+                   effect_document("blood", "drop", 32, 32, animations, blend="normal"))
+
+
+def bing():
+    document = effect_document("bing", "ice", 60, 90, {
+        # Frozen: the ice shimmers.
+        "bingdong": {"slots": {"fx": {"color": fade([(0, "c8f0ffe0"), (0.5, "ffffffff"),
+                                                     (1.0, "c8f0ffe0")])}}},
+        # Shattered: it bursts and fades within a third of a second.
+        "bingzha": flash("fx", "fx", 0.33, 1.5, 0),
+    }, blend="normal")
+    write_skeleton("bing", (64, 128), {"ice": (0, 0, 30, 45, (170, 220, 255, 200))}, document)
+
+
+def lantern():
+    # A post with a lantern that is lit (state 1) or not (state 0); each
+    # state swings once ("-action") and then hangs ("-idle").
+    def swing(amount):
+        return {"bones": {"lamp": {"rotate": [{"time": 0, "angle": 0},
+                                              {"time": 0.2, "angle": amount},
+                                              {"time": 0.4, "angle": -amount},
+                                              {"time": 0.6, "angle": 0}]}}}
+
+    def hang(colour):
+        return {"slots": {"lamp": {"color": fade([(0, colour), (1.0, colour)])}},
+                "bones": {"lamp": {"rotate": [{"time": 0, "angle": 0},
+                                              {"time": 0.5, "angle": 2},
+                                              {"time": 1.0, "angle": 0}]}}}
+
+    on = dict(swing(25))
+    on["slots"] = {"lamp": {"color": fade([(0, "606060ff"), (0.6, "ffffffff")])}}
+    off = dict(swing(10))
+    off["slots"] = {"lamp": {"color": fade([(0, "ffffffff"), (0.6, "606060ff")])}}
+    document = {
+        "skeleton": {"hash": "lantern", "width": 40, "height": 120},
+        "bones": [{"name": "root"}, {"name": "post", "parent": "root", "y": 50},
+                  {"name": "lamp", "parent": "root", "y": 100},
+                  {"name": "htgr", "parent": "root", "y": 120}],
+        "slots": [{"name": "post", "bone": "post", "attachment": "post"},
+                  {"name": "lamp", "bone": "lamp", "attachment": "lamp"},
+                  {"name": "bd", "bone": "root", "attachment": "bd"}],
+        "skins": {"default": {
+            "post": {"post": {"width": 8, "height": 100}},
+            "lamp": {"lamp": {"y": -12, "width": 24, "height": 24}},
+            "bd": {"bd": {"type": "boundingbox", "vertexCount": 4,
+                          "vertices": [-14, 0, 14, 0, 14, 120, -14, 120]}},
+        }},
+        "animations": {"0-action": off, "0-idle": hang("606060ff"),
+                       "1-action": on, "1-idle": hang("ffffffff")},
+    }
+    write_skeleton("lantern", (64, 128), {"post": (0, 0, 8, 100, (90, 60, 40, 255)),
+                                          "lamp": (8, 0, 24, 24, (255, 200, 80, 255))}, document)
+
+
+# ---- The battle's frame sheet -----------------------------------------------
+
+def shadow_pixel(x, y, w=64, h=20):
+    dx = (x + 0.5 - w / 2) / (w / 2)
+    dy = (y + 0.5 - h / 2) / (h / 2)
+    d = dx * dx + dy * dy
+    return (0, 0, 0, int(110 * (1 - d))) if d < 1 else (0, 0, 0, 0)
+
+
+def battle_sheet():
+    # Frames on one page: the bar's back, the bar, the shadow.
+    frames = {
+        "Battle/mobBarBack.png": (0, 0, 64, 10),
+        "Battle/mobHpBar.png": (0, 11, 60, 6),
+        "Battle/shadow.png": (0, 18, 64, 20),
+    }
+
+    def pixel(x, y):
+        if y < 10:
+            edge = x in (0, 63) or y in (0, 9)
+            return (20, 20, 20, 255) if edge else (60, 40, 40, 255)
+        if 11 <= y < 17 and x < 60:
+            return (210, 40, 30, 255)
+        if 18 <= y < 38:
+            return shadow_pixel(x, y - 18)
+        return (0, 0, 0, 0)
+
+    folder = os.path.join("packages", "ui", "Battle.zib")
+    write_png(os.path.join(folder, "Battle.png"), 64, 40, pixel)
+    entries = []
+    for name, (x, y, w, h) in sorted(frames.items()):
+        entries.append(
+            "\t\t<key>%s</key>\n\t\t<dict>\n"
+            "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
+            "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
+            "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
+            "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
+            "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
+            "\t\t</dict>\n" % (name, x, y, w, h, w, h, w, h))
+    with open(os.path.join(folder, "Battle.plist"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+                '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+                '<plist version="1.0">\n<dict>\n\t<key>frames</key>\n\t<dict>\n')
+        f.write("".join(entries))
+        f.write("\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+                "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+                "\t\t<key>realTextureFileName</key>\n\t\t<string>Battle.png</string>\n"
+                "\t\t<key>size</key>\n\t\t<string>{64,40}</string>\n"
+                "\t\t<key>textureFileName</key>\n\t\t<string>Battle.png</string>\n"
+                "\t</dict>\n</dict>\n</plist>\n")
+
+
+# ---- Digits ---------------------------------------------------------------------
+
+# Seven segments: top, upper right, lower right, bottom, lower left, upper
+# left, middle.
+DIGITS = ["1111110", "0110000", "1101101", "1111001", "0110011",
+          "1011011", "1011111", "1110000", "1111111", "1111011"]
+
+
+def digits_pixel(x, y):
+    cell, cx = divmod(x, 51)
+    segments = DIGITS[cell]
+    t = 7  # stroke
+    left, right, top, mid, bottom = 8, 43, 6, 32, 58
+    on = [
+        top <= y < top + t and left <= cx < right,
+        left <= cx < right and right - t <= cx < right and top <= y < mid,
+        right - t <= cx < right and mid <= y < bottom,
+        bottom - t <= y < bottom and left <= cx < right,
+        left <= cx < left + t and mid <= y < bottom,
+        left <= cx < left + t and top <= y < mid,
+        mid - t // 2 <= y < mid + t - t // 2 and left <= cx < right,
+    ]
+    lit = any(s == "1" and o for s, o in zip(segments, on))
+    return (255, 220, 90, 255) if lit else (0, 0, 0, 0)
+
+
+# ---- Trails -----------------------------------------------------------------------
+
+TRAILS = {"green": (0.3, 1.0, 0.4), "blue": (0.3, 0.6, 1.0), "purple": (0.7, 0.3, 1.0),
+          "orange": (1.0, 0.6, 0.2)}
+
+
+def trail(name, colour):
+    r, g, b = colour
+    values = [
+        ("maxParticles", "integer", 30), ("duration", "real", -1), ("emitterType", "integer", 0),
+        ("angle", "real", 90), ("angleVariance", "real", 30), ("speed", "real", 10),
+        ("speedVariance", "real", 5), ("particleLifespan", "real", 0.8),
+        ("particleLifespanVariance", "real", 0.2), ("gravityx", "real", 0),
+        ("gravityy", "real", 0), ("radialAcceleration", "real", 0),
+        ("tangentialAcceleration", "real", 0), ("startParticleSize", "real", 6),
+        ("startParticleSizeVariance", "real", 2), ("finishParticleSize", "real", 1),
+        ("rotationStart", "real", 0), ("rotationEnd", "real", 0),
+        ("startColorRed", "real", r), ("startColorGreen", "real", g),
+        ("startColorBlue", "real", b), ("startColorAlpha", "real", 1),
+        ("finishColorRed", "real", r), ("finishColorGreen", "real", g),
+        ("finishColorBlue", "real", b), ("finishColorAlpha", "real", 0),
+        ("sourcePositionx", "real", 0), ("sourcePositiony", "real", 0),
+        ("sourcePositionVariancex", "real", 3), ("sourcePositionVariancey", "real", 3),
+        ("blendFuncSource", "integer", 770), ("blendFuncDestination", "integer", 1),
+        ("textureFileName", "string", "trail_dot.png"),
+    ]
+    body = "".join("    <key>%s</key><%s>%s</%s>\n" % (k, t, v, t) for k, t, v in values)
+    with open(os.path.join("files", "particles", name + ".plist"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+                '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+                '<plist version="1.0">\n<dict>\n' + body + "</dict>\n</plist>\n")
+
+
+def dot_pixel(x, y, size=8):
+    d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+    return (255, 255, 255, int(255 * (1 - d))) if d < 1 else (0, 0, 0, 0)
+
+
+if __name__ == "__main__":
+    slash_fx()
+    hit_slash()
+    blood()
+    bing()
+    lantern()
+    battle_sheet()
+    write_png(os.path.join("files", "ui", "Number", "comNum.png"), 510, 65, digits_pixel)
+    os.makedirs(os.path.join("files", "particles"), exist_ok=True)
+    write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, dot_pixel)
+    for trail_name, trail_colour in TRAILS.items():
+        trail(trail_name, trail_colour)

@@ -1,0 +1,9 @@
+#pragma once
+// Parabolic arcs of jumps under a (negative) gravity.
+namespace zib {
+
+// The duration of a full arc rising to height h under gravity g < 0:
+// 2 sqrt(-2h / g). h >= 0 and g < 0 are the caller's duty.
+float calcParabolicTime(float h, float g);
+
+}  // namespace zib
