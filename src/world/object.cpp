@@ -2,12 +2,28 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+
+#include "engine/core/node.h"
+#include "unit/sprite_event.h"
+#include "util/audio.h"
+#include "world/game_scene.h"
+#include "world/world_seams.h"
 
 namespace zib {
 
 namespace {
 
 std::atomic<uint32_t> nextSeqno{1};
+
+// The attack sounds that name a group of variants.
+bool isSoundGroup(const std::string& name) {
+    static const char* const kGroups[] = {"sword", "swordthrow", "warior",    "warior_special",
+                                          "arrow", "shoot",      "nvyao_atk", "nvyao_satk"};
+    for (const char* g : kGroups)
+        if (name == g) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -16,6 +32,8 @@ Object::Object(int type, int id)
       id_(static_cast<uint32_t>(id)),
       kind_(static_cast<uint32_t>(type)),
       attackSeqno_(nextSeqno.fetch_add(1)) {}
+
+Object::~Object() = default;
 
 void Object::enterScene(GameScene* scene, const float* position) {
     scene_ = scene;
@@ -32,10 +50,25 @@ void Object::onEnterScene(const float* /*position*/) {}
 
 void Object::update(float /*dt*/) {}
 
+bool Object::isInDungeon() const {
+    return scene_ && scene_->isDungeon();
+}
+
+void Object::initPos(float x, float y) {
+    x_ = x;
+    y_ = y;
+}
+
 void Object::setPos(float x, float y, float z) {
     x_ = x;
     y_ = y;
     z_ = z;
+}
+
+void Object::setPos(const Vector3& v) {
+    x_ = v.x;
+    y_ = v.y;
+    z_ = v.z;
 }
 
 float Object::distance(const Object& o) const {
@@ -66,12 +99,35 @@ bool Object::isHostile(const Object& other) const {
 
 void Object::setFacingTo(const Object* other) {
     if (!canChangeFacing_ || !other) return;
-    setFacing(other->x_ < x_ ? -1 : 1);
+    setFacing(other->x_ < x_ ? FACING_LEFT : FACING_RIGHT);
+}
+
+void Object::addInRangeObject(const Object* object) {
+    if (object) inRangeObjects_.insert(object->getGuid());
+}
+
+void Object::removeInRangeObject(const Object* object) {
+    if (object) inRangeObjects_.erase(object->getGuid());
 }
 
 uint32_t Object::lastHitSeqno(const GUID& attacker) const {
     auto it = hitRecords_.find(attacker.key());
     return it == hitRecords_.end() ? 0 : it->second;
+}
+
+void Object::handleSound(const SpriteEvent& event) {
+    const std::string& name = event.text;
+    if (name.empty()) return;
+    const std::string sound = isSoundGroup(name) ? world_seam::pickSound(name) : name;
+    Audio::playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+}
+
+void Object::setDisplayNode(eng::Node* node) {
+    displayNode_ = node;
+}
+
+void Object::setShadowNode(eng::Node* node) {
+    shadowNode_ = node;
 }
 
 }  // namespace zib
