@@ -86,6 +86,8 @@ void Unit::onEnterScene(const float* position) {
 
 void Unit::preExitScene() {
     leaveGroupBuffs();
+    // The world takes the display (and its shadow) off the battle layer.
+    if (GameScene* world = getScene()) world->exit(this);
     if (sprite_) sprite_->removeFromParent();
 }
 

@@ -1,5 +1,7 @@
 #include "world/plot_manager.h"
 
+#include "engine/base/log.h"
+
 namespace zib {
 
 PlotManager* PlotManager::instance() {
@@ -12,5 +14,10 @@ void PlotManager::init() {
 }
 
 void PlotManager::clear() {}
+
+void PlotManager::checkTrigger(int kind, int value, float delay) {
+    ENG_LOGI("plot", "plot trigger %d for %d after %.1f s: plots are not built yet", kind, value,
+             static_cast<double>(delay));
+}
 
 }  // namespace zib
