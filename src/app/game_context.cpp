@@ -118,6 +118,8 @@ bool GameContext::isLoadingView = false;
 bool GameContext::isInitSaveData_ = false;
 bool GameContext::isWaitingFlush_ = false;
 bool GameContext::isPloting = false;
+bool GameContext::isShowNpcBtn = true;
+bool GameContext::enableShader = true;
 bool GameContext::isLockCamera = false;
 bool GameContext::isStopMobMove = false;
 bool GameContext::isDelayCreateMob = false;
@@ -397,6 +399,8 @@ void GameContext::shutdown() {
     isLoadingView = false;
     isInitSaveData_ = false;
     isWaitingFlush_ = false;
+    isShowNpcBtn = true;
+    enableShader = true;
     curLevel_ = 0;
     versionCheckState = 0;
 }

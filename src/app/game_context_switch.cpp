@@ -125,8 +125,9 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
 void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     if (battleScene) {
         if (gameScene) gameScene->endRemoveBuff();
+        // Leaving unpaused: whatever a pause held runs again.
         battleScene->clearPause();
-        battleScene->battlePause(false);
+        battleScene->battleResume();
         LeaderboardManager::instance()->endBattle();
         seam::heroForgetBattleUnit();
     }

@@ -15,6 +15,7 @@
 #include "save/global_info.h"
 #include "ui/action_caster.h"
 #include "ui/shadow_layer.h"
+#include "world/battle_scene.h"
 #include "world/game_scene.h"
 
 namespace zib {
@@ -40,6 +41,11 @@ std::string lang(int id) {
 bool battleRunning() {
     return GameContext::gameScene && GameContext::gameScene->battleState == GameScene::RUNNING;
 }
+
+// The sales overlay shown paused a battle that was running: its close lets
+// it go on. A battle already held (the hero's death, the pause panel) stays
+// held.
+bool offerPausedBattle = false;
 
 }  // namespace
 
@@ -116,8 +122,11 @@ void GameContext::payRequest(int type, int value) {
         }
         return;
     }
-    // The battle goes on behind the offer; pausing with false also saves.
-    if (battleRunning()) gameScene->battlePause(false);
+    // The battle waits behind the offer; pausing with false also saves.
+    if (battleRunning() && battleScene && !battleScene->isPaused()) {
+        gameScene->battlePause(false);
+        offerPausedBattle = true;
+    }
     eng::Scene* scene = eng::Engine::get().runningScene();
     if (!scene) return;
     ShadowLayer* shadow = ShadowLayer::create(kSalesShadow);
@@ -133,6 +142,10 @@ void GameContext::payClose(bool flag, int storeId) {
     (void)flag;
     (void)storeId;
     if (!salesShadowLayer_) return;
+    if (offerPausedBattle) {
+        offerPausedBattle = false;
+        if (gameScene) gameScene->battleResume();
+    }
     ShadowLayer* shadow = salesShadowLayer_;
     salesShadowLayer_ = nullptr;
     // The overlay may be closing from its own button: it stays alive until

@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include "app/game_context.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "ui/action_caster.h"
+#include "world/battle_scene.h"
 
 namespace zib::meta_seam {
 
@@ -109,10 +111,12 @@ void petsEndAutoFishing() {
 
 void showGuideImg(const std::string& name, float scale) {
     ENG_LOGI(kTag, "guideImg %s %g", name.c_str(), static_cast<double>(scale));
+    if (BattleScene* battle = GameContext::battleScene) battle->showGuideImg(name, scale);
 }
 
 void hideGuideImg() {
     ENG_LOGI(kTag, "hideGuideImg");
+    if (BattleScene* battle = GameContext::battleScene) battle->hideGuideImg();
 }
 
 void startPlotChapter(int chapter) {

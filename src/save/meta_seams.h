@@ -58,9 +58,12 @@ void setOwnedPet(int tempId, bool owned);
 void petsEndAutoFishing();
 
 // ---- Battle and plots -------------------------------------------------------
-// not built yet: BattleScene::showGuideImg / hideGuideImg, PlotManager::startChapter and
-// ActionCaster::freeGuideHand. Meanwhile logged "guideImg <name> <scale>", "hideGuideImg", "plot
-// <chapter>", "freeHand <id>".
+// The guide picture: logged "guideImg <name> <value>" / "hideGuideImg" and
+// shown on (hidden from) the running battle scene, which plays the picture's
+// name as its guide text animation and reads the value as the time to show it
+// in milliseconds (none above 0: until hidden).
+// not built yet: PlotManager::startChapter and ActionCaster::freeGuideHand.
+// Meanwhile logged "plot <chapter>", "freeHand <id>".
 void showGuideImg(const std::string& name, float scale);
 void hideGuideImg();
 void startPlotChapter(int chapter);

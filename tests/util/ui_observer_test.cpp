@@ -38,17 +38,16 @@ protected:
     eng_testing::HeadlessApp app;
 };
 
+// Flows 0 and 10 act on the battle (tests/world/battle_scene_test.cpp).
 TEST_F(UIObserverTest, EachFlowIdReachesItsOwnAction) {
     struct Case {
         int flow;
         const char* action;
     };
     const std::vector<Case> cases = {
-        {0, "UIEvent flow 0: battle start"},
         {6, "UIEvent flow 6: payment request for store id 4"},
         {7, "UIEvent flow 7: next cut-scene step"},
         {9, "UIEvent flow 9: offer close and guide end"},
-        {10, "UIEvent flow 10: count-down end"},
         {11, "UIEvent flow 11: payment request for store id 13"},
         {12, "UIEvent flow 12: pending scene change"},
     };
