@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the demo's start-up pictures (files/ui/splash.png, notice.png):
-plain 800 x 480 pictures in two colours with a band across, made without
-any imaging library. Run it from this folder after changing the colours."""
+"""Writes the demo's plain pictures, made without any imaging library: the
+start-up pictures (files/ui/splash.png, notice.png: 800 x 480 in two colours
+with a band across) and the battle's corner overlays of the low-hp warning
+and the charm flash (files/effect/Screen/warning.png, charming.png). Run it
+from this folder after changing the colours."""
 import struct
 import zlib
 
@@ -26,3 +28,5 @@ def png(path, width, height, colour, band):
 
 png("files/ui/splash.png", 800, 480, (24, 28, 40), (200, 160, 60))
 png("files/ui/notice.png", 800, 480, (240, 236, 226), (120, 40, 30))
+png("files/effect/Screen/warning.png", 160, 120, (120, 0, 0), (200, 20, 20))
+png("files/effect/Screen/charming.png", 160, 120, (120, 20, 110), (230, 90, 200))
