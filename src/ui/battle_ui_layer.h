@@ -28,7 +28,8 @@ public:
         bossBarFlag = flag;
     }
     void setHeroHp(float /*oldPercent*/, float newPercent) { heroHpPercent = newPercent; }
-    void setHeroSp(int sp, int /*maxSp*/) { heroSp = sp; }
+    // The first value is not read; the second is the hero's SP.
+    void setHeroSp(int /*ignored*/, int sp) { heroSp = sp; }
     void updateHeroLv(bool /*flag*/) { ++heroLvUpdates; }
     void updateTrialTime(float seconds) { trialTime = seconds; }
     void updateTimeMeter(float remaining) {

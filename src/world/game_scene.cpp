@@ -489,8 +489,8 @@ void GameScene::updateBloodBar(int type, int oldPercent, int newPercent) {
         hud->setHeroHp(static_cast<float>(oldPercent), static_cast<float>(newPercent));
 }
 
-void GameScene::updateSpBar(int sp, int maxSp) {
-    if (BattleUILayer* hud = getBattleUI()) hud->setHeroSp(sp, maxSp);
+void GameScene::updateSpBar(int oldSp, int sp) {
+    if (BattleUILayer* hud = getBattleUI()) hud->setHeroSp(oldSp, sp);
 }
 
 void GameScene::updateSpBtn(int sp) {

@@ -152,7 +152,8 @@ public:
     void enter(Object* object);
     // The special mobs' entry (their kind is the mobs'): at once.
     void enterSpecialMob(Unit* mob);
-    // The shader-manager registration of a unit entering (used by enter).
+    // A unit waits for the end of the frame and is registered with the
+    // shader manager (how the hero, pets, assist units and companions enter).
     void addUnit(Unit* unit);
 
     // What an object's preExitScene hands the world: its display leaves the
@@ -200,6 +201,8 @@ public:
     void getOppositeUnits(const Object* object, std::vector<Unit*>& out) const;
     // Appends the live NPCs that can be attacked.
     void getAttackableObject(const Object* object, std::vector<Unit*>& out) const;
+    // not built yet: getBodyCollisionObj (the mobs that push, Mob's
+    // canBodyCollision).
     // No spawn pending and no live mob alive.
     bool isNoMob() const;
     // The hero when its identity is guid, else the first live mob with it.
@@ -258,7 +261,8 @@ public:
                        const std::string& icon);
     // The hero's bar, for unit kind 3 only.
     void updateBloodBar(int type, int oldPercent, int newPercent);
-    void updateSpBar(int sp, int maxSp);
+    // Both values unchanged to the HUD, which shows the second.
+    void updateSpBar(int oldSp, int sp);
     void updateSpBtn(int sp);
     void updateHeroLv(bool flag);
     // On the battle layer at z 3.

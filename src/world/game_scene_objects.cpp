@@ -75,7 +75,6 @@ void GameScene::enter(Object* object) {
             addUnit(unit);
             if (kind == Object::HERO) hero_ = unit;
             if (kind == Object::ELVES) elves_ = unit;
-            enteringUnits_.push_back(unit);
             addUnitSprite(unit, kind == Object::HERO ? kZHero : kZPetsAndElves);
             return;
         case Object::MOB:
@@ -83,7 +82,7 @@ void GameScene::enter(Object* object) {
             if (unit->getCamp() == Object::CAMP_FRIENDLY_MOB) {
                 friendlyMobs_.push_back(unit);
             } else {
-                addUnit(unit);
+                ShaderManager::getInstance()->addUnit(unit);
                 mobs_.push_back(unit);
             }
             addUnitSprite(unit, kZMobs);
@@ -130,7 +129,9 @@ void GameScene::enterSpecialMob(Unit* mob) {
 }
 
 void GameScene::addUnit(Unit* unit) {
-    if (unit) ShaderManager::getInstance()->addUnit(unit);
+    if (!unit || holds(unit)) return;
+    enteringUnits_.push_back(unit);
+    ShaderManager::getInstance()->addUnit(unit);
 }
 
 eng::Node* GameScene::battleLayer() const {

@@ -16,6 +16,8 @@ namespace zib {
 class BattleScene;
 class LightLayer;
 
+// not built yet: the picture's crop when a fixed-width view shows less than
+// the design height, and drawSceneWithRenderTexture (shader 99).
 class SceneCanvas : public eng::Node {
 public:
     // Autoreleased; scene is the battle scene it draws for (not owned).

@@ -469,5 +469,33 @@ TEST(BattleScene, FlowsStartTheBattleAndEndTheCountDown) {
     EXPECT_TRUE(r.world()->bossDialogFlag) << "no leaderboard battle: the boss may talk";
 }
 
+TEST(BattleScene, ASalesOfferHoldsARunningBattleUntilItCloses) {
+    BattleRun r;
+    r.seconds(0.5);
+    GameContext::payRequest(7, 0);
+    ASSERT_NE(GameContext::salesShadowLayer_, nullptr);
+    EXPECT_EQ(GameContext::salesShadowLayer_->parent(), r.scene);
+    EXPECT_TRUE(r.scene->isPaused());
+    const float time = r.world()->getBattleTime();
+    r.seconds(0.5);
+    EXPECT_FLOAT_EQ(r.world()->getBattleTime(), time);
+    GameContext::payClose(true, 7);
+    EXPECT_FALSE(r.scene->isPaused());
+    r.seconds(0.5);
+    EXPECT_GT(r.world()->getBattleTime(), time);
+
+    // A battle already held (the hero fell) stays held when the offer goes.
+    r.scene->battlePause(true);
+    GameContext::payRequest(7, 0);
+    GameContext::payClose(true, 7);
+    EXPECT_TRUE(r.scene->isPaused());
+    r.app.step();
+
+    // Leaving the battle lets go of every pause.
+    GameContext::preChangeScene(1, false);
+    EXPECT_FALSE(r.scene->isPaused());
+    EXPECT_EQ(r.scene->getChildByName("pauseBack"), nullptr);
+}
+
 }  // namespace
 }  // namespace world_test
