@@ -66,7 +66,8 @@ GameScene::GameScene(int levelId, BattleScene* scene)
       startTime_(getMillisecond()) {}
 
 GameScene::~GameScene() {
-    slowMotion_.reset();
+    // Only a slow motion of this battle has touched the root scheduler.
+    if (slowMotion_.activeType() >= 0) slowMotion_.reset();
     cleanup();
     map_.reset();
     camera_.reset();
