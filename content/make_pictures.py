@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the demo's start-up pictures, made without any imaging library:
 files/ui/splash.png and notice.png (plain 800 x 480 pictures in two colours
-with a band across) and files/spine/logo.png (the page of the logo
-skeleton). Given the path of the built sheetpack tool, it also packs the UI
+with a band across), the battle's corner overlays of the low-hp warning
+and the charm flash (files/effect/Screen/warning.png, charming.png) and
+files/spine/logo.png (the page of the logo skeleton). Given the path of the built sheetpack tool, it also packs the UI
 sheets the menu's loading opens: packages/ui/icon.zib, talk.zib and
 Talkback.zib. Run it from this folder after changing the colours:
 
@@ -51,6 +52,8 @@ def framed(width, height, fill, edge, border=2):
 
 banded("files/ui/splash.png", 800, 480, (24, 28, 40), (200, 160, 60))
 banded("files/ui/notice.png", 800, 480, (240, 236, 226), (120, 40, 30))
+banded("files/effect/Screen/warning.png", 160, 120, (120, 0, 0), (200, 20, 20))
+banded("files/effect/Screen/charming.png", 160, 120, (120, 20, 110), (230, 90, 200))
 
 # The logo: a gold bar on a dark plate, the one region of logo.atlas.
 write_png("files/spine/logo.png", 256, 96,

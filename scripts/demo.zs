@@ -1,7 +1,7 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
 # the start area, archive 1, the menu scene; then the menu's back key asks
 # before quitting, and the question is cancelled; last, the battle of level
-# 1001.
+# 1001 with its layer tree.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
@@ -19,11 +19,21 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
-# The first level of chapter 1: its battle world runs, the hero falls to the
-# ground and stands; the joystick takes a tap of the attack button.
+# The first level of chapter 1: the battle scene's layers are in place (the
+# world canvas with its planes, the HUD, the controls, the touch layer), its
+# battle world runs, the hero falls to the ground and stands; the joystick
+# takes a tap of the attack button.
 battle 1001
 wait scene BattleScene
 check log level 1001: the battle runs
+check node SceneCanvas/FarLayer
+check node SceneCanvas/BattleLayer
+check node SceneCanvas/WeatherLayer/WeatherHolder
+check node SceneCanvas/LightLayer
+check node BattleUILayer
+check node InputLayer
+check node TouchLayer
+check no-node ShadowLayer
 wait 2s
 check log the hero landed at (200, 95)
 joy tap attack

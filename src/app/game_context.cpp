@@ -114,6 +114,8 @@ void releaseLayer(T*& layer) {
     X(bool, isLoadingView, false)               \
     X(bool, isInitSaveData_, false)             \
     X(bool, isPloting, false)                   \
+    X(bool, isShowNpcBtn, true)                 \
+    X(bool, enableShader, true)                 \
     X(bool, isLockCamera, false)                \
     X(bool, isStopMobMove, false)               \
     X(bool, isDelayCreateMob, false)            \

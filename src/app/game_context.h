@@ -301,6 +301,11 @@ public:
     // isWaitingFlush_ (a delayed refresh of the bag documents is pending) is
     // SaveContext's.
     static bool isPloting;
+    // While false the battle's non-player characters skip their frame; the
+    // battle scene sets it when its level starts, the plots change it.
+    static bool isShowNpcBtn;
+    // Full-screen shader effects may draw (off during a battle's end zoom).
+    static bool enableShader;
     static bool isLockCamera;
     static bool isStopMobMove;
     static bool isDelayCreateMob;

@@ -14,6 +14,7 @@
 #include "platform/shop_mananger.h"
 #include "save/data_center.h"
 #include "sdk/tdga.h"
+#include "world/battle_scene.h"
 #include "world/game_scene.h"
 
 namespace zib {
@@ -37,8 +38,10 @@ bool battleRunning() {
     return GameContext::gameScene && GameContext::gameScene->battleState == GameScene::RUNNING;
 }
 
-// The shown offer paused the battle; its close resumes it.
-bool g_offerPausedBattle = false;
+// The sales overlay shown paused a battle that was running: its close lets
+// it go on. A battle already held (the hero's death, the pause panel) stays
+// held.
+bool offerPausedBattle = false;
 
 }  // namespace
 
@@ -115,17 +118,21 @@ void GameContext::payRequest(int type, int value) {
         }
         return;
     }
-    // The battle waits behind the offer (paused without the background, which
-    // also saves); the overlay joins the scene after the pause, so it runs.
-    const bool pauses = battleRunning();
-    if (pauses) gameScene->battlePause(false);
+    // The battle waits behind the offer; pausing with false also saves.
+    if (battleRunning() && battleScene && !battleScene->isPaused()) {
+        gameScene->battlePause(false);
+        offerPausedBattle = true;
+    }
     eng::Scene* scene = eng::Engine::get().runningScene();
     ShadowLayer* shadow = scene ? ShadowLayer::create(kSalesShadow) : nullptr;
     if (!shadow) {
-        if (pauses) gameScene->battleResume();
+        // No overlay will ever close: the battle must not stay held for it.
+        if (offerPausedBattle) {
+            offerPausedBattle = false;
+            gameScene->battleResume();
+        }
         return;
     }
-    g_offerPausedBattle = pauses;
     shadow->purchaseType = type;
     shadow->setPosition(VisibleRect::getLayerOrigin());
     salesShadowLayer_ = shadow;
@@ -137,6 +144,10 @@ void GameContext::payClose(bool flag, int storeId) {
     (void)flag;
     (void)storeId;
     if (!salesShadowLayer_) return;
+    if (offerPausedBattle) {
+        offerPausedBattle = false;
+        if (gameScene) gameScene->battleResume();
+    }
     ShadowLayer* shadow = salesShadowLayer_;
     salesShadowLayer_ = nullptr;
     // The overlay may be closing from its own button: it stays alive until
@@ -144,8 +155,6 @@ void GameContext::payClose(bool flag, int storeId) {
     shadow->retain();
     shadow->removeFromParent();
     shadow->autorelease();
-    if (g_offerPausedBattle && gameScene) gameScene->battleResume();
-    g_offerPausedBattle = false;
 }
 
 }  // namespace zib

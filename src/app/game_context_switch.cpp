@@ -124,6 +124,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
 void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     if (battleScene) {
         if (gameScene) gameScene->endRemoveBuff();
+        // Leaving unpaused: whatever a pause held runs again.
         battleScene->clearPause();
         battleScene->battleResume();
         LeaderboardManager::instance()->endBattle();

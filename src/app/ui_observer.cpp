@@ -4,6 +4,9 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "meta/guide_manager.h"
+#include "meta/leaderboard_manager.h"
+#include "world/battle_scene.h"
+#include "world/game_scene.h"
 
 namespace zib {
 namespace {
@@ -75,10 +78,15 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
     const int flow = event->getFlowType();
     switch (flow) {
         case 0:
-            // not built yet: the battle world's battleStart, and in a local
-            // leaderboard battle (battle id not -1) the battle scene's
-            // battleCountStart with the world's count flag cleared.
-            ENG_LOGI(kTag, "UIEvent flow 0: battle start not built yet");
+            if (GameScene* world = GameContext::gameScene) {
+                world->battleStart();
+                // A leaderboard battle counts down before it lets the boss
+                // talk.
+                if (LeaderboardManager::instance()->isLeaderboardBattle()) {
+                    if (GameContext::battleScene) GameContext::battleScene->battleCountStart();
+                    world->bossDialogFlag = false;
+                }
+            }
             break;
         case 6:
             // The revive offer of an overlay of kind 2, not from the shop.
@@ -94,9 +102,11 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             GuideManager::instance()->guideEndCallBack(true);
             break;
         case 10:
-            // not built yet: the battle scene's battleCountEnd and
-            // showInputLayer, and the battle world's count flag set.
-            ENG_LOGI(kTag, "UIEvent flow 10: count-down end not built yet");
+            if (BattleScene* scene = GameContext::battleScene) {
+                scene->battleCountEnd();
+                scene->showInputLayer();
+            }
+            if (GameScene* world = GameContext::gameScene) world->bossDialogFlag = true;
             break;
         case 11:
             // The revive offer of an overlay of kind 8, not from the shop.

@@ -29,7 +29,6 @@
 #include "unit/base_sprite.h"
 #include "unit/sound_names.h"
 #include "unit/sp.h"
-#include "app/audio.h"
 #include "util/utils.h"
 
 namespace zib {

@@ -48,6 +48,10 @@ public:
     void clearFrameAnimation();
     // Removes (remove) or hides the flow-tip text.
     void hideFlowTips(bool remove);
+    // The battle frame's chores: guide hands whose guide has ended, nodes
+    // kept alive until the next frame.
+    void clearGuideHands() {}
+    void performDelay() {}
 
     // A two-button alert with the text on parent (the shared feedback layer
     // when null) at z 1000: "BtnOk" calls confirm, "BtnCancel" cancel; both

@@ -1,10 +1,14 @@
 #pragma once
 // The battle HUD of the battle scene.
+#include <string>
+
 #include "engine/core/scene.h"
 
 namespace zib {
 
-// not built yet: the battle HUD (bars, buttons, item log, boss gauges).
+// not built yet: the battle HUD (bars, buttons, item log, boss gauges, the
+// trial clock and the time meter); this layer keeps the last value each
+// call gave it.
 class BattleUILayer : public eng::Layer {
 public:
     static BattleUILayer* create() { return eng::createAuto<BattleUILayer>(); }
@@ -18,6 +22,38 @@ public:
     // In the home town or a safe level, the reward buttons' marks from the
     // award records and the purchase record; nothing meanwhile.
     void updateRewardButtonShowState() {}
+
+    void setBossHp(int oldHp, int newHp, int maxHp, const std::string& name,
+                   const std::string& icon, bool flag) {
+        bossHp = newHp;
+        bossMaxHp = maxHp;
+        (void)oldHp, (void)name, (void)icon;
+        bossBarFlag = flag;
+    }
+    void setHeroHp(float /*oldPercent*/, float newPercent) { heroHpPercent = newPercent; }
+    // The first value is not read; the second is the hero's SP.
+    void setHeroSp(int /*ignored*/, int sp) { heroSp = sp; }
+    void updateHeroLv(bool /*flag*/) { ++heroLvUpdates; }
+    void updateTrialTime(float seconds) { trialTime = seconds; }
+    void updateTimeMeter(float remaining) {
+        meterRemaining = remaining;
+        ++meterUpdates;
+    }
+    void reduceHpAnimation() { ++hpAnimationSteps; }
+    // Seconds the equipment text has shown.
+    float updateShowTime() const { return 0.0f; }
+    void resetEquText() {}
+
+    int bossHp = 0;
+    int bossMaxHp = 0;
+    bool bossBarFlag = false;
+    float heroHpPercent = 0.0f;
+    int heroSp = 0;
+    int heroLvUpdates = 0;
+    float trialTime = 0.0f;
+    float meterRemaining = 0.0f;
+    int meterUpdates = 0;
+    int hpAnimationSteps = 0;
 };
 
 }  // namespace zib

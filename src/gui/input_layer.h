@@ -5,6 +5,8 @@
 
 namespace zib {
 
+class Unit;
+
 // not built yet: the battle controls; the refreshes below change nothing.
 class InputLayer : public eng::Layer {
 public:
@@ -22,12 +24,17 @@ public:
     // The skill buttons from the hero's three equipped skills and the special
     // skill.
     void initSkillBtns() {}
+    // The skill buttons' cooldown shades, once per battle frame.
+    void updateCooldown(Unit* /*hero*/, float /*dt*/) { ++cooldownUpdates_; }
+    void updateSpView(int /*sp*/) {}
 
-    // How often the view was rebuilt.
+    // How often the view was rebuilt, the cooldowns shown.
     int viewUpdates() const { return viewUpdates_; }
+    int cooldownUpdates() const { return cooldownUpdates_; }
 
 private:
     int viewUpdates_ = 0;
+    int cooldownUpdates_ = 0;
 };
 
 }  // namespace zib

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/game_node.h"
 #include "engine/base/geometry.h"
 #include "engine/base/ref_containers.h"
-#include "app/game_node.h"
 #include "world/rect2d.h"
 
 namespace skel {

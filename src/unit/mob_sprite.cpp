@@ -2,8 +2,8 @@
 
 #include "data/resource_manager.h"
 #include "engine/nodes/char_map_label.h"
-#include "skeleton/skeleton_node.h"
 #include "gui/hp_bar.h"
+#include "skeleton/skeleton_node.h"
 #include "unit/player_sprite.h"
 #include "unit/sp.h"
 #include "unit/unit.h"

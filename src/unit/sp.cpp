@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "app/audio.h"
 #include "data/resource_manager.h"
 #include "skeleton/animation.h"
 #include "skeleton/attachment.h"
 #include "skeleton/skeleton_data.h"
 #include "skeleton/skeleton_node.h"
-#include "app/audio.h"
 #include "util/utils.h"
 
 namespace zib::sp {

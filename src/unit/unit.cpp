@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/audio.h"
 #include "app/game_context.h"
 #include "data/buff_data.h"
 #include "data/game_options.h"
@@ -20,7 +21,6 @@
 #include "unit/state_manager.h"
 #include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
-#include "app/audio.h"
 #include "util/cooldown.h"
 #include "world/game_scene.h"
 #include "world/plat_form.h"
@@ -93,6 +93,8 @@ void Unit::onEnterScene(const float* position) {
 
 void Unit::preExitScene() {
     leaveGroupBuffs();
+    // The world takes the display (and its shadow) off the battle layer.
+    if (GameScene* world = getScene()) world->exit(this);
     if (sprite_) sprite_->removeFromParent();
 }
 

@@ -5,30 +5,31 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 
 #include "world/event.h"
 
 namespace zib {
 
-// not built yet: the battle world's scene objects; this is what the units
-// rely on of their base.
 class EventableObject {
 public:
-    EventableObject() = default;
+    EventableObject();
     EventableObject(const EventableObject&) = delete;
     EventableObject& operator=(const EventableObject&) = delete;
-    virtual ~EventableObject() = default;
+    virtual ~EventableObject();
 
     virtual int getInstanceId() const { return -1; }
 
     // Appends; a listener added twice runs twice.
     void addEventListener(uint32_t type, EventListener* listener);
     // Unlinks the first entry of that type holding the listener; nothing
-    // when absent.
+    // when absent. The listener is not deleted.
     void removeEventListener(uint32_t type, EventListener* listener);
-    // Calls the listeners of event.type in order, synchronously. A listener
-    // may remove itself or others meanwhile: a removed one that has not run
-    // yet does not run.
+    // Calls the listeners of event.type that were registered when the
+    // dispatch began, in order, synchronously. A listener may remove itself
+    // or others meanwhile (a removed one that has not run yet does not run),
+    // add listeners (they first hear the next dispatch) or even delete this
+    // object (the dispatch then stops).
     void dispatchEvent(Event& event);
     size_t listenerCount(uint32_t type) const;
 
@@ -36,6 +37,8 @@ private:
     // Entries are nulled while a dispatch walks the list, and purged after.
     std::map<uint32_t, std::list<EventListener*>> listeners_;
     int dispatching_ = 0;
+    // Expires with the object, so a dispatch notices a listener deleting it.
+    std::shared_ptr<const char> alive_;
 };
 
 }  // namespace zib

@@ -1,23 +1,33 @@
 #include "world/game_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "account/global_info.h"
+#include "app/audio.h"
 #include "app/game_context.h"
+#include "data/game_options.h"
+#include "data/level_data.h"
+#include "data/resource_manager.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
+#include "gui/battle_ui_layer.h"
+#include "gui/input_layer.h"
 #include "hero/char_info.h"
 #include "save/data_center.h"
-#include "skeleton/skeleton_node.h"
 #include "unit/base_controller.h"
 #include "unit/group_buff.h"
 #include "unit/joystick.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
-#include "util/shader_manager.h"
+#include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/camera.h"
 #include "world/hero_stand_in.h"
+#include "world/level.h"
 #include "world/level_manager.h"
 #include "world/map.h"
+#include "world/plot_manager.h"
 
 namespace zib {
 
@@ -31,56 +41,69 @@ constexpr float kGroundTop = 100.0f;
 constexpr float kHeroDrop = 200.0f;
 // Walkable x stays this far inside the map.
 constexpr float kBoundaryMargin = 60.0f;
+// The HUD's time meter is refreshed this often.
+constexpr double kMeterPeriod = 0.1;
+// "countDown" plays once a second while less than this is left.
+constexpr float kCountDownFrom = 10.0f;
+// Engine rule for "has the time passed": a frame's rounding must not cost
+// a frame.
+constexpr double kTimeSlack = 1e-6;
+// The boss bars of these levels take the other style.
+constexpr int kPlainBossBarLevels[] = {2501, 2502};
 
-bool contains(const std::vector<Unit*>& list, const Unit* u) {
-    return std::find(list.begin(), list.end(), u) != list.end();
-}
-
-void eraseAll(std::vector<Unit*>& list, const Unit* u) {
-    list.erase(std::remove(list.begin(), list.end(), u), list.end());
-}
+// The "countDown" accumulator: one value for every battle of the process,
+// never reset, so a new timed battle may beep a little early.
+double countDownAccumulator = 0.0;
 
 }  // namespace
 
 GameScene::GameScene(int levelId, BattleScene* scene)
     : levelId_(levelId),
       scene_(scene),
-      map_(Map::createFlat(kFlatWidth, kGroundTop)),
-      camera_(std::make_unique<Camera>()) {}
+      levelData_(ResourceManager::instance().getLevelData(levelId)),
+      camera_(std::make_unique<Camera>()),
+      slowMotion_(GameContext::rootScheduler),
+      startTime_(getMillisecond()) {}
 
 GameScene::~GameScene() {
+    // Only a slow motion of this battle has touched the root scheduler.
+    if (slowMotion_.activeType() >= 0) slowMotion_.reset();
     cleanup();
+    map_.reset();
+    camera_.reset();
+    scene_ = nullptr;
+    GameContext::isDoubleMoney = false;
     if (GameContext::gameScene == this) GameContext::gameScene = nullptr;
     LevelManager::instance()->clearLevel(this);
 }
 
-void GameScene::cleanup() {
-    auto dropAll = [](std::vector<Unit*>& list) {
-        std::vector<Unit*> units;
-        units.swap(list);
-        for (Unit* u : units) u->exitScene();
-        for (Unit* u : units) delete u;
-    };
-    removedUnits_.clear();
-    removedMobs_.clear();
-    hero_ = nullptr;
-    dropAll(enteringUnits_);
-    dropAll(units_);
-    dropAll(mobs_);
-    dropAll(specialMobs_);
-    groupBuffs_.clear();
-    if (onlyOneAnim_) {
-        onlyOneAnim_->removeFromParent();
-        onlyOneAnim_->release();
-        onlyOneAnim_ = nullptr;
-    }
-    if (ShaderManager* shaders = ShaderManager::existingInstance()) shaders->removeAll();
+bool GameScene::init() {
+    std::string mapName;
+    if (levelData_ && !levelData_->scenes.empty()) mapName = levelData_->scenes.begin()->second.map;
+    changeMap(mapName);
+    return true;
 }
 
+void GameScene::changeMap(const std::string& mapName) {
+    // not built yet: the tile-map stage of the scene (its planes, NPCs,
+    // reactors, portals, special mobs, music); every scene stands on a flat
+    // ground meanwhile.
+    ENG_LOGI(kTag, "level %d: map \"%s\" stands on a flat stage", levelId_, mapName.c_str());
+    setMap(Map::createFlat(kFlatWidth, kGroundTop));
+    multiPlatform_ = false;
+}
+
+// ---- Battle state ----------------------------------------------------------------
+
 void GameScene::battleStart() {
+    // not built yet: the rest of the battle start (the hero from the active
+    // profile with its controller, the companion, the camera, the guide and
+    // analytics, the battle items); a stand-in hero falls to the ground.
     if (battleState != READY) return;
-    battleState = RUNNING;
     createHero();
+    if (scene_) scene_->battleStart();
+    battleState = RUNNING;
+    ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
 }
 
 void GameScene::createHero() {
@@ -92,7 +115,7 @@ void GameScene::createHero() {
         hero->setSprite(sprite);
     else
         ENG_LOGW(kTag, "the hero of level %d shows no skeleton \"%s\"", levelId_, avatar.c_str());
-    const auto spawn = map_->getHeroSpawnPosition();
+    const auto spawn = map_ ? map_->getHeroSpawnPosition() : Map::Point{};
     hero->setPos(spawn.x, spawn.y + kHeroDrop, 0.0f);
     heroLanded_ = std::make_unique<EventListener>([this](Event&) {
         if (!hero_ || !hero_->getPhysics()) return;
@@ -103,7 +126,10 @@ void GameScene::createHero() {
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
     hero->enterScene(this);
-    ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
+}
+
+void GameScene::enterDie() {
+    if (battleState != COMPLETE) battleState = HERO_DYING;
 }
 
 void GameScene::battlePause(bool withBack) {
@@ -116,107 +142,390 @@ void GameScene::battleResume() {
     if (scene_) scene_->battleResume();
 }
 
-void GameScene::endRemoveBuff() {
-    for (Unit* mob : mobs_)
-        if (mob->isAlive()) mob->dieRemoveBuff();
+void GameScene::battleAccount() {
+    battlePause(true);
+    if (scene_) scene_->battleAccount();
 }
 
-// ---- The frame -------------------------------------------------------------
+void GameScene::showDialog(const CutSceneData* cutScene, bool fresh) {
+    if (scene_) scene_->showDialog(cutScene, fresh);
+}
+
+void GameScene::clearDialog() {
+    if (scene_) scene_->clearShadow();
+}
+
+// ---- The frame ---------------------------------------------------------------------
 
 void GameScene::update(float dt) {
-    // not built yet: the map's own frame, slow motion, the time limit.
-    if (battleState == RUNNING && !GameContext::isPloting) battleTime_ += dt;
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    // 1-2. The map's own frame, slow motion (on the frame's real time).
+    if (map_) map_->update(dt);
+    if (slowMotion_.activeType() >= 0) {
+        eng::Engine* engine = eng::Engine::current();
+        slowMotion_.doUpdate(engine ? static_cast<float>(engine->deltaTime()) : dt);
+    }
+    // 3. The clock and the time limit.
+    updateClock(dt);
+    // 4. What was removed last frame goes.
+    cleanRemovedObjects(units_, enteringUnits_, removedUnits_);
+    cleanRemovedObjects(projectiles_, enteringProjectiles_, removedProjectiles_);
+    cleanRemovedObjects(pickups_, enteringPickups_, removedPickups_);
+    cleanRemovedObjects(reactors_, enteringReactors_, removedReactors_);
+    cleanRemovedObjects(npcs_, enteringNpcs_, removedNpcs_);
+    cleanRemovedObjects(mobs_, noEntering_, removedMobs_);
+    cleanRemovedObjects(friendlyMobs_, noEntering_, removedFriendlyMobs_);
 
-    cleanRemoved(units_, removedUnits_);
-    cleanRemoved(mobs_, removedMobs_);
-
-    // Each pass walks its list as it stood when the pass began.
+    // 5. Each pass walks its list as it stood when the pass began.
     const std::vector<Unit*> units = units_;
     for (Unit* u : units) {
         u->update(dt);
         u->refreshCurStance();
     }
+    const std::vector<GameObject*> projectiles = projectiles_;
+    for (GameObject* p : projectiles) p->update(dt);
+    if (GameContext::isShowNpcBtn) {
+        const std::vector<Unit*> npcs = npcs_;
+        for (Unit* n : npcs) n->update(dt);
+    }
     const std::vector<Unit*> mobs = mobs_;
     for (Unit* m : mobs) m->update(dt);
+    const std::vector<Unit*> friendly = friendlyMobs_;
+    for (Unit* m : friendly) m->update(dt);
     const std::vector<Unit*> special = specialMobs_;
     for (Unit* m : special) m->update(dt);
+    const std::vector<Object*> pickups = pickups_;
+    for (Object* p : pickups) p->update(dt);
+    const std::vector<GameObject*> reactors = reactors_;
+    for (GameObject* r : reactors) r->update(dt);
+    // not built yet: the map's portals (updated here, in name order).
     if (map_) map_->updatePlatforms(dt);
 
-    if (!enteringUnits_.empty()) {
-        units_.insert(units_.end(), enteringUnits_.begin(), enteringUnits_.end());
-        enteringUnits_.clear();
+    // 6. What entered this frame joins.
+    auto admit = [](auto& live, auto& entering) {
+        if (entering.empty()) return;
+        live.insert(live.end(), entering.begin(), entering.end());
+        entering.clear();
+    };
+    admit(units_, enteringUnits_);
+    admit(projectiles_, enteringProjectiles_);
+    admit(pickups_, enteringPickups_);
+    admit(reactors_, enteringReactors_);
+    admit(npcs_, enteringNpcs_);
+
+    // 7-12. Debug boxes, camera, combo, level flow, cooldowns, shadows.
+    if (option::visualbox) {
+        cleanDebugBox();
+        drawAttackBox();
+        drawBodyBox();
     }
-    // not built yet: camera, combo, level flow, cooldown display, shadows,
-    // delayed spawns, group buffs, hit-stop and plots.
-    mapChanged_ = false;
+    updateCamera(dt);
+    updateComboNumber(dt);
+    LevelManager::instance()->update();
+    if (InputLayer* input = getInputLayer()) input->updateCooldown(hero_, dt);
+    // not built yet: the shared unit-shadow texture (Shadow::updateShadow2Tex).
+
+    // 13-15. Timed spawns.
+    updatePendingSpawns(dt);
+
+    // 16-19. Group buffs, the HUD's hp animation, hit-stop, the plot.
+    if (!groupBuffs_.empty()) {
+        std::vector<GroupBuff*> buffs;
+        for (auto& [id, buff] : groupBuffs_) buffs.push_back(buff.get());
+        for (GroupBuff* b : buffs) b->update(dt);
+    }
+    if (BattleUILayer* hud = getBattleUI()) hud->reduceHpAnimation();
+    updateHitStop(dt);
+    if (GameContext::isPloting) PlotManager::instance()->update(dt);
+
+    // 20. The frame's key events are read by now.
     Joystick::instance()->clearEvents();
+    // The units saw the new map in this frame.
+    mapChanged_ = false;
 }
 
-void GameScene::cleanRemoved(std::vector<Unit*>& live, std::vector<Unit*>& removed) {
-    if (removed.empty()) return;
-    std::vector<Unit*> queue;
-    queue.swap(removed);
-    std::vector<Unit*> done;
-    for (Unit* u : queue) {
-        if (contains(done, u)) continue;
-        done.push_back(u);
-        if (!contains(live, u) && !contains(enteringUnits_, u)) continue;
-        u->exitScene();
-        eraseAll(live, u);
-        eraseAll(enteringUnits_, u);
-        if (u == hero_) hero_ = nullptr;
-        delete u;
+void GameScene::updateClock(float dt) {
+    if (battleState != RUNNING || GameContext::isPloting) return;
+    if (LevelManager::instance()->isCutsceneNow() && !option::disableLevel) return;
+    if (!clockStopped_) statistics_.battleTime += dt;
+    if (levelKind() == Level::TRIAL) {
+        statistics_.addTrialTime(dt);
+        if (BattleUILayer* hud = getBattleUI()) hud->updateTrialTime(statistics_.battleTime);
+    }
+    if (!(timeLimit_ > 0.0f)) return;
+    const float remaining = timeLimit_ - statistics_.battleTime;
+    BattleUILayer* hud = getBattleUI();
+    if (hud && meterTimer_ > 0.0) {
+        meterTimer_ -= dt;
+        if (meterTimer_ <= kTimeSlack) {
+            hud->updateTimeMeter(remaining);
+            meterTimer_ = kMeterPeriod;
+        }
+    }
+    if (remaining < 0.0f) {
+        // The pause holds the frames until the player decides.
+        battlePause(false);
+        if (scene_) scene_->showContinueDialog();
+    } else if (remaining < kCountDownFrom) {
+        countDownAccumulator += dt;
+        if (countDownAccumulator >= 1.0 - kTimeSlack) {
+            Audio::playEffect("countDown", false, 1.0f, 0.0f, 1.0f);
+            countDownAccumulator = 0.0;
+        }
     }
 }
 
-// ---- Objects -----------------------------------------------------------------
+void GameScene::updateCamera(float /*dt*/) {
+    // not built yet: the camera's follow step, the parallax of the planes
+    // and the battle layer's scroll.
+}
 
-void GameScene::enter(Unit* unit) {
-    if (!unit || contains(units_, unit) || contains(enteringUnits_, unit) || contains(mobs_, unit))
-        return;
-    if (unit->getScene() != this) unit->setScene(this);
-    ShaderManager::getInstance()->addUnit(unit);
-    if (unit->isMob()) {
-        mobs_.push_back(unit);
-        addUnitSprite(unit, 2);
-        return;
+void GameScene::updateComboNumber(float /*dt*/) {
+    // not built yet: the combo counter and its expiry.
+}
+
+void GameScene::updateHitStop(float /*dt*/) {
+    // not built yet: the hit-stop start and resume timers.
+}
+
+void GameScene::updatePendingSpawns(float dt) {
+    if (!GameContext::isDelayCreateMob && !pendingMobs_.empty()) {
+        // An entry is taken out before its mob enters: entering may queue
+        // further spawns.
+        for (size_t i = 0; i < pendingMobs_.size();) {
+            pendingMobs_[i].delay -= dt;
+            if (pendingMobs_[i].delay > 0.0f) {
+                ++i;
+                continue;
+            }
+            const PendingMob p = pendingMobs_[i];
+            pendingMobs_.erase(pendingMobs_.begin() + static_cast<std::ptrdiff_t>(i));
+            mobEnterScene(p.mob, p.x, p.y, p.effectKind, p.effectName, p.facing);
+        }
     }
-    if (unit->isHero()) hero_ = unit;
-    enteringUnits_.push_back(unit);
-    addUnitSprite(unit, unit->isHero() ? 1 : 0);
+    for (size_t i = 0; i < pendingReactors_.size();) {
+        pendingReactors_[i].delay -= dt;
+        if (pendingReactors_[i].delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const PendingReactor p = pendingReactors_[i];
+        pendingReactors_.erase(pendingReactors_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (eng::Node* view = p.reactor->getDisplayNode()) view->setPosition(p.x, p.y + p.z * 0.5f);
+        p.reactor->enterScene(this);
+    }
+    for (size_t i = 0; i < pendingNpcs_.size();) {
+        pendingNpcs_[i].delay -= dt;
+        if (pendingNpcs_[i].delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const PendingNpc p = pendingNpcs_[i];
+        pendingNpcs_.erase(pendingNpcs_.begin() + static_cast<std::ptrdiff_t>(i));
+        p.npc->setFacing(p.facing == -1 ? -1 : 1);
+        const float position[3] = {p.x, p.y, 0.0f};
+        p.npc->enterScene(this, position);
+    }
 }
 
-void GameScene::addUnitSprite(Unit* unit, int zGroup) {
-    UnitSprite* sprite = unit->getSprite();
-    eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
-    if (!sprite || !view || sprite->parent()) return;
-    if (eng::Node* shadow = sprite->getShadowNode(); shadow && !shadow->parent())
-        view->addChild(shadow, 1);
-    view->addChild(sprite, zGroup);
-    sprite->setPos(unit->getViewX(), unit->getViewY());
-}
-
-void GameScene::removeUnit(Unit* unit) {
-    if (!unit) return;
-    removedUnits_.push_back(unit);
-    if (ShaderManager* shaders = ShaderManager::existingInstance()) shaders->removeUnit(unit);
-}
-
-void GameScene::removeMob(Unit* mob) {
-    if (mob) removedMobs_.push_back(mob);
-}
-
-void GameScene::removePet(Unit* pet) {
-    if (!pet) return;
-    removedUnits_.push_back(pet);
-    if (pet->getSprite()) pet->getSprite()->removeFromParent();
-}
+// ---- Queries --------------------------------------------------------------------------
 
 void GameScene::getOppositeUnits(const Object* object, std::vector<Unit*>& out) const {
     if (!object) return;
     for (const std::vector<Unit*>* list : {&units_, &mobs_, &specialMobs_})
         for (Unit* u : *list)
             if (object->isHostile(*u)) out.push_back(u);
+}
+
+void GameScene::getAttackableObject(const Object* object, std::vector<Unit*>& out) const {
+    if (!object) return;
+    for (Unit* n : npcs_)
+        if (n->canBeAttacked()) out.push_back(n);
+}
+
+bool GameScene::isNoMob() const {
+    if (!pendingMobs_.empty()) return false;
+    return std::none_of(mobs_.begin(), mobs_.end(), [](Unit* m) { return m->isAlive(); });
+}
+
+Unit* GameScene::findUnitByGuid(const GUID& guid) const {
+    if (hero_ && hero_->getGuid() == guid) return hero_;
+    for (Unit* m : mobs_)
+        if (m->getGuid() == guid) return m;
+    return nullptr;
+}
+
+void GameScene::foreachMob(const std::function<void(Unit*)>& fn) const {
+    if (!fn) return;
+    const std::vector<Unit*> mobs = mobs_;
+    for (Unit* m : mobs) fn(m);
+}
+
+void GameScene::killMobs() {
+    const std::vector<Unit*> mobs = mobs_;
+    for (Unit* m : mobs)
+        if (m->isAlive()) m->die();
+}
+
+void GameScene::provokeTogether() {
+    const std::vector<Unit*> mobs = mobs_;
+    for (Unit* m : mobs) m->provoke();
+}
+
+void GameScene::endRemoveBuff() {
+    for (Unit* mob : mobs_)
+        if (mob->isAlive()) mob->dieRemoveBuff();
+}
+
+int GameScene::levelKind() const {
+    const LevelManager* levels = LevelManager::instance();
+    if (const Level* level = levels->getLevel(); level && level->getId() == levelId_)
+        return level->getType();
+    return ResourceManager::instance().getLevelType(levelId_);
+}
+
+bool GameScene::isDungeon() const {
+    return levelKind() != 0;
+}
+
+bool GameScene::isLoopMap() const {
+    // not built yet: the current scene of the level flow; the first scene
+    // stands for it.
+    if (!levelData_ || levelData_->scenes.empty()) return false;
+    return levelData_->scenes.begin()->second.loop;
+}
+
+// ---- The stage ---------------------------------------------------------------------------
+
+void GameScene::setMap(std::unique_ptr<Map> map) {
+    for (std::vector<Unit*>* list :
+         {&enteringUnits_, &units_, &mobs_, &friendlyMobs_, &specialMobs_, &npcs_, &enteringNpcs_})
+        for (Unit* u : *list) u->standPlatform = nullptr;
+    map_ = std::move(map);
+    mapChanged_ = true;
+}
+
+float GameScene::maxX() const {
+    return map_ ? map_->getActionRect().maxX : 0.0f;
+}
+
+float GameScene::minX() const {
+    return map_ ? map_->getActionRect().minX : 0.0f;
+}
+
+float GameScene::maxY() const {
+    // The bottom edge too: the depth lane is pinned to it.
+    return minY();
+}
+
+float GameScene::minY() const {
+    return map_ ? map_->getActionRect().minY : 0.0f;
+}
+
+void GameScene::getCurrentBoundary(float& right, float& left) const {
+    right = maxX() - kBoundaryMargin;
+    left = minX() + kBoundaryMargin;
+}
+
+void GameScene::trimXZ(float& x, float& z) const {
+    x = std::min(std::max(x, minX() + kBoundaryMargin), maxX() - kBoundaryMargin);
+    z = std::min(std::max(z, minZ()), maxZ());
+}
+
+float GameScene::maxCurrentX() const {
+    switch (areaState_) {
+        case 0:
+            return 896.0f;
+        case 1:
+            return 1792.0f;
+        default:
+            return 2688.0f;
+    }
+}
+
+float GameScene::minCurrentX() const {
+    switch (areaState_) {
+        case 1:
+            return 896.0f;
+        case 2:
+            return 1792.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+eng::Vec2 GameScene::getPlatGroundSpawnPoint() const {
+    if (!map_) return {};
+    const Map::Point p = map_->getPlatGroundSpawnPoint();
+    return {p.x, p.y};
+}
+
+eng::Size GameScene::getCurrentMapSize() const {
+    if (!map_) return {};
+    return {map_->getWidth(), map_->getHeight()};
+}
+
+// ---- The HUD and the controls --------------------------------------------------------------
+
+BattleUILayer* GameScene::getBattleUI() const {
+    return scene_ ? scene_->getBattleUILayer() : nullptr;
+}
+
+InputLayer* GameScene::getInputLayer() const {
+    return scene_ ? scene_->getInputLayer() : nullptr;
+}
+
+void GameScene::updateBossBar(int oldHp, int newHp, int maxHp, const std::string& name,
+                              const std::string& icon) {
+    BattleUILayer* hud = getBattleUI();
+    if (!hud) return;
+    const bool plain = std::find(std::begin(kPlainBossBarLevels), std::end(kPlainBossBarLevels),
+                                 levelId_) != std::end(kPlainBossBarLevels);
+    hud->setBossHp(oldHp, newHp, maxHp, name, icon, !plain);
+}
+
+void GameScene::updateBloodBar(int type, int oldPercent, int newPercent) {
+    if (type != Object::HERO) return;
+    if (BattleUILayer* hud = getBattleUI())
+        hud->setHeroHp(static_cast<float>(oldPercent), static_cast<float>(newPercent));
+}
+
+void GameScene::updateSpBar(int oldSp, int sp) {
+    if (BattleUILayer* hud = getBattleUI()) hud->setHeroSp(oldSp, sp);
+}
+
+void GameScene::updateSpBtn(int sp) {
+    if (InputLayer* input = getInputLayer()) input->updateSpView(sp);
+}
+
+void GameScene::updateHeroLv(bool flag) {
+    if (BattleUILayer* hud = getBattleUI()) hud->updateHeroLv(flag);
+}
+
+void GameScene::enableWarning(bool on) {
+    warningOn_ = on;
+    if (scene_) scene_->enableWarning(on);
+}
+
+void GameScene::playCharming() {
+    ++charmings_;
+    if (scene_) scene_->playCharming();
+}
+
+void GameScene::resetMusicVolume() {
+    const GlobalInfo* account = GameContext::globalInfo;
+    Audio::setEffectsVolume(account && account->isAudioOn() ? 1.0f : 0.0f);
+    Audio::setBackgroundMusicVolume(account && account->isMusicOn() ? 1.0f : 0.0f);
+}
+
+// ---- What units tell the world ----------------------------------------------------------------
+
+void GameScene::unitDie(Unit* unit) {
+    if (!unit || (battleState != RUNNING && battleState != HERO_DYING)) return;
+    // not built yet: the level flow's count of the kill and its finish
+    // condition.
+    const int heroCamp = hero_ ? hero_->getCamp() : static_cast<int>(Object::CAMP_HERO);
+    if (unit->isMob() && unit->getCamp() != heroCamp) ++statistics_.kills;
 }
 
 GroupBuff* GameScene::addGroupBuff(std::unique_ptr<GroupBuff> buff) {
@@ -231,111 +540,24 @@ GroupBuff* GameScene::getGroupBuff(int id) const {
     return it == groupBuffs_.end() ? nullptr : it->second.get();
 }
 
-// ---- The stage -----------------------------------------------------------------
-
-void GameScene::setMap(std::unique_ptr<Map> map) {
-    for (std::vector<Unit*>* list : {&enteringUnits_, &units_, &mobs_, &specialMobs_})
-        for (Unit* u : *list) u->standPlatform = nullptr;
-    map_ = std::move(map);
-    mapChanged_ = true;
-}
-
-void GameScene::getCurrentBoundary(float& right, float& left) const {
-    if (!map_) {
-        right = left = 0.0f;
-        return;
-    }
-    right = map_->getActionRect().maxX - kBoundaryMargin;
-    left = map_->getActionRect().minX + kBoundaryMargin;
-}
-
-float GameScene::minZ() const {
-    return map_ ? map_->getActionRect().minY : 0.0f;
-}
-
-float GameScene::maxZ() const {
-    return minZ();
-}
-
-// ---- What units tell the world -----------------------------------------------------
-
-void GameScene::unitDie(Unit* unit) {
-    if (!unit || (battleState != RUNNING && battleState != HERO_DYING)) return;
-    // not built yet: the level flow's kill count and finish condition.
-    if (unit->isMob() && unit->getCamp() != Object::CAMP_HERO) ++kills_;
-}
-
-void GameScene::updateBloodBar(int /*type*/, int /*oldPercent*/, int /*newPercent*/) {
-    // not built yet: the HUD's hero bar.
-}
-
-void GameScene::updateSpBar(int /*oldSp*/, int /*newSp*/) {
-    // not built yet: the HUD's SP bar.
-}
-
-void GameScene::updateSpBtn(int /*sp*/) {
-    // not built yet: the input layer's SP view.
-}
+// ---- Combat feedback --------------------------------------------------------------
 
 void GameScene::incComboNumber(int camp) {
     if (battleState != RUNNING) return;
     const int heroCamp = hero_ ? hero_->getCamp() : Object::CAMP_HERO;
     if (camp != heroCamp) return;
     ++comboCount_;
-    comboTime_ = battleTime_;
+    comboTime_ = statistics_.battleTime;
     statistics_.highestCombo = std::max(statistics_.highestCombo, comboCount_);
 }
 
 void GameScene::setUnitsTimeScale(float duration, float scale) {
-    // not built yet: the timeline that slows the units and mobs 0.02 s later
-    // and restores them after the duration.
     hitStops_.push_back(HitStop{duration > 0.0f ? duration : 0.02f, scale});
-}
-
-void GameScene::addUnitHpBar(eng::Node* node) {
-    eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
-    if (node && view && !node->parent()) view->addChild(node, 3);
-}
-
-void GameScene::playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
-                                 std::function<void()> callback) {
-    eng::Node* view = scene_ ? scene_->getBattleView() : nullptr;
-    if (!node || !view) return;
-    view->addChild(node, 6);
-    if (!node->setAnimation(0, animation, count == -1)) {
-        node->removeFromParent();
-        if (callback) callback();
-        return;
-    }
-    if (count == -1) return;
-    // A single pass completes once. The node goes from inside its own
-    // listener, so it is kept alive to the end of the frame.
-    node->setCompleteListener([node, callback](int, int) {
-        if (callback) callback();
-        node->retain();
-        node->autorelease();
-        node->removeFromParent();
-    });
-}
-
-void GameScene::playSkeletonAnimOnlyOne(skel::SkeletonNode* node, const std::string& animation,
-                                        int count) {
-    if (onlyOneAnim_) {
-        onlyOneAnim_->removeFromParent();
-        onlyOneAnim_->release();
-        onlyOneAnim_ = nullptr;
-    }
-    if (!node) return;
-    node->retain();
-    onlyOneAnim_ = node;
-    playSkeletonAnim(node, animation, count, nullptr);
 }
 
 void GameScene::heroRevive() {
     ENG_LOGI("battle", "hero revive: not built yet");
 }
-
-void GameScene::updateHeroLv(bool /*show*/) {}
 
 void GameScene::endPetsAutoFishing() {
     ENG_LOGI("battle", "petsEndAutoFishing");

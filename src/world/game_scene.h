@@ -1,26 +1,31 @@
 #pragma once
 // The battle world of one level: a plain object owned by its battle scene and
-// deleted with it. It owns the units of the battle in per-kind lists, steps
-// them once per battle frame, keeps the battle clock and state, and answers
-// the units' queries (who is hostile, where the ground is). Objects removed
-// during a frame are deleted at the start of the next; units that entered
-// during a frame join at its end. Main thread only.
+// deleted with it. It owns every scene object of the battle in per-kind
+// lists, runs the battle frame in a fixed order, keeps the battle clock, the
+// time limit and the battle state, and answers the combat code's queries
+// (who is hostile, whether a mob is left, where the stage ends).
 //
-// not built yet: projectiles, pickups, reactors, NPCs, pending spawns,
-// portals, map changes, the level flow, the HUD, the combo's expiry and
-// display, slow motion, the hit-stop timeline, the dark-map cover, the charm
-// effect and the battle's end; the map is a flat ground.
+// Objects that enter during a frame join their lists at its end (mobs,
+// friendly mobs and special mobs at once); objects whose removal is asked
+// stay alive and updated until the start of the next frame, where each is
+// exited and deleted once, however often it was queued. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/geometry.h"
+#include "util/slow_motion.h"
+#include "world/battle_statistics.h"
 #include "world/event.h"
+#include "world/object.h"
 
 namespace eng {
 class Node;
 }
+
 namespace skel {
 class SkeletonNode;
 }
@@ -28,18 +33,15 @@ class SkeletonNode;
 namespace zib {
 
 class BattleScene;
+class BattleUILayer;
 class Camera;
+class GameObject;
 class GroupBuff;
+class InputLayer;
 class Map;
-class Object;
 class Unit;
-
-// What the battle world counts of one battle.
-struct BattleStatistics {
-    int damageToMobs = 0;
-    int damageToHero = 0;
-    int highestCombo = 0;
-};
+struct CutSceneData;
+struct LevelData;
 
 class GameScene {
 public:
@@ -50,103 +52,247 @@ public:
     };
 
     enum BattleState { READY = 0, RUNNING = 1, HERO_DYING = 2, COMPLETE = 3 };
+    // The third of a three-area map the hero is in.
+    using AreaState = int;
 
+    // Timed spawns: owned by the world until they enter, deleted with it.
+    struct PendingMob {
+        float delay = 0.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+        Unit* mob = nullptr;
+        int effectKind = 0;
+        std::string effectName;
+        // -1 left, anything else right.
+        int facing = 1;
+    };
+    struct PendingReactor {
+        float delay = 0.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        GameObject* reactor = nullptr;
+    };
+    struct PendingNpc {
+        float delay = 0.0f;
+        int facing = 1;
+        float x = 0.0f;
+        float y = 0.0f;
+        Unit* npc = nullptr;
+    };
+
+    // The world of the level; scene (the owner) may be null for a world
+    // without its scene. No object exists yet.
     GameScene(int levelId, BattleScene* scene);
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
+    // Slow motion off, every object exited and deleted (pending spawns
+    // included), the level forgotten.
     virtual ~GameScene();
 
+    // Installs the map of the level's first scene (the lowest scene id).
+    virtual bool init();
+    // Replaces the stage with the named map.
+    virtual void changeMap(const std::string& mapName);
+    // Exits and deletes every object the world holds; the shader manager
+    // forgets every unit.
+    void cleanup();
+
     int getLevelId() const { return levelId_; }
+    // The level's record; null when the content store has none.
+    const LevelData* getLevelData() const { return levelData_; }
     BattleScene* getBattleScene() const { return scene_; }
 
-    // 0 ready, 1 running, 2 hero dying, 3 complete.
-    int battleState = READY;
-
-    // Ready -> running, with the hero.
-    void battleStart();
-    // Pauses the battle on the game scheduler (with the flag also showing the
-    // pause background), then saves. It always pauses.
-    void battlePause(bool withBack);
-    void battleResume();
-    // Ends the battle-only buffs of the living mobs.
-    void endRemoveBuff();
-
-    // One battle frame: the clock, the removals of the last frame, every
-    // unit and mob, the moving platforms, the units that entered, and last
-    // the frame's joystick events.
+    // ---- The frame -----------------------------------------------------------
+    // One battle frame in 20 steps: the map; slow motion; the clock and the
+    // time limit; the deletion of the objects removed last frame (units,
+    // projectiles, pickups, reactors, NPCs, mobs, friendly mobs); the updates
+    // (units, projectiles, NPCs, mobs, friendly mobs, special mobs, pickups,
+    // reactors, portals, moving platforms), each over its list as it stood
+    // when its pass began; the admission of what entered; debug boxes; the
+    // camera; the combo; the level flow; the cooldown display; the unit
+    // shadows; the pending mobs, reactors and NPCs; group buffs; the HUD's hp
+    // animation; hit-stop; the plot; last the frame's joystick events are
+    // cleared. A dt of 0 or less (or not finite) does nothing.
     void update(float dt);
 
-    // ---- Objects ------------------------------------------------------------
-    // A unit entering the battle (its enterScene): mobs join their list at
-    // once, other units at the end of the frame. The world takes the unit.
-    void enter(Unit* unit);
-    // Queued; the unit is exited and deleted at the start of the next frame
-    // (once, however often it was queued).
+    // ---- Battle state ----------------------------------------------------------
+    // 0 ready, 1 running, 2 hero dying, 3 complete.
+    int battleState = READY;
+    // Ready -> running: the hero, then the battle scene's own start.
+    void battleStart();
+    bool isBattleComplete() const { return battleState == COMPLETE; }
+    // Running -> hero dying (not once complete).
+    void enterDie();
+    // While stopped the battle clock does not advance.
+    void stopTime() { clockStopped_ = true; }
+    void statisticTimeToZero() { statistics_.battleTime = 0.0f; }
+    // Seconds; 0 is no limit.
+    void setTimeLitmit(float seconds) { timeLimit_ = seconds; }
+    void incTimeLimit(float seconds) { timeLimit_ += seconds; }
+    float getTimeLimit() const { return timeLimit_; }
+    float getBattleTime() const { return statistics_.battleTime; }
+    BattleStatistics& getStatistics() { return statistics_; }
+    const BattleStatistics& getStatistics() const { return statistics_; }
+
+    // Pauses the battle scene (always; with the white back when asked), then
+    // saves.
+    void battlePause(bool withBack);
+    void battleResume();
+    // Pauses with the back and shows the account overlay.
+    void battleAccount();
+    // The cut-scene dialog (fresh: a new one; otherwise the shown one is
+    // updated) and its removal.
+    void showDialog(const CutSceneData* cutScene, bool fresh);
+    void clearDialog();
+    // Cleared when the boss cut-scene dialog has been called.
+    bool bossDialogFlag = true;
+
+    // ---- Objects ------------------------------------------------------------------
+    // What an object's onEnterScene hands the world (the caller passes
+    // itself), by kind: the hero, pets, assist units and companions wait for
+    // the end of the frame, mobs join at once (a mob of the friendly side
+    // joins the friendly mobs); projectiles, pickups, reactors and NPCs wait
+    // for the end of the frame. The world takes the object and shows its
+    // display on the battle layer.
+    void enter(Object* object);
+    // The special mobs' entry (their kind is the mobs'): at once.
+    void enterSpecialMob(Unit* mob);
+    // A unit waits for the end of the frame and is registered with the
+    // shader manager (how the hero, pets, assist units and companions enter).
+    void addUnit(Unit* unit);
+
+    // What an object's preExitScene hands the world: its display leaves the
+    // battle layer.
+    void exit(Object* object);
+
+    // Removal requests: the object stays alive and in its list until the
+    // start of the next frame, where it is exited and deleted (once).
     void removeUnit(Unit* unit);
-    void removeMob(Unit* mob);
+    // Also takes the pet's shadow off the battle layer at once.
     void removePet(Unit* pet);
+    void removeMob(Unit* mob);
+    void removeFriendlyMob(Unit* mob);
+    void removeProjectile(GameObject* projectile);
+    void removePickupObj(Object* pickup);
+    void removeReactor(GameObject* reactor);
+    void removeNpc(Unit* npc);
+    // not built yet: removePickupObjsByItemId (pickups and their item ids).
+
+    // The world takes each pending spawn; it enters once its delay has run
+    // out during a frame.
+    void addPendingMob(const PendingMob& pending);
+    void addPendingReactor(const PendingReactor& pending);
+    void addPendingNpc(const PendingNpc& pending);
+    const std::vector<PendingMob>& getPendingMobs() const { return pendingMobs_; }
+    // Facing, entry at (x, y, 0); the entry effect is the mob kinds' own.
+    void mobEnterScene(Unit* mob, float x, float y, int effectKind, const std::string& effectName,
+                       int facing);
+
     // Null while no hero exists.
     Unit* heroUnit() const { return hero_; }
+    Unit* getElves() const { return elves_; }
     const std::vector<Unit*>& getUnits() const { return units_; }
     const std::vector<Unit*>& getMobs() const { return mobs_; }
-    // Appends the units, then the mobs, then the special mobs hostile to
-    // object; entering units are left out.
+    const std::vector<Unit*>& getFriendlyMobs() const { return friendlyMobs_; }
+    const std::vector<Unit*>& getSpecialMobs() const { return specialMobs_; }
+    const std::vector<GameObject*>& getProjectiles() const { return projectiles_; }
+    const std::vector<Object*>& getPickups() const { return pickups_; }
+    const std::vector<GameObject*>& getReactors() const { return reactors_; }
+    const std::vector<Unit*>& getNpcs() const { return npcs_; }
+
+    // ---- Queries --------------------------------------------------------------------
+    // Appends the units, then the live mobs, then the special mobs that
+    // object is hostile to; entering units are left out, out is not cleared.
     void getOppositeUnits(const Object* object, std::vector<Unit*>& out) const;
+    // Appends the live NPCs that can be attacked.
+    void getAttackableObject(const Object* object, std::vector<Unit*>& out) const;
+    // not built yet: getBodyCollisionObj (the mobs that push, Mob's
+    // canBodyCollision).
+    // No spawn pending and no live mob alive.
+    bool isNoMob() const;
+    // The hero when its identity is guid, else the first live mob with it.
+    Unit* findUnitByGuid(const GUID& guid) const;
+    void foreachMob(const std::function<void(Unit*)>& fn) const;
+    // Every living mob dies.
+    void killMobs();
+    void provokeTogether();
+    // Ends the battle-only buffs of the living mobs.
+    void endRemoveBuff();
+    // The level's kind is not 0.
+    bool isDungeon() const;
+    // The level's kind (0 when the content store does not know the level).
+    int levelKind() const;
+    bool isLoopMap() const;
+    AreaState getAreaState() const { return areaState_; }
+    void setAreaState(AreaState s) { areaState_ = s; }
 
-    // Takes the group buff; null when its id is held (the new one is kept
-    // by nobody and deleted).
-    GroupBuff* addGroupBuff(std::unique_ptr<GroupBuff> buff);
-    GroupBuff* getGroupBuff(int id) const;
-
-    // ---- The stage ------------------------------------------------------------
+    // ---- The stage --------------------------------------------------------------------
     Map* getMap() const { return map_.get(); }
     // Replaces the map; units find their contact afresh in the next frame.
     void setMap(std::unique_ptr<Map> map);
+    // Set by a map change; seen by the units in the frame that follows it.
     bool isMapChanged() const { return mapChanged_; }
+    void clearMapChanged() { mapChanged_ = false; }
     // Whether the hero may touch several platforms at once.
     bool isMultiPlatform() const { return multiPlatform_; }
     void setMultiPlatform(bool on) { multiPlatform_ = on; }
     Camera* getCamera() const { return camera_.get(); }
+    // The map's action rectangle: right and left edges; maxY and minY are
+    // both its bottom edge, and so are maxZ and minZ (depth is pinned).
+    float maxX() const;
+    float minX() const;
+    float maxY() const;
+    float minY() const;
+    float maxZ() const { return maxY(); }
+    float minZ() const { return minY(); }
     // The walkable x range, 60 inside the map's edges.
     void getCurrentBoundary(float& right, float& left) const;
-    float minZ() const;
-    float maxZ() const;
+    // x into [minX + 60, maxX - 60], z into [minZ, maxZ].
+    void trimXZ(float& x, float& z) const;
+    // Of a three-area map: 896, 1792 or 2688 (right) and 0, 896 or 1792
+    // (left).
+    float maxCurrentX() const;
+    float minCurrentX() const;
+    eng::Vec2 getPlatGroundSpawnPoint() const;
+    // (0, 0) without a map.
+    eng::Size getCurrentMapSize() const;
 
-    // Battle seconds while running.
-    float getBattleTime() const { return battleTime_; }
+    // ---- The HUD and the controls (skipped while they are absent) --------------------------
+    // The battle scene's HUD; null before the battle starts.
+    BattleUILayer* getBattleUI() const;
+    InputLayer* getInputLayer() const;
+    // The boss bar's flag is false only in levels 2501 and 2502.
+    void updateBossBar(int oldHp, int newHp, int maxHp, const std::string& name,
+                       const std::string& icon);
+    // The hero's bar, for unit kind 3 only.
+    void updateBloodBar(int type, int oldPercent, int newPercent);
+    // Both values unchanged to the HUD, which shows the second.
+    void updateSpBar(int oldSp, int sp);
+    void updateSpBtn(int sp);
+    void updateHeroLv(bool flag);
+    // On the battle layer at z 3.
+    void addUnitHpBar(eng::Node* bar);
+    void enableWarning(bool on);
+    bool isWarningOn() const { return warningOn_; }
+    // The hero's hit flourish (counted, then shown by the battle scene).
+    void playCharming();
+    int charmingCount() const { return charmings_; }
+    void updateWorldBossBar() {}
+    void setWorldBossName(const std::string&) {}
+    void updateBonus() {}
+    // Effects and music volume from the archive's switches.
+    void resetMusicVolume();
 
-    // ---- What units tell the world -------------------------------------------
+    // ---- What units tell the world -------------------------------------------------------
     // A unit died: in states 1-2 a mob not on the hero's side counts a kill.
     void unitDie(Unit* unit);
-    int getKillCount() const { return kills_; }
-    void updateBloodBar(int type, int oldPercent, int newPercent);
-    void enableWarning(bool on) { warningOn_ = on; }
-    bool isWarningOn() const { return warningOn_; }
-    void updateSpBar(int oldSp, int newSp);
-    void updateSpBtn(int sp);
-    // A unit's hit-point bar joins the battle layer (z 3).
-    void addUnitHpBar(eng::Node* node);
-    // count -1 loops; otherwise once, then the callback and the node goes.
+    int getKillCount() const { return statistics_.kills; }
+    // count -1 loops; otherwise once, then the callback and the node goes
+    // (released at the start of the next frame). On the battle layer.
     void playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
                           std::function<void()> callback);
     void playSkeletonAnimOnlyOne(skel::SkeletonNode* node, const std::string& animation, int count);
-
-    // not built yet: revives the hero at once (a revive offer), removes the
-    // shadow overlay, applies the hero's blessings again and runs the battle
-    // on (or ends it, when it was complete). Meanwhile logged.
-    void heroRevive();
-    // not built yet: the hero's new level on the HUD (with show, the level-up
-    // effect too). Meanwhile nothing.
-    void updateHeroLv(bool show);
-    // The end of automatic fishing: every pet of the world (type code 8) not
-    // in state 34 enters it.
-    // not built yet: the world's pets; meanwhile logged "petsEndAutoFishing".
-    void endPetsAutoFishing();
-
-    void setPortalsActivate(bool on) { portalsActive_ = on; }
-    bool portalsActive() const { return portalsActive_; }
-    void playPortalsGo() { ++portalsGo_; }
-    int portalsGoCount() const { return portalsGo_; }
 
     // ---- Combat feedback --------------------------------------------------------
     // While the battle runs, a hit by the hero's side: the combo goes up by
@@ -155,51 +301,120 @@ public:
     // Hits of the current combo.
     int getComboCount() const { return comboCount_; }
     float getComboTime() const { return comboTime_; }
-    BattleStatistics& getStatistics() { return statistics_; }
-    const BattleStatistics& getStatistics() const { return statistics_; }
     // Units and mobs run at scale for duration seconds (0.02 when 0 or
     // less); the requests are kept in order.
+    // not built yet: the timeline that slows the units and restores them.
     void setUnitsTimeScale(float duration, float scale);
     const std::vector<HitStop>& hitStops() const { return hitStops_; }
     // Darkens the map (true) or restores it.
+    // not built yet: the dark cover itself; the request is kept.
     void darkMap(bool on) { mapDark_ = on; }
     bool isMapDark() const { return mapDark_; }
-    // The hero's hit flourish.
-    void playCharming() { ++charmings_; }
-    int charmingCount() const { return charmings_; }
+
+    // not built yet: revives the hero at once (a revive offer), removes the
+    // shadow overlay, applies the hero's blessings again and runs the battle
+    // on (or ends it, when it was complete). Meanwhile logged.
+    void heroRevive();
+    // The end of automatic fishing: every pet of the world (type code 8) not
+    // in state 34 enters it.
+    // not built yet: the world's pets; meanwhile logged "petsEndAutoFishing".
+    void endPetsAutoFishing();
+
+    // Takes the group buff; null when its id is held (the new one is
+    // deleted).
+    GroupBuff* addGroupBuff(std::unique_ptr<GroupBuff> buff);
+    GroupBuff* getGroupBuff(int id) const;
+
+    // not built yet: the portals of the map; these keep what the shell asks.
+    void setPortalsActivate(bool on) { portalsActive_ = on; }
+    bool portalsActive() const { return portalsActive_; }
+    void playPortalsGo() { ++portalsGo_; }
+    int portalsGoCount() const { return portalsGo_; }
+
+    // ---- Debug drawing (the "visualbox" option) ----------------------------------------
+    // A rectangle of positive area as a translucent red polygon on the
+    // battle layer, remembered until cleanDebugBox.
+    void drawDebugBox(const Rect2D& box);
+    void cleanDebugBox();
+    void drawAttackBox();
+    void drawBodyBox();
+    void showWalkArea();
+    // A dot named "debug" on the battle layer.
+    void drawDebugPoint(float x, float y);
+    void cleanDebugDisplay();
 
 private:
-    void cleanRemoved(std::vector<Unit*>& live, std::vector<Unit*>& removed);
-    void cleanup();
+    template <typename T>
+    void cleanRemovedObjects(std::vector<T*>& live, std::vector<T*>& entering,
+                             std::vector<T*>& removed);
+    void updatePendingSpawns(float dt);
+    void updateClock(float dt);
+    void updateCamera(float dt);
+    void updateComboNumber(float dt);
+    void updateHitStop(float dt);
     void addUnitSprite(Unit* unit, int zGroup);
+    void removeUnitSprite(Unit* unit);
+    void showNode(eng::Node* node, int z);
     void createHero();
+    bool holds(const Object* object) const;
+    eng::Node* battleLayer() const;
 
     int levelId_;
     BattleScene* scene_;  // the owner
-    std::unique_ptr<Map> map_;
+    const LevelData* levelData_ = nullptr;
     std::unique_ptr<Camera> camera_;
+    SlowMotion slowMotion_;
+    std::unique_ptr<Map> map_;
     bool mapChanged_ = false;
     bool multiPlatform_ = false;
-    float battleTime_ = 0.0f;
-    int kills_ = 0;
+    bool clockStopped_ = false;
     bool warningOn_ = false;
+    AreaState areaState_ = 0;
+    BattleStatistics statistics_;
+    int startTime_ = 0;
+    float timeLimit_ = 0.0f;
+    // Counts down to the next refresh of the HUD's time meter.
+    double meterTimer_ = 0.1;
+
     // Owned through units_ (or enteringUnits_ before it joins).
     Unit* hero_ = nullptr;
-    // Owned, each once.
+    Unit* elves_ = nullptr;
+    // Every object below is owned, each once. An object queued for removal
+    // stays in its live (or entering) list until the next frame's clean-up.
     std::vector<Unit*> enteringUnits_;
     std::vector<Unit*> units_;
-    std::vector<Unit*> mobs_;
-    std::vector<Unit*> specialMobs_;
-    // Queued for deletion at the next frame; owned through the live lists.
     std::vector<Unit*> removedUnits_;
+    std::vector<Unit*> mobs_;
     std::vector<Unit*> removedMobs_;
+    std::vector<Unit*> friendlyMobs_;
+    std::vector<Unit*> removedFriendlyMobs_;
+    std::vector<Unit*> specialMobs_;
+    std::vector<GameObject*> enteringProjectiles_;
+    std::vector<GameObject*> projectiles_;
+    std::vector<GameObject*> removedProjectiles_;
+    std::vector<Object*> enteringPickups_;
+    std::vector<Object*> pickups_;
+    std::vector<Object*> removedPickups_;
+    std::vector<GameObject*> enteringReactors_;
+    std::vector<GameObject*> reactors_;
+    std::vector<GameObject*> removedReactors_;
+    std::vector<Unit*> enteringNpcs_;
+    std::vector<Unit*> npcs_;
+    std::vector<Unit*> removedNpcs_;
+    // Always empty: mobs, friendly mobs and special mobs join at once.
+    std::vector<Unit*> noEntering_;
+    std::vector<PendingMob> pendingMobs_;
+    std::vector<PendingReactor> pendingReactors_;
+    std::vector<PendingNpc> pendingNpcs_;
+
     std::map<int, std::unique_ptr<GroupBuff>> groupBuffs_;
+    // The debug rectangles of the frame, retained.
+    std::vector<eng::Node*> debugBoxes_;
     // The running only-one animation, retained.
     skel::SkeletonNode* onlyOneAnim_ = nullptr;
     std::unique_ptr<EventListener> heroLanded_;
     bool portalsActive_ = false;
     int portalsGo_ = 0;
-    BattleStatistics statistics_;
     int comboCount_ = 0;
     float comboTime_ = 0.0f;
     std::vector<HitStop> hitStops_;

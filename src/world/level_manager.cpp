@@ -26,4 +26,8 @@ void LevelManager::randMap(int levelId) {
     ENG_LOGI("level", "random map for level %d is not built yet", levelId);
 }
 
+void LevelManager::startCutscene(int record, int step) {
+    ENG_LOGI("level", "cut scene %d (scene step %d) is not built yet", record, step);
+}
+
 }  // namespace zib

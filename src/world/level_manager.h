@@ -3,7 +3,8 @@
 // it. One per process, built on first use. Main thread only.
 //
 // not built yet: waves, kills, the scene lock, portals and scene changes,
-// random levels; this holds the current level and the leading flag.
+// random levels and the cut-scene stepper; this holds the current level and
+// the leading flag, its frame does nothing and no cut scene ever runs.
 #include <memory>
 
 #include "world/level.h"
@@ -42,6 +43,15 @@ public:
 
     // Builds a random layout for the level id before it is entered.
     void randMap(int levelId);
+
+    // The level flow's step of a battle frame (waves, portals, the finish
+    // condition).
+    void update() {}
+    // Whether the cut-scene stepper holds the battle (no cut scene runs yet).
+    bool isCutsceneNow() const { return false; }
+    // Starts the cut-scene stepper on a record and moves the level's scene
+    // state to step: logged meanwhile.
+    void startCutscene(int record, int step);
 
     // Set by the battle switch; its meaning belongs to the level flow.
     bool isLeading = false;

@@ -36,7 +36,12 @@ public:
     // Where units may walk: x in [minX, maxX], depth pinned to minY.
     const Rect2D& getActionRect() const { return actionRect_; }
     float getWidth() const { return actionRect_.maxX; }
+    // The stage's size in points: its width by the design height.
+    float getHeight() const { return height_; }
 
+    // The map's own frame (its interaction areas and animations): nothing
+    // on the flat stage.
+    void update(float /*dt*/) {}
     // One frame of the moving platforms.
     void updatePlatforms(float dt);
 
@@ -47,6 +52,7 @@ private:
     Point groundSpawn_;
     Point heroSpawn_;
     Rect2D actionRect_;
+    float height_ = 480.0f;
 };
 
 }  // namespace zib

@@ -2,10 +2,16 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 
+#include "app/audio.h"
+#include "engine/core/node.h"
+#include "unit/sprite_event.h"
+#include "world/game_scene.h"
+
+#include "app/audio.h"
 #include "unit/sound_names.h"
 #include "unit/sprite_event.h"
-#include "app/audio.h"
 
 namespace zib {
 
@@ -20,6 +26,8 @@ Object::Object(int type, int id)
       id_(static_cast<uint32_t>(id)),
       kind_(static_cast<uint32_t>(type)),
       attackSeqno_(nextSeqno.fetch_add(1)) {}
+
+Object::~Object() = default;
 
 void Object::enterScene(GameScene* scene, const float* position) {
     scene_ = scene;
@@ -36,10 +44,25 @@ void Object::onEnterScene(const float* /*position*/) {}
 
 void Object::update(float /*dt*/) {}
 
+bool Object::isInDungeon() const {
+    return scene_ && scene_->isDungeon();
+}
+
+void Object::initPos(float x, float y) {
+    x_ = x;
+    y_ = y;
+}
+
 void Object::setPos(float x, float y, float z) {
     x_ = x;
     y_ = y;
     z_ = z;
+}
+
+void Object::setPos(const Vector3& v) {
+    x_ = v.x;
+    y_ = v.y;
+    z_ = v.z;
 }
 
 float Object::distance(const Object& o) const {
@@ -70,7 +93,15 @@ bool Object::isHostile(const Object& other) const {
 
 void Object::setFacingTo(const Object* other) {
     if (!canChangeFacing_ || !other) return;
-    setFacing(other->x_ < x_ ? -1 : 1);
+    setFacing(other->x_ < x_ ? FACING_LEFT : FACING_RIGHT);
+}
+
+void Object::addInRangeObject(const Object* object) {
+    if (object) inRangeObjects_.insert(object->getGuid());
+}
+
+void Object::removeInRangeObject(const Object* object) {
+    if (object) inRangeObjects_.erase(object->getGuid());
 }
 
 void Object::handleSound(const SpriteEvent& event) {
@@ -81,6 +112,14 @@ void Object::handleSound(const SpriteEvent& event) {
 uint32_t Object::lastHitSeqno(const GUID& attacker) const {
     auto it = hitRecords_.find(attacker.key());
     return it == hitRecords_.end() ? 0 : it->second;
+}
+
+void Object::setDisplayNode(eng::Node* node) {
+    displayNode_ = node;
+}
+
+void Object::setShadowNode(eng::Node* node) {
+    shadowNode_ = node;
 }
 
 }  // namespace zib

@@ -30,4 +30,9 @@ bool PlotManager::startChapter(int chapter, bool /*flag*/, float /*delay*/,
     return false;
 }
 
+void PlotManager::checkTrigger(int kind, int value, float delay) {
+    ENG_LOGI("plot", "plot trigger %d for %d after %.1f s: plots are not built yet", kind, value,
+             static_cast<double>(delay));
+}
+
 }  // namespace zib

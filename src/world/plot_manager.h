@@ -3,7 +3,7 @@
 // process, built on first use. Main thread only.
 //
 // not built yet: plot records, the plot player and its triggers; this holds
-// the archive hooks the game context calls.
+// the archive hooks the game context calls, and the battle's calls log.
 #include <functional>
 
 namespace zib {
@@ -23,6 +23,11 @@ public:
     // was seen, a guide runs or another plot plays.
     // not built yet: plays nothing; logs "plot <chapter>" and answers false.
     bool startChapter(int chapter, bool flag, float delay, std::function<void()> callback);
+    // The plot player's step of a battle frame (while a plot plays).
+    void update(float /*dt*/) {}
+    // Asks the triggers of a kind whether a plot starts for the value, after
+    // delay seconds: logged meanwhile, no plot starts.
+    void checkTrigger(int kind, int value, float delay);
 
     // How often init ran (for the placeholder's observers).
     int initCount() const { return inits_; }

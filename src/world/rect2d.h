@@ -28,6 +28,9 @@ struct Rect2D {
         minY += dy;
         maxY += dy;
     }
+    // Turns the four corners by angle radians counter-clockwise about
+    // (cx, cy) and becomes their axis-aligned bounds.
+    void rotate(float angle, float cx, float cy);
 
     bool operator==(const Rect2D&) const = default;
 };

@@ -102,9 +102,7 @@ TEST_F(UIObserverTest, FlowsOfPartsNotBuiltYetSayWhichActionTheyWouldStart) {
         const char* action;
     };
     const std::vector<Case> cases = {
-        {0, "UIEvent flow 0: battle start"},
         {7, "UIEvent flow 7: next cut-scene step"},
-        {10, "UIEvent flow 10: count-down end"},
         {12, "UIEvent flow 12: pending scene change"},
     };
     for (const Case& c : cases) {

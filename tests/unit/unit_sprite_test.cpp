@@ -9,9 +9,9 @@
 #include "data/buff_data.h"
 #include "data/skill_data.h"
 #include "engine/nodes/sprite.h"
+#include "gui/action_caster.h"
 #include "skeleton/skeleton_node.h"
 #include "sprite_fixture.h"
-#include "gui/action_caster.h"
 
 using sprite_test::RecordingUnit;
 using sprite_test::Stage;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "data/resource_manager.h"
 #include "engine/core/node.h"
 #include "engine/testing/headless_app.h"
 #include "util/wave_shader_manager.h"
-#include "data/resource_manager.h"
 
 namespace {
 

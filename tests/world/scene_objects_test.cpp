@@ -2,9 +2,14 @@
 // world's lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
+#include "app/audio.h"
+#include "engine/audio/recording_audio.h"
 #include "unit/battle_fixture.h"
+#include "unit/sprite_event.h"
 #include "world/arc.h"
 #include "world/eventable_object.h"
 #include "world/game_object.h"
@@ -96,6 +101,109 @@ TEST(SceneObjects, EveryObjectStartsItsOwnAttackSequence) {
     EXPECT_EQ(right.getFacing(), -1);
 }
 
+TEST(SceneObjects, ADispatchHearsOnlyWhoWasThereWhenItBegan) {
+    auto* o = new zib::EventableObject();
+    std::vector<int> calls;
+    EventListener late([&](Event&) { calls.push_back(9); });
+    EventListener adder([&](Event&) {
+        calls.push_back(1);
+        o->addEventListener(7, &late);
+    });
+    o->addEventListener(7, &adder);
+    Event e(7);
+    o->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<int>{1})) << "a listener added meanwhile waits for the next";
+    calls.clear();
+    o->removeEventListener(7, &adder);
+    o->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<int>{9}));
+
+    // A listener may delete the object it listens to; the rest of that
+    // dispatch is dropped.
+    calls.clear();
+    EventListener killer([&](Event&) {
+        calls.push_back(2);
+        delete o;
+    });
+    EventListener after([&](Event&) { calls.push_back(3); });
+    o->removeEventListener(7, &late);
+    o->addEventListener(7, &killer);
+    o->addEventListener(7, &after);
+    o->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<int>{2}));
+}
+
+TEST(SceneObjects, ObjectsOfNoSideAndTheSidesNobodyFights) {
+    const int camps[] = {0, 100, 102, 250, 251, 999};
+    for (int camp : camps) {
+        Object none(6, 1), other(4, 2);
+        other.setCamp(camp);
+        EXPECT_EQ(none.isHostile(other), camp != 0 && camp != 102 && camp != 999) << camp;
+    }
+}
+
+TEST(SceneObjects, InRangeObjectsAndFacingEdges) {
+    Object a(3, 1), b(4, 1), c(4, 2);
+    a.addInRangeObject(&b);
+    a.addInRangeObject(&b);
+    a.addInRangeObject(nullptr);
+    a.addInRangeObject(&c);
+    EXPECT_EQ(a.getInRangeObjects().size(), 2u);
+    a.removeInRangeObject(&b);
+    a.removeInRangeObject(nullptr);
+    EXPECT_EQ(a.getInRangeObjects().count(c.getGuid()), 1u);
+
+    a.initPos(10, 20);
+    b.initPos(10, 0);
+    a.setFacing(-1);
+    a.setFacingTo(&b);
+    EXPECT_EQ(a.getFacing(), 1) << "equal x faces right";
+    a.setFacing(-1);
+    a.setFacingTo(nullptr);
+    EXPECT_EQ(a.getFacing(), -1);
+    a.initPos(Vector3(1, 2, 99));
+    EXPECT_EQ(a.getPosition(), Vector3(1, 2, 0)) << "initPos leaves the depth";
+    a.setPos(Vector3(4, 5, 6));
+    EXPECT_FLOAT_EQ(a.distanceZ(b), 6.0f);
+    EXPECT_FALSE(a.isInDungeon()) << "outside a world";
+
+    // Identities order by number first.
+    EXPECT_LT((zib::GUID{12, 1}), (zib::GUID{3, 2}));
+    EXPECT_LT((zib::GUID{3, 2}), (zib::GUID{4, 2}));
+    Object first(3, 0), second(3, 0);
+    EXPECT_EQ(second.getAttackSeqno(), first.getAttackSeqno() + 1);
+    EXPECT_TRUE(first.canBeHitBy(second));
+    first.recordHit(second.getGuid(), second.getAttackSeqno());
+    EXPECT_FALSE(first.canBeHitBy(second)) << "once per sequence";
+    second.nextAttackSeqno();
+    EXPECT_TRUE(first.canBeHitBy(second));
+}
+
+TEST(SceneObjects, RectanglesTurnAboutAPointAndTouchAtTheirEdges) {
+    zib::Rect2D r{0, 0, 40, 10};
+    zib::Rect2D same = r;
+    same.rotate(0.0f, 20, 5);
+    EXPECT_EQ(same, r);
+    r.rotate(static_cast<float>(M_PI / 2), 20, 5);
+    EXPECT_NEAR(r.width(), 10.0f, 1e-4f);
+    EXPECT_NEAR(r.height(), 40.0f, 1e-4f);
+    EXPECT_NEAR(r.minX, 15.0f, 1e-4f);
+    EXPECT_NEAR(r.minY, -15.0f, 1e-4f);
+    // A quarter turn about the origin carries (10, 0)-(20, 5) to x -5..0.
+    zib::Rect2D q{10, 0, 20, 5};
+    q.rotate(static_cast<float>(M_PI / 2), 0, 0);
+    EXPECT_NEAR(q.minX, -5.0f, 1e-4f);
+    EXPECT_NEAR(q.maxX, 0.0f, 1e-4f);
+    EXPECT_NEAR(q.minY, 10.0f, 1e-4f);
+    EXPECT_NEAR(q.maxY, 20.0f, 1e-4f);
+
+    zib::Rect2D left{0, 0, 10, 10}, right{10, 0, 20, 10};
+    EXPECT_FALSE(left.intersects(right));
+    EXPECT_TRUE(left.intersectsOrTouches(right));
+    right.translate(-1, 0);
+    EXPECT_TRUE(left.intersects(right));
+}
+
 TEST(Platforms, PassFlagsComeFromTheDigitsOfIsThrough) {
     struct Case {
         int isThrough;
@@ -154,6 +262,56 @@ TEST(Platforms, AMovingPlatformTravelsBackAndForthPerFrame) {
 
 TEST(Arcs, AJumpOfHeightHUnderGravityTakesTwiceTheRise) {
     EXPECT_FLOAT_EQ(zib::calcParabolicTime(150.0f, -3000.0f), 2.0f * std::sqrt(0.1f));
+}
+
+TEST(Arcs, TheArcRisesToItsHeightHalfWayAndIsBackAtTheEnd) {
+    EXPECT_FLOAT_EQ(zib::calcParabolicCurveY(2.0f, 0.0f, 150.0f, -3000.0f), 0.0f);
+    EXPECT_NEAR(zib::calcParabolicCurveY(2.0f, 1.0f, 150.0f, -3000.0f), 150.0f, 1e-3f);
+    EXPECT_NEAR(zib::calcParabolicCurveY(2.0f, 2.0f, 150.0f, -3000.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(zib::calcParabolicCurveY(4.0f, 1.0f, 150.0f, -3000.0f), 112.5f, 1e-3f);
+    // No arc without a downward gravity or a course.
+    EXPECT_EQ(zib::calcParabolicCurveY(2.0f, 1.0f, 150.0f, 3000.0f), 0.0f);
+    EXPECT_EQ(zib::calcParabolicCurveY(2.0f, 1.0f, 150.0f, 0.0f), 0.0f);
+    EXPECT_EQ(zib::calcParabolicCurveY(0.0005f, 1.0f, 150.0f, -3000.0f), 0.0f);
+}
+
+TEST(SceneObjects, SoundEventsPlayAVariantOfTheirGroupOrTheirOwnName) {
+    eng_testing::HeadlessApp app;
+    // A group plays one of its numbered variants; any other name itself.
+    struct Case {
+        const char* event;
+        bool group;
+    };
+    const Case cases[] = {
+        {"sword", true},      {"swordthrow", true}, {"warior", true},    {"warior_special", true},
+        {"arrow", true},      {"shoot", true},      {"nvyao_atk", true}, {"nvyao_satk", true},
+        {"door_open", false}, {"Sword", false},
+    };
+    Object o(3, 1);
+    auto& audio = dynamic_cast<eng::RecordingAudio&>(app.engine().audio());
+    for (const Case& c : cases) {
+        zib::SpriteEvent e;
+        e.type = zib::SpriteEvent::SOUND;
+        e.text = c.event;
+        o.handleSound(e);
+        const auto plays = audio.log().entries("audio", "playEffect");
+        ASSERT_FALSE(plays.empty());
+        const std::string& args = plays.back().args;
+        const std::string event = c.event;
+        const size_t mp3 = args.find(".mp3 loop=0 pitch=1 pan=0 gain=1");
+        ASSERT_NE(mp3, std::string::npos) << args;
+        const std::string played = args.substr(0, mp3);
+        if (c.group) {
+            ASSERT_EQ(played.rfind(event, 0), 0u) << c.event << ": " << args;
+            const std::string rest = played.substr(event.size());
+            EXPECT_TRUE(rest.empty() || std::all_of(rest.begin(), rest.end(), ::isdigit))
+                << c.event << ": " << args;
+        } else {
+            EXPECT_EQ(played, event) << args;
+        }
+    }
+    zib::Audio::end();
+    EXPECT_EQ(app.teardown(), 0);
 }
 
 TEST(BattleWorld, UnitsJoinAtTheEndOfTheFrameAndGoOnceAtTheStartOfTheNext) {
