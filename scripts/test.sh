@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing; builds the plain tree (host, tools,
-# benchmarks) so none of it rots; builds the threaded tests under
+# benchmarks) so none of it rots and plays the demo session on it; builds the threaded tests under
 # ThreadSanitizer and runs them; builds every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them all, the host's end-to-end runs
 # included. The last lines printed are CTest's summary of that full run.
@@ -15,6 +15,14 @@ scripts/deps.sh
 echo "== Plain build: host, tools, benchmarks"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIB_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$JOBS"
+# The demo session on the optimised build too: its frames run far faster
+# than under the sanitizers, which is where a frame that outruns a loader
+# thread would show.
+DEMO_DATA=$(mktemp -d)
+build/src/host/zibfight --data "$DEMO_DATA" --script scripts/demo.zs >"$DEMO_DATA/run.log" 2>&1 ||
+  { tail -30 "$DEMO_DATA/run.log"; rm -rf "$DEMO_DATA"; echo "the demo session failed on the plain build" >&2; exit 1; }
+tail -1 "$DEMO_DATA/run.log"
+rm -rf "$DEMO_DATA"
 
 echo "== ThreadSanitizer: threaded tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=tsan \

@@ -293,6 +293,10 @@ PackageLoader* PackageLoader::instance() {
     return s_instance;
 }
 
+PackageLoader* PackageLoader::existingInstance() {
+    return s_instance;
+}
+
 void PackageLoader::destroyInstance() {
     if (!s_instance) return;
     PackageLoader* loader = std::exchange(s_instance, nullptr);

@@ -138,6 +138,8 @@ public:
     // The game's loader over ResourceManager::instance(), made on first use.
     // Make it on the main thread before any other thread asks for it.
     static PackageLoader* instance();
+    // The game's loader if it was made; null otherwise (never makes one).
+    static PackageLoader* existingInstance();
     // Waits for the skeleton workers, then drops the game's loader; for the
     // end of an engine (tests tear one down per test).
     static void destroyInstance();
@@ -226,6 +228,9 @@ public:
     const std::map<std::string, int>& imageWaits() const { return imageWait_; }
     // Queue items handled by loadUpdate since this loader was made.
     uint64_t itemsHandled() const { return itemsHandled_; }
+    // Whether skeleton jobs are queued or running on the workers (any
+    // thread may ask).
+    bool workersBusy() const { return workers_.load(std::memory_order_acquire) > 0; }
     // Blocks until no skeleton worker runs.
     void waitForWorkers() const;
     // Stops the per-frame step, lets the workers finish what is queued and

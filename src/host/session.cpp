@@ -10,10 +10,12 @@
 #include "app/data_loading_scene.h"
 #include "app/game_application.h"
 #include "app/game_context.h"
+#include "data/package_loader.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/java/java_side.h"
 #include "engine/render/backend.h"
+#include "engine/render/texture_store.h"
 #include "host/analytics/analytics_recorder.h"
 #include "platform/server_config.h"
 
@@ -89,6 +91,14 @@ void Session::launch() {
     // The start-up worker fills the content store while the first scene
     // shows its pictures; the title comes once it is done.
     addBackgroundWork("the start-up loader", [] { return zib::DataLoadingScene::workerRunning(); });
+    // Pictures and skeletons load on worker threads while frames go on;
+    // on the fake clock a frame waits for them, so a run's frames do not
+    // depend on how fast the machine decodes.
+    addBackgroundWork("the picture loader", [this] { return engine_->textures().workerBusy(); });
+    addBackgroundWork("the skeleton loader", [] {
+        zib::PackageLoader* loader = zib::PackageLoader::existingInstance();
+        return loader && loader->workersBusy();
+    });
     game_ = createGameApplication();
     game_->initGLContextAttrs();
     game_->launch();

@@ -16,6 +16,7 @@ void TextureStore::shutdown() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        inFlight_.fetch_sub(static_cast<int>(jobs_.size()));
         jobs_.clear();
     }
     wake_.notify_all();
@@ -97,6 +98,7 @@ void TextureStore::addImageAsync(const std::string& path, Callback callback) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(full);
+        inFlight_.fetch_add(1);
     }
     wake_.notify_one();
 }
@@ -135,6 +137,7 @@ void TextureStore::workerLoop() {
             if (alive.expired()) return;
             complete(full, std::move(*shared));
         });
+        inFlight_.fetch_sub(1);
     }
 }
 

@@ -63,6 +63,9 @@ public:
 
     // Asynchronous requests whose callbacks have not run yet.
     size_t pendingCount() const;
+    // Whether pictures are queued for the worker or being decoded there;
+    // their completions reach the main queue when this turns false.
+    bool workerBusy() const { return inFlight_.load() > 0; }
     // Pictures decoded so far, synchronously or on the worker.
     uint64_t decodeCount() const { return decodes_.load(); }
 
@@ -88,6 +91,8 @@ private:
     // nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::atomic<uint64_t> decodes_{0};
+    // Jobs handed to the worker whose completion is not yet posted.
+    std::atomic<int> inFlight_{0};
     bool shutDown_ = false;
 
     // Worker side (guarded by mutex_).
