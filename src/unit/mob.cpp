@@ -395,6 +395,8 @@ void Mob::afterEntry() {
     }
     sceneY_ = getPositionY();
     isEnteringScene_ = false;
+    ENG_LOGI(kTag, "mob %d (%d) enters at (%.0f, %.0f)", templateId_, getId(), getPositionX(),
+             getPositionY());
 }
 
 namespace {
@@ -470,6 +472,12 @@ void Mob::update(float dt) {
         ironBodyTimer_ -= dt;
         if (ironBodyTimer_ <= 0.0f) resetIronBodyValue();
     }
+}
+
+void Mob::changeState(int id, void* data) {
+    ENG_LOGD(kTag, "mob %d (%d): state %d -> %d", templateId_, getId(),
+             getStateManager()->currentId(), id);
+    AIUnit::changeState(id, data);
 }
 
 void Mob::updateFacing() {

@@ -134,6 +134,8 @@ public:
     using AIUnit::handleBeAttacked;
     void updateFacing() override;
     bool isIronBody() const override;
+    // The unit's change, logged (debug) with the state left and entered.
+    void changeState(int id, void* data = nullptr) override;
 
 protected:
     void onEnterScene(const float* position) override;

@@ -425,6 +425,8 @@ void MobAttackState::startCast(Unit* unit, bool faceTarget) {
     if (faceTarget) mob->setFacingTo(targetOf(mob));
     Skill* skill = mob->getUpcomingSkill();
     mob->setUpcomingSkill(nullptr);
+    ENG_LOGD(kTag, "mob %d (%d) casts skill %d", mob->getTemplateId(), mob->getId(),
+             skill->getId());
     mob->startAttack(skill);
 }
 
