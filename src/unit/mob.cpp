@@ -69,16 +69,6 @@ std::optional<int> parseId(std::string_view text) {
     return value;
 }
 
-// A stat scaled by the boss rush, kept in the int range (an overflowing
-// product is the largest value, not undefined).
-int scaledStat(int base, float rate, float factor) {
-    const double v = static_cast<double>(static_cast<float>(base) * rate * factor);
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // hp as a percentage of max in 64 bits; 0 without a positive maximum.
 int percentOf(int64_t hp, int64_t max) {
     if (max <= 0) return 0;
@@ -113,6 +103,16 @@ BaseController* controllerFor(int templateId) {
 }  // namespace
 
 // ---- Mob ---------------------------------------------------------------------
+
+int Mob::scaledStat(int base, float rate, float factor) {
+    // Single precision, as the rates are; past the int range the largest
+    // value, never an undefined conversion.
+    const double v = static_cast<double>(static_cast<float>(base) * rate * factor);
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 Mob::Mob(int templateId, int number) : AIUnit(MOB, number), templateId_(templateId) {
     setCamp(CAMP_MOB);

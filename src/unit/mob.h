@@ -67,6 +67,9 @@ public:
     // The lists of a boss form: skillId2 for form 2, skillId3 for 3,
     // skillId otherwise.
     void switchLoadSkillIds(int form);
+    // A stat of a boss-rush level: base x rate x factor, truncated, in the
+    // int range (the largest value for a product past it; 0 for NaN).
+    static int scaledStat(int base, float rate, float factor);
     // Entry index of the record's "templateParams" as a number; a missing
     // entry reads 0 (logged once per mob and index).
     float templateParam(size_t index) const;
