@@ -1,6 +1,7 @@
 // zpak: packs a folder into a ".zib" package and shows what a package holds.
 //
-//   zpak pack [--chunk N] [--level L] [--compress-tables] OUT.zib DIR
+//   zpak pack [--chunk N] [--level L] [--deflater libdeflate|zlib] [--compress-tables]
+//             OUT.zib DIR
 //   zpak list PKG        one line per file: name, size, stored size, flags
 //   zpak cat PKG NAME    the file's bytes on standard output
 //
@@ -19,7 +20,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: zpak pack [--chunk N] [--level L] [--compress-tables] OUT.zib DIR\n"
+    "usage: zpak pack [--chunk N] [--level L] [--deflater libdeflate|zlib] [--compress-tables]\n"
+    "                 OUT.zib DIR\n"
     "       zpak list PKG\n"
     "       zpak cat PKG NAME\n";
 
@@ -40,6 +42,15 @@ int pack(const std::vector<std::string_view>& args) {
         std::string_view a = args[i];
         if (a == "--compress-tables") {
             options.compressTables = true;
+        } else if (a == "--deflater") {
+            if (i + 1 >= args.size()) return usage();
+            const std::string_view which = args[++i];
+            if (which == "libdeflate")
+                options.deflater = zpak::Deflater::Libdeflate;
+            else if (which == "zlib")
+                options.deflater = zpak::Deflater::Zlib;
+            else
+                return usage();
         } else if (a == "--chunk" || a == "--level") {
             uint32_t n = 0;
             if (i + 1 >= args.size() || !parseNumber(args[i + 1], n)) return usage();
