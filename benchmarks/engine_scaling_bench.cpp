@@ -157,9 +157,11 @@ void BM_StopActionAmongMany(benchmark::State& state) {
     std::vector<eng::Action*> actions(n);
     for (auto _ : state) {
         state.PauseTiming();
-        eng::AutoreleaseScope pool;
-        for (size_t i = 0; i < n; ++i)
-            actions[i] = s.parent->runAction(eng::DelayTime::create(100));
+        {
+            eng::AutoreleaseScope pool;
+            for (size_t i = 0; i < n; ++i)
+                actions[i] = s.parent->runAction(eng::DelayTime::create(100));
+        }  // the node's scheduler holds them now
         state.ResumeTiming();
         for (size_t i : s.shuffled) s.parent->stopAction(actions[i]);
     }

@@ -56,6 +56,26 @@ bool childBefore(const Node* a, const Node* b) {
 // A tail this short is put in place child by child; a longer one is sorted
 // and merged.
 constexpr size_t kShortTail = 8;
+
+// A child's z as an unsigned key that orders like the z, with the child.
+struct Keyed {
+    uint32_t key;
+    Node* node;
+};
+
+// Stable least-significant-byte radix sort; passes over a byte that all keys
+// share are skipped, so the usual small range of z values takes one or two.
+void radixSortByKey(std::vector<Keyed>& items) {
+    std::vector<Keyed> scratch(items.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t count[257] = {};
+        for (const Keyed& k : items) ++count[((k.key >> shift) & 0xff) + 1];
+        if (std::find(count + 1, count + 257, items.size()) != count + 257) continue;
+        for (int b = 1; b < 257; ++b) count[b] += count[b - 1];
+        for (const Keyed& k : items) scratch[count[(k.key >> shift) & 0xff]++] = k;
+        items.swap(scratch);
+    }
+}
 }  // namespace
 
 void Node::settleChildren() const {
@@ -87,21 +107,15 @@ void Node::settleChildren() const {
                             v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             }
         } else {
-            // Sorted by keys copied out of the nodes: the nodes lie all over
-            // memory, their keys side by side do not.
-            struct Keyed {
-                int z;
-                uint64_t arrival;
-                Node* node;
-            };
-            const auto keyedBefore = [](const Keyed& a, const Keyed& b) {
-                return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
-            };
+            // The tail is in order of arrival (children are only ever
+            // appended), so a stable sort by z alone puts it in order: a
+            // radix sort on the z values copied out of the nodes, which lie
+            // all over memory while their keys side by side do not.
             std::vector<Keyed> tail;
             tail.reserve(v.size() - sortedEnd_);
             for (auto it = mid; it != v.end(); ++it)
-                tail.push_back({(*it)->localZ_, (*it)->arrival_, *it});
-            std::sort(tail.begin(), tail.end(), keyedBefore);
+                tail.push_back({static_cast<uint32_t>((*it)->localZ_) ^ 0x80000000u, *it});
+            radixSortByKey(tail);
             const auto at = std::upper_bound(v.begin(), mid, tail.front().node, childBefore);
             const size_t from = static_cast<size_t>(at - v.begin());
             firstMoved = std::min(firstMoved, from);
@@ -109,9 +123,10 @@ void Node::settleChildren() const {
             merged.reserve(v.size() - from);
             size_t t = 0;
             for (auto it = at; it != mid; ++it) {
-                const Keyed head{(*it)->localZ_, (*it)->arrival_, *it};
-                while (t < tail.size() && keyedBefore(tail[t], head))
-                    merged.push_back(tail[t++].node);
+                // Every tail child arrived after every prefix child: at equal
+                // z the prefix child comes first.
+                const uint32_t head = static_cast<uint32_t>((*it)->localZ_) ^ 0x80000000u;
+                while (t < tail.size() && tail[t].key < head) merged.push_back(tail[t++].node);
                 merged.push_back(*it);
             }
             for (; t < tail.size(); ++t) merged.push_back(tail[t].node);

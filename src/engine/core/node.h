@@ -327,6 +327,16 @@ private:
     mutable size_t holes_ = 0;
     // This node's index in its parent's children_.
     mutable size_t slot_ = 0;
+    // Next to the tree's fields: adding and removing reads both.
+    bool running_ = false;
+    bool transitionFinished_ = false;
+    bool paused_ = false;
+    bool hasListeners_ = false;  // the event hub holds listeners for this node
+
+    RefPtr<Scheduler> scheduler_;
+    // Set while the node runs on a scheduler a parent handed it: its own.
+    RefPtr<Scheduler> ownScheduler_;
+    bool handedLeft_ = false;  // it has left that parent since
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     float globalZ_ = 0;
@@ -351,15 +361,6 @@ private:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
 
-    bool running_ = false;
-    bool transitionFinished_ = false;
-    bool paused_ = false;
-    bool hasListeners_ = false;  // the event hub holds listeners for this node
-
-    RefPtr<Scheduler> scheduler_;
-    // Set while the node runs on a scheduler a parent handed it: its own.
-    RefPtr<Scheduler> ownScheduler_;
-    bool handedLeft_ = false;  // it has left that parent since
     RefPtr<ProgramState> programState_;
 
     static inline uint64_t s_treeRevision = 1;
