@@ -89,7 +89,11 @@ int runScriptMode(const zibhost::Options& opts) {
     app.onTeardown([] { zib::GameContext::shutdown(); });
     app.engine().java().setJavaSide(side);
     app.launch(createGameApplication());
-    int failed = zibhost::runScript(app, steps, stdout);
+    zibhost::ScriptHooks hooks;
+    hooks.openPanel = [](int id, const std::string& param) {
+        return zib::GameContext::openPanel(id, param, -1, nullptr, true) != nullptr;
+    };
+    int failed = zibhost::runScript(app, steps, stdout, hooks);
     app.engine().preferences().flush();
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
                 static_cast<unsigned long long>(app.engine().frameCount()),

@@ -12,8 +12,13 @@
 #include "engine/java/bridge.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http_client.h"
+#include "engine/nodes/char_map_label.h"
+#include "engine/nodes/label.h"
 #include "engine/render/texture_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/widget.h"
 
 namespace eng_testing {
 
@@ -274,6 +279,31 @@ eng::Node* HeadlessApp::findByName(eng::Node* root, const std::string& name) {
         if (eng::Node* hit = findByName(child, name)) return hit;
     }
     return nullptr;
+}
+
+bool HeadlessApp::tapNode(const std::string& path, int id) {
+    eng::Node* node = findNode(path);
+    if (!node) return false;
+    const eng::Vec2 at = tapPoint(*node);
+    tap(at.x, at.y, id);
+    return true;
+}
+
+eng::Vec2 HeadlessApp::tapPoint(const eng::Node& node) {
+    auto* widget = dynamic_cast<const eng::ui::Widget*>(&node);
+    const eng::Rect area = widget && widget->hasHitRect()
+                               ? widget->hitRect()
+                               : eng::Rect(eng::Vec2(0, 0), node.contentSize());
+    return node.convertToWorldSpace({area.midX(), area.midY()});
+}
+
+std::string HeadlessApp::textOf(const eng::Node* node) {
+    if (auto* text = dynamic_cast<const eng::ui::Text*>(node)) return text->string();
+    if (auto* label = dynamic_cast<const eng::Label*>(node)) return label->string();
+    if (auto* button = dynamic_cast<const eng::ui::Button*>(node)) return button->titleText();
+    if (auto* input = dynamic_cast<const eng::ui::TextInput*>(node)) return input->string();
+    if (auto* chars = dynamic_cast<const eng::CharMapLabel*>(node)) return chars->string();
+    return {};
 }
 
 eng::Node* HeadlessApp::findNode(const std::string& path) const {

@@ -19,12 +19,19 @@
 //   java NAME [ARG...]  the Java side sends the native callback NAME, run at
 //                       the next frame; an ARG "i:N" is an int, "" an empty
 //                       text, anything else a text
+//   panel ID [PARAM]    the game's panel registry opens panel ID (with the
+//                       rest of the line as its parameter) at once; fails
+//                       when no panel opens
+//   tap node PATH       a tap on the middle of the node at PATH (of its hit
+//                       rect when it has one); fails when there is none
 //   check node PATH     a node path ("Root/Panel/BtnOk") exists under the
 //   check no-node PATH  running scene / does not
 //   check log TEXT      a log line so far contains TEXT (the rest of the line)
 //   check no-log TEXT
 //   check frames OP N   the frame counter compared with N (== != >= <= > <)
 //   check scene NAME    the running scene has that name
+//   check text PATH TEXT  the node at PATH shows TEXT (the rest of the line):
+//                       a text, label, button title or text input
 //
 // Input steps are queued and dispatched at the next frame's input step, so
 // put a wait between an input and the check of its effect. Each check
@@ -134,6 +141,24 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         {"move", ScriptStep::Kind::Move},
         {"up", ScriptStep::Kind::Up},
         {"cancel", ScriptStep::Kind::Cancel}};
+    if (cmd == "tap" && w.size() >= 2 && w[1] == "node") {
+        s.kind = ScriptStep::Kind::TapNode;
+        if (w.size() != 3) {
+            why = "tap node wants PATH";
+            return false;
+        }
+        s.text = w[2];
+        return true;
+    }
+    if (cmd == "panel") {
+        s.kind = ScriptStep::Kind::Panel;
+        if (w.size() < 2 || !number(w[1], s.id)) {
+            why = "panel wants ID [PARAM]";
+            return false;
+        }
+        s.value = restAfter(line, 2);
+        return true;
+    }
     for (auto& [name, kind] : touches) {
         if (cmd == name) {
             s.kind = kind;
@@ -190,6 +215,16 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
                                      : (what == "no-node" ? ScriptStep::Check::NoNode
                                                           : ScriptStep::Check::Scene);
             s.text = w[2];
+            return true;
+        }
+        if (what == "text") {
+            if (w.size() < 4) {
+                why = "check text wants PATH TEXT";
+                return false;
+            }
+            s.check = ScriptStep::Check::Text;
+            s.text = w[2];
+            s.value = restAfter(line, 3);
             return true;
         }
         if (what == "log" || what == "no-log") {
@@ -270,7 +305,8 @@ bool waitForScene(eng_testing::HeadlessApp& app, const std::string& name, double
 
 }  // namespace
 
-int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out) {
+int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& steps, std::FILE* out,
+              const ScriptHooks& hooks) {
     int failed = 0;
     int checks = 0;
     bool queued = false;
@@ -334,6 +370,22 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                 app.engine().java().postNative(s.text, s.javaArgs);
                 queued = true;
                 break;
+            case K::Panel:
+                if (!hooks.openPanel || !hooks.openPanel(s.id, s.value)) {
+                    ++failed;
+                    std::fprintf(out, "panel (line %d): %s: no panel opened\n", s.line,
+                                 s.source.c_str());
+                }
+                break;
+            case K::TapNode:
+                if (app.runningScene() && app.tapNode(s.text)) {
+                    queued = true;
+                } else {
+                    ++failed;
+                    std::fprintf(out, "tap (line %d): %s: no such node\n", s.line,
+                                 s.source.c_str());
+                }
+                break;
             case K::Check: {
                 bool ok = false;
                 using C = ScriptStep::Check;
@@ -357,6 +409,11 @@ int runScript(eng_testing::HeadlessApp& app, const std::vector<ScriptStep>& step
                     case C::Scene:
                         ok = app.runningScene() && app.runningScene()->name() == s.text;
                         break;
+                    case C::Text: {
+                        eng::Node* node = app.runningScene() ? app.findNode(s.text) : nullptr;
+                        ok = node && eng_testing::HeadlessApp::textOf(node) == s.value;
+                        break;
+                    }
                 }
                 ++checks;
                 if (!ok) ++failed;
