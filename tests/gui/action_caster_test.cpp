@@ -313,6 +313,20 @@ TEST(Combo, TheCounterStandsFurtherRightForLongerCounts) {
     EXPECT_EQ(caster()->comboBack(), nullptr);
 }
 
+TEST(Combo, DamageNumbersInFlightOnTheHudComeBackWhenTheBattleIsLeft) {
+    gui_test::DemoRun run;
+    ASSERT_TRUE(run.toMenu());
+    ASSERT_TRUE(run.toBattle(101));
+    eng::Node* hud = GameContext::battleScene->getBattleUILayer();
+    for (int i = 0; i < 20; ++i) caster()->castDamage(3, hud, false, false, {200, 200}, 1);
+    run.app().step(3);
+    EXPECT_EQ(caster()->labelPool().inUseList().size(), 20u);
+    GameContext::switchToMenuScene(1);
+    ASSERT_TRUE(run.runUntilScene("MenuScene"));
+    EXPECT_EQ(caster()->labelPool().freeList().size(), 30u);
+    EXPECT_EQ(caster()->comboBack(), nullptr);
+}
+
 // ---- Guide hands and kept nodes ---------------------------------------------------
 
 void installGuideSteps() {
