@@ -478,6 +478,28 @@ TEST(Feedback, ATipWithoutAutoCloseGoesAtTheFirstTouchAndOneWithItAfterASecond) 
     EXPECT_EQ(tips(), 0);
 }
 
+TEST(Feedback, TheLevelUpFlashAndTheRisingTextGoByThemselves) {
+    gui_test::DemoRun run;
+    ASSERT_TRUE(run.toMenu());
+    eng::Scene* scene = run.engine().runningScene();
+    caster()->castItemLevelupFeedback("Common/30.png", 1.5f);
+    eng::Node* flash = scene->getChildByName("SingleFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->localZOrder(), 1000);
+    EXPECT_EQ(flash->position(), VisibleRect::center());
+    caster()->castLang("+1", nullptr, {300, 200}, 7);
+    eng::RefPtr<eng::Node> kept;
+    for (eng::Node* c : GameContext::getCastLayer()->children())
+        if (c->localZOrder() == 7) kept = c;
+    ASSERT_NE(kept.get(), nullptr);
+    eng::Node* text = kept.get();
+    run.app().advance(0.6);
+    EXPECT_NEAR(text->positionY(), 260, 20) << "half way up its 120";
+    run.app().advance(1.0);
+    EXPECT_EQ(scene->getChildByName("SingleFlash"), nullptr);
+    EXPECT_EQ(text->parent(), nullptr);
+}
+
 TEST(Feedback, FrameAnimationsPlayOnceAndKeptOnesCanBeCutShort) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
