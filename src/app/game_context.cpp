@@ -189,6 +189,15 @@ CastLayer* GameContext::getCastLayer() {
     return castLayer_;
 }
 
+void GameContext::releaseOverlays() {
+    releaseLayer(panelUILayer);
+    releaseLayer(popUILayer);
+    releaseLayer(tipsUILayer);
+    releaseLayer(castLayer_);
+    releaseLayer(debugPanel_);
+    releaseLayer(shieldLayer_);
+}
+
 void GameContext::openDebugPanel(bool open) {
     releaseLayer(debugPanel_);
     if (!open || !curScene) return;
@@ -379,12 +388,7 @@ void GameContext::shutdown() {
     PetMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
-    releaseLayer(panelUILayer);
-    releaseLayer(popUILayer);
-    releaseLayer(tipsUILayer);
-    releaseLayer(castLayer_);
-    releaseLayer(debugPanel_);
-    releaseLayer(shieldLayer_);
+    releaseOverlays();
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
     BaguaMgr::destroyInstance();

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game_context.h"
 #include "engine/gles/gles_backend.h"
 #include "host/java/simulated_java_side.h"
 #include "host/options.h"
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
         status = zibhost::runWindow(session.engine(), drawing->backend(), run);
     } else if (!opts.script.empty()) {
         zibhost::ScriptHooks hooks;
+        hooks.openPanel = [](int id, const std::string& param) {
+            return zib::GameContext::openPanel(id, param, -1, nullptr, true) != nullptr;
+        };
         if (drawing) {
             hooks.shot = [&drawing](const std::string& file, std::string& why) {
                 return zibhost::writeShot(drawing->backend(), file, why);

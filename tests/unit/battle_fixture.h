@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "gui/action_caster.h"
 #include "data/skill_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -105,6 +106,9 @@ struct Battle {
     }
     ~Battle() {
         world.reset();
+        // Hits cast their numbers on the shared feedback layer.
+        zib::ActionCaster::instance()->reset();
+        zib::GameContext::releaseOverlays();
         EXPECT_EQ(app.teardown(), 0) << "scene objects left alive";
     }
 
