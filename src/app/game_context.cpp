@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/format/json.h"
 #include "gui/action_caster.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
@@ -502,10 +503,9 @@ void GameContext::onVersionCheck(int code, const std::string& reply) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(reply.c_str(), reply.size());
     // A reply that is no object with an integer "state" tells nothing: the
     // state stays, so the title keeps asking.
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!eng::json::parse(reply, doc, NetCall::kMaxReplyBytes) || !doc.IsObject()) {
         ENG_LOGW(kTag, "version check: the reply is not a JSON object");
         return;
     }
