@@ -66,6 +66,7 @@ void NetCall::call(const std::string& model, const std::string& func, const std:
         {"argsStr", argsStr},
     });
     request.tag = tag;
+    request.maxBodyBytes = kMaxReplyBytes;
     request.completion = [tag, serial](eng::net::HttpResponse* response) {
         onHttpComplete(tag, serial, response);
     };
