@@ -91,6 +91,10 @@ int runScriptMode(const zibhost::Options& opts) {
     app.launch(createGameApplication());
     int failed = zibhost::runScript(app, steps, stdout);
     app.engine().preferences().flush();
+    if (!GameApplication::startFailure().empty()) {
+        std::fprintf(stderr, "zibfight: %s\n", GameApplication::startFailure().c_str());
+        return 2;
+    }
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, script %s\n",
                 static_cast<unsigned long long>(app.engine().frameCount()),
                 app.engine().totalTime(), opts.frameWidth, opts.frameHeight, opts.script.c_str());
@@ -156,6 +160,10 @@ int main(int argc, char** argv) {
     zib::GameContext::shutdown();
     game.reset();
     engine.preferences().flush();
+    if (!GameApplication::startFailure().empty()) {
+        std::fprintf(stderr, "zibfight: %s\n", GameApplication::startFailure().c_str());
+        return 2;
+    }
 
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s\n",
                 static_cast<unsigned long long>(engine.frameCount()), engine.totalTime(),

@@ -100,9 +100,16 @@ private:
     std::string path_;
 };
 
+// Start-up stops without the template and layout packages: writes an empty
+// "temp/temp.zib" and "uicfg/uicfg.zib" into a content root that lacks them.
+void addStartPackages(const std::string& root);
+
 class AppRun {
 public:
-    explicit AppRun(eng_testing::HeadlessOptions options = {});
+    // Without a content root in the options the run gets one of its own;
+    // either way the root gets the two start-up packages unless it has them
+    // or startPackages is false.
+    explicit AppRun(eng_testing::HeadlessOptions options = {}, bool startPackages = true);
     ~AppRun();
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;
@@ -143,6 +150,12 @@ public:
     Switch traceSwitch(const std::string& scene, int maxFrames = 300);
 
 private:
+    static eng_testing::HeadlessOptions prepared(eng_testing::HeadlessOptions options,
+                                                 const ContentDir* own, bool startPackages);
+
+    // The content root made when the options named none; before app_, which
+    // searches it.
+    std::unique_ptr<ContentDir> ownContent_;
     eng_testing::HeadlessApp app_;
     std::shared_ptr<host::SimulatedJavaSide> java_;
 };
