@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <httplib.h>
 
 #include "account/global_info.h"
 #include "app/app_fixture.h"
@@ -18,12 +24,18 @@
 #include "engine/base/ref_containers.h"
 #include "engine/base/ref_value.h"
 #include "engine/core/scene.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/http_client.h"
 #include "gui/action_caster.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
 #include "gui/pop_ui_layer.h"
 #include "gui/shield_layer.h"
 #include "gui/tips_ui_layer.h"
+#include "platform/net_call.h"
+#include "platform/server_config.h"
+#include "save/failing_vfs.h"
+#include "save/local_storage.h"
 #include "save/save_fixture.h"
 #include "save/user_key.h"
 #include "screens/meta/welcome_layer.h"
@@ -263,6 +275,93 @@ TEST(Archive, AnArchiveThatCannotStoreItsChangesStaysTheOpenOneUntilItCan) {
     }
     ASSERT_TRUE(GameContext::initDataBase(1));
     EXPECT_EQ(GameContext::globalInfo->getMoney(), 777);
+}
+
+// The alerts of the feedback caster now on screen.
+size_t alertsShown() {
+    size_t n = 0;
+    if (eng::Node* layer = GameContext::getCastLayer())
+        for (eng::Node* child : layer->children()) n += child->name() == "SimpleAlertPanel";
+    return n;
+}
+
+// A content root with the shell's language texts (the save alert's among them).
+app_test::ContentDir& savingContent() {
+    static app_test::ContentDir content;
+    static const bool written = (content.writeLanguage(app_test::shellTexts()), true);
+    (void)written;
+    return content;
+}
+
+// A file the game can read but not write (read-only, as SQLite opens a file
+// the system does not let it write) once opened as usual: every later save
+// of the session was lost. Now the opening tries a write.
+TEST(Archive, AReadOnlyArchiveIsNotEnteredAndTheTitleShowsAnAlert) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toTitle());
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    ASSERT_TRUE(zib::DataCenter::instance()->closeDB());
+    const std::string path = zib::DataCenter::getWritableDBPath() + zib::DataCenter::getDBName(1);
+    const auto stored = save_test::RawArchive(path).rows();
+
+    storage.setReadOnly(true);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    scene->getWelcomeLayer()->openArchive(1);
+    run.app().step(30);
+    EXPECT_TRUE(run.inPlace("WelcomeScene"));
+    EXPECT_FALSE(zib::DataCenter::instance()->isArchiveOpen());
+    EXPECT_EQ(alertsShown(), 1u);
+    storage.setReadOnly(false);
+    EXPECT_EQ(save_test::RawArchive(path).rows(), stored);
+}
+
+// A disk that fills during play: the player is told once, the stored
+// documents stay whole, and the changes are saved once there is room.
+TEST(Archive, AFullDiskInPlayShowsOneAlertAndTheChangesAreSavedWhenRoomReturns) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toMenu(1));
+    const std::string path = zib::DataCenter::getWritableDBPath() + zib::DataCenter::getDBName(1);
+    const auto stored = save_test::RawArchive(path).rows();
+    zib::DataCenter* dc = zib::DataCenter::instance();
+
+    storage.setFull(true);
+    ASSERT_TRUE(
+        GameContext::globalInfo->addMoney(4321 - GameContext::globalInfo->getMoney(), 0, false));
+    dc->updateData(0);
+    EXPECT_FALSE(dc->flush(false));
+    run.app().step(2);
+    EXPECT_EQ(alertsShown(), 1u);
+    EXPECT_EQ(run.app().countLog("alert: " + app_test::shellTexts().at(900)), 1u);
+    dc->setGlobalBase("nick", eng::Value("Kept"));
+    EXPECT_FALSE(dc->flush(false));
+    run.app().step(2);
+    EXPECT_EQ(alertsShown(), 1u) << "told once";
+    EXPECT_EQ(save_test::RawArchive(path).rows(), stored) << "the old documents are whole";
+
+    storage.setFull(false);
+    ASSERT_TRUE(dc->flush(false));
+    const std::string base = save_test::RawArchive(path).rows()["G_Base"];
+    EXPECT_NE(base.find("\"money\":\"4321\""), std::string::npos) << base;
+    EXPECT_NE(base.find("\"nick\":\"Kept\""), std::string::npos) << base;
+}
+
+// The host's exit: the store is closed even when the last save fails, and
+// no alert is shown to a player who has left.
+TEST(Archive, ShutdownClosesTheStoreWhenTheLastSaveFails) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toMenu(1));
+    storage.setFull(true);
+    zib::DataCenter::instance()->setGlobalBase("nick", eng::Value("Lost"));
+    run.app().clearLog();
+    GameContext::shutdown();
+    EXPECT_EQ(zib::localStorageState(), zib::kStoreClosed);
+    EXPECT_FALSE(zib::DataCenter::instance()->isArchiveOpen());
+    EXPECT_EQ(run.app().countLog("alert:"), 0u);
+    EXPECT_EQ(run.app().countLog("leaving with"), 1u);
 }
 
 TEST(Overlays, SharedLayersAreMadeOnceAndMoveEmptiedIntoTheNewScene) {

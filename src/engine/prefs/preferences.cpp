@@ -139,8 +139,12 @@ bool Preferences::flush() {
         }
     }
     w.EndObject();
-    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize())))
+    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize()))) {
+        // The values stay marked: the next flush tries again.
+        ENG_LOGW("prefs", "%s cannot be written; %zu keys are kept for the next flush",
+                 path_.c_str(), values_.size());
         return false;
+    }
     dirty_ = false;
     log_.add("prefs", "flush", std::to_string(values_.size()) + " keys");
     return true;
