@@ -610,6 +610,75 @@ TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
     EXPECT_NE(run.app().find("BtnSave1"), nullptr);
 }
 
+// A game server on 127.0.0.1 for the version check: the first answer is 600
+// KB of unclosed arrays (which once overflowed the parser's stack and killed
+// the game), every later one a pass.
+class HostileVersionServer {
+public:
+    HostileVersionServer() {
+        server_.Post(NetCall::kPath, [this](const httplib::Request&, httplib::Response& res) {
+            if (calls_++ == 0)
+                res.set_content(std::string(600000, '['), "application/json");
+            else
+                res.set_content("{\"state\":1}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~HostileVersionServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int calls() const { return calls_; }
+
+private:
+    httplib::Server server_;
+    std::atomic<int> calls_{0};
+    int port_ = -1;
+    std::thread thread_;
+};
+
+// Steps frames, giving the HTTP worker real time, until pred holds.
+bool waitFor(AppRun& run, const std::function<bool()>& pred) {
+    for (int i = 0; i < 5000 && !pred(); ++i) {
+        run.app().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+}
+
+TEST(VersionCheck, AHostileReplyFailsTheCheckAndTheMenuIsReachedOnceTheServerAnswers) {
+    HostileVersionServer server;
+    app_test::ContentDir content;
+    content.writeGameConfig({{"versionCheck", "1"}, {"ver", "1.0.3"}, {"channelDes", "quvo"}});
+    content.writeLanguage(app_test::shellTexts());
+    AppRun run({.content = content.path()});
+    zib::ServerConfig::current().host = server.url();
+    zib::ServerConfig::current().key = "test-key-0123456789";
+    eng::net::CurlTransport::Settings settings;
+    settings.loopbackOnly = true;
+    ASSERT_TRUE(
+        run.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>(settings)));
+
+    ASSERT_TRUE(run.toTitle());
+    ASSERT_TRUE(waitFor(run, [] { return GameContext::versionCheckState == -1; }));
+    EXPECT_EQ(run.app().countLog("GiftversionCheck: the reply is not a JSON object (600000 bytes: "
+                                 "nested deeper than 512 levels"),
+              1u);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    // The tap on the title asks again; the second answer passes.
+    scene->getWelcomeLayer()->startLogin();
+    ASSERT_TRUE(waitFor(run, [] { return GameContext::versionCheckState == 1; }));
+    EXPECT_EQ(server.calls(), 2);
+    scene->getWelcomeLayer()->startLogin();
+    ASSERT_NE(run.app().find("BtnSave1"), nullptr);
+    scene->getWelcomeLayer()->openArchive(1);
+    EXPECT_TRUE(run.runUntilScene("MenuScene"));
+    zib::ServerConfig::current() = {};
+}
+
 TEST(Clock, DaysAreCountedInUtcPlusEightAndTimesFallBackToLocalTime) {
     AppRun run;
     struct Case {
