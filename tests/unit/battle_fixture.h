@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/game_context.h"
-#include "gui/action_caster.h"
 #include "data/skill_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
+#include "gui/action_caster.h"
 #include "skeleton/json_reader.h"
 #include "unit/base_controller.h"
 #include "unit/state_manager.h"
