@@ -1,17 +1,25 @@
 // Host session scripts: the parser over any text, and a short script that
-// parses replayed over a bare headless engine.
+// parses replayed over a session whose game is never launched (a bare scene).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/testing/headless_app.h"
+#include "engine/core/scene.h"
 #include "fuzz_support.h"
 #include "host/script/script_runner.h"
+#include "host/session.h"
 
 namespace {
 
-eng_testing::HeadlessApp& app() {
-    static eng_testing::HeadlessApp* instance = new eng_testing::HeadlessApp();
+zibhost::Session& app() {
+    static zibhost::Session* instance = [] {
+        char folder[] = "/tmp/script_fuzz.XXXXXX";
+        std::string root = mkdtemp(folder) ? folder : "/tmp";
+        zibhost::SessionSetup setup;
+        setup.writable = root + "/files";
+        return new zibhost::Session(setup);
+    }();
     return *instance;
 }
 
@@ -32,7 +40,7 @@ bool quick(const std::vector<zibhost::ScriptStep>& steps) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // After the app, which would otherwise keep every log line of the run.
+    // After the session, whose log sink would otherwise print every line.
     (void)app();
     zib_fuzz::quietLog();
     app().engine().runWithScene(eng::Scene::create());

@@ -34,7 +34,7 @@ eng::ui::Widget* makePlainBox() {
     box->setName("PopPanel");
     box->setContentSize(eng::Size(440, 220));
     box->setBackGroundColorType(eng::ui::BackgroundColorType::Solid);
-    box->setBackGroundColor(eng::Color3B(40, 32, 24));
+    box->setBackGroundColor(eng::Color3B{40, 32, 24});
     box->setBackGroundColorOpacity(230);
     auto* text = eng::ui::Text::create("", "", 20);
     text->setName("Txt1");

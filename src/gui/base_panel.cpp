@@ -266,7 +266,7 @@ eng::ui::Panel* BasePanel::createBack(eng::Node* node, const eng::Color4B& color
     if (!back || !node) return back;
     back->setContentSize(VisibleRect::getLayerSize());
     back->setBackGroundColorType(eng::ui::BackgroundColorType::Solid);
-    back->setBackGroundColor(eng::Color3B(color.r, color.g, color.b));
+    back->setBackGroundColor(eng::Color3B{color.r, color.g, color.b});
     back->setBackGroundColorOpacity(color.a);
     back->setAnchorPoint({0.5f, 0.5f});
     const eng::Size& size = node->contentSize();

@@ -19,8 +19,8 @@ namespace zib {
 
 namespace {
 
-constexpr eng::Color3B kWhite(255, 255, 255);
-constexpr eng::Color3B kRed(255, 0, 0);
+constexpr eng::Color3B kWhite{255, 255, 255};
+constexpr eng::Color3B kRed{255, 0, 0};
 constexpr eng::Color4B kLabelGold(255, 225, 169, 255);
 constexpr eng::Color4B kBlack(0, 0, 0, 255);
 constexpr eng::Color4F kShadeColor(0, 0, 0, 0.7f);
