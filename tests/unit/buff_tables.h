@@ -4,6 +4,7 @@
 // name, so every test of this program that needs buffs loads these).
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "data/resource_manager.h"
 #include "engine/base/value.h"
@@ -23,10 +24,11 @@ namespace unit_test {
 //   2012 Luck: attack +1, rate 50 (state 401).
 //   2013 Jolt: palsy, -2 hp every 0.5 s for 1 s (state 501, class 2).
 //   2014 Ward: blocks state 201 (state 601). 2015 Cleanse: dispels 101
-//        (state 602).
+//        (state 602). 2019 Curse: blocks the cleanse (state 603).
 //   2016 Mark: attacked buff, trigger 2, value 10 + 5 a level (state 701).
 //   2017 Vigour: max hp +100 (state 801), no end.
 //   2018 Spring: +10 % of max hp every 1 s (an effect buff, state 802).
+//   2020 Edge: attack +10, one tick at 1 s, which is also its life (206).
 //   2021, 2022 Ember: state 111, the "fx_test" loop effect ("walk") and
 //        shader 3 (fire); 2022 for 5 s.
 //   2023 Shell: iron body (state 12) for 1 s.
@@ -83,6 +85,10 @@ inline void loadBuffTables() {
     add(buffRow(2016, 6, 701,
                 {{"attackTrigger", 2}, {"prop1", 1}, {"value1", 10.0}, {"delta1", 5.0}}));
     add(buffRow(2017, 1, 801, {{"prop1", 10}, {"value1", 100.0}}));
+    add(buffRow(2019, 1, 603, {{"destate", "602"}}));
+    add(buffRow(
+        2020, 1, 206,
+        {{"lastTime", 1.0}, {"duration", 1.0}, {"maxCount", 1}, {"prop1", 1}, {"value1", 10.0}}));
     add(buffRow(2018, 7, 802,
                 {{"lastTime", 10.0}, {"duration", 1.0}, {"prop1", 23}, {"value1", 10.0}}));
     for (int id : {2021, 2022})
@@ -104,7 +110,7 @@ inline void loadBuffTables() {
     // needs pet template 500013 at position 0, colour 0 none), 1001 Wealth
     // (always), 1004 Revive (keeps 30 %), 1006 SaveSP (always, 4 s), 1007
     // AtkSKill, 1008 AtkHP (up to 50 %), 1009 CrtSP (always over one hit),
-    // 1003 DesGuard, 1099 of no known kind.
+    // 1003 DesGuard, 1012 Wealth (never), 1099 of no known kind.
     auto weapon = [](int id, int kind, std::initializer_list<eng::ValueMap::Entry> cells) {
         eng::ValueMap row{
             {"id", id},  {"skillID", kind}, {"time", "1|2|3|4|5"}, {"growth", "1|1.5|2|2.5|3"},
@@ -126,8 +132,18 @@ inline void loadBuffTables() {
     weapons.set("1008", weapon(1008, 8, {{"var0", "0.5"}}));
     weapons.set("1009", weapon(1009, 9, {{"var0", "1"}}));
     weapons.set("1003", weapon(1003, 3, {{"var0", "0.25"}, {"var1", "1"}}));
+    weapons.set("1012", weapon(1012, 1, {{"var0", "0"}}));
     weapons.set("1099", weapon(1099, 12, {}));
     store.loadTempData("MagicWeapenData.plist", std::move(weapons));
+
+    // Levels of each kind the weapons ask about: 7001 safe, 7002 fishing,
+    // 7003 trial, 7004 a chapter level.
+    eng::ValueMap levels;
+    for (const auto& [id, type] : {std::pair{7001, 4}, {7002, 5}, {7003, 9}, {7004, 1}})
+        levels.set(std::to_string(id),
+                   eng::Value(eng::ValueMap{{"id", id}, {"type", type}, {"chapter", 70}}));
+    store.loadTempData("levelDescData.plist", std::move(levels));
+    store.loadLevelDescData();
 
     store.loadTempData(
         "ItemData.plist",
