@@ -160,8 +160,14 @@ int64_t MagicWeaponManager::getBuyCost(int id) const {
     int64_t cost = 0;
     for (int piece : MagicWeapon::getWeaponItemPieces(id, nullptr)) {
         if (hasMagicWeaponPiece(piece)) continue;
-        const eng::Value* gold = Item::getData(piece).find("sellGold");
-        if (gold) cost += std::max<int64_t>(gold->asInt64(), 0);
+        const eng::ValueMap& row = Item::getData(piece);
+        // A piece the content does not describe has no price: the weapon is
+        // not for sale rather than free.
+        if (row.empty()) {
+            ENG_LOGW(kTag, "weapon %d: piece %d has no item row", id, piece);
+            return -1;
+        }
+        cost += std::max<int64_t>(row.at("sellGold").asInt64(), 0);
     }
     return cost;
 }
@@ -179,6 +185,7 @@ MagicWeapon* MagicWeaponManager::addMagicWeapon(int id, std::function<void()> ca
     }
 
     const int64_t cost = getBuyCost(id);
+    if (cost < 0) return nullptr;
     if (cost == 0) return addMagicWeaponReal(id);
 
     const std::string text = languageText(TEXT_BUY, {{"num", std::to_string(cost)}});

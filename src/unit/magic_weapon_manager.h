@@ -52,13 +52,15 @@ public:
     // Holds the weapon and writes its record.
     MagicWeapon* addMagicWeaponReal(int id);
     // Buying a weapon not yet held: its missing pieces' "sellGold" in cash.
-    // Nothing to pay adds it at once (callback not called). Otherwise an
+    // Nothing to pay adds it at once (callback not called); a piece without
+    // a price keeps it off sale. Otherwise an
     // alert (text 611, {num} the cost) asks and null is returned; its
     // confirmation acts once, and only while the weapon is still not held:
     // the cash is spent (reason 128), the weapon added, callback called, and
     // the weapon's trial level counted as cleared. flag is not used.
     MagicWeapon* addMagicWeapon(int id, std::function<void()> callback, bool flag);
-    // The cash the missing pieces of the weapon cost.
+    // The cash the missing pieces of the weapon cost; -1 (not for sale) when
+    // a missing piece has no item row.
     int64_t getBuyCost(int id) const;
 
     bool hasMagicWeaponPiece(int itemId) const { return pieces_.count(itemId) > 0; }

@@ -110,7 +110,8 @@ inline void loadBuffTables() {
     // needs pet template 500013 at position 0, colour 0 none), 1001 Wealth
     // (always), 1004 Revive (keeps 30 %), 1006 SaveSP (always, 4 s), 1007
     // AtkSKill, 1008 AtkHP (up to 50 %), 1009 CrtSP (always over one hit),
-    // 1003 DesGuard, 1012 Wealth (never), 1099 of no known kind.
+    // 1003 DesGuard, 1012 Wealth (never), 1010 AtkMob with a piece that has
+    // no item row, 1099 of no known kind.
     auto weapon = [](int id, int kind, std::initializer_list<eng::ValueMap::Entry> cells) {
         eng::ValueMap row{
             {"id", id},  {"skillID", kind}, {"time", "1|2|3|4|5"}, {"growth", "1|1.5|2|2.5|3"},
@@ -133,6 +134,7 @@ inline void loadBuffTables() {
     weapons.set("1009", weapon(1009, 9, {{"var0", "1"}}));
     weapons.set("1003", weapon(1003, 3, {{"var0", "0.25"}, {"var1", "1"}}));
     weapons.set("1012", weapon(1012, 1, {{"var0", "0"}}));
+    weapons.set("1010", weapon(1010, 5, {{"item", "200101|299999"}}));
     weapons.set("1099", weapon(1099, 12, {}));
     store.loadTempData("MagicWeapenData.plist", std::move(weapons));
 

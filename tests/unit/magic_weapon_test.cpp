@@ -388,6 +388,10 @@ TEST_F(MagicWeaponArchive, BuyingChargesOncePerWeapon) {
     EXPECT_NE(manager()->addMagicWeapon(1005, callback, false), nullptr);
     EXPECT_EQ(called, 1);
     EXPECT_EQ(manager()->addMagicWeapon(1099, callback, false), nullptr);
+    // A piece without an item row has no price: not for sale, not free.
+    EXPECT_EQ(manager()->getBuyCost(1010), -1);
+    EXPECT_EQ(manager()->addMagicWeapon(1010, callback, false), nullptr);
+    EXPECT_EQ(manager()->getMagicWeapon(1010, nullptr, false), nullptr);
     EXPECT_EQ(app_->find("AlertPanel"), nullptr);
     EXPECT_EQ(account_->getCash(), cash - 20);
 }
