@@ -215,15 +215,24 @@ TEST(BuffTicks, IntervalsCountsAndLifeTimes) {
         bool running;
     };
     const Case cases[] = {
-        {2004, 0.1f, 1, true},                          // interval 0: one tick, at the first frame
-        {2004, 1.9f, 1, true},                          //   and no more
-        {2004, 2.1f, 1, false},                         //   gone with its life
-        {2005, 1.9f, 0, true},                          // interval -1: no tick
-        {2005, 2.1f, 0, false}, {2002, 0.9f, 0, true},  // every second: 10 at 1, 2 and 3 s, gone
-                                                        // at 3.5
-        {2002, 1.1f, 10, true}, {2002, 3.1f, 30, true}, {2002, 3.6f, 30, false},
-        {2006, 2.9f, 2, true},  // at most 3 ticks: ends at the third, life left
-        {2006, 3.1f, 3, false}, {2007, 8.0f, 0, true},  // no life time: it stays
+        // Interval 0: one tick, at the first frame, and no more; gone with
+        // its life.
+        {2004, 0.1f, 1, true},
+        {2004, 1.9f, 1, true},
+        {2004, 2.1f, 1, false},
+        // Interval -1: no tick.
+        {2005, 1.9f, 0, true},
+        {2005, 2.1f, 0, false},
+        // Every second: 10 at 1, 2 and 3 s; gone at 3.5 s.
+        {2002, 0.9f, 0, true},
+        {2002, 1.1f, 10, true},
+        {2002, 3.1f, 30, true},
+        {2002, 3.6f, 30, false},
+        // At most 3 ticks: it ends at the third with life left.
+        {2006, 2.9f, 2, true},
+        {2006, 3.1f, 3, false},
+        // No life time: it stays.
+        {2007, 8.0f, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.at));
