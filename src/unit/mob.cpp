@@ -20,11 +20,11 @@
 #include "meta/boss_rush_manager.h"
 #include "meta/guide_manager.h"
 #include "skeleton/skeleton_node.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/mob_controllers.h"
 #include "unit/mob_sprite.h"
 #include "unit/skill.h"
 #include "unit/state_manager.h"
-#include "unit/unit_seams.h"
 #include "util/utils.h"
 #include "world/camera.h"
 #include "world/game_scene.h"
@@ -304,7 +304,9 @@ bool Mob::isInMinIronBodyTime() const {
 
 void Mob::reduceIronBodyValue(int amount) {
     if (!isAlive() || ironBodyValue_ == 0 || ironBodyValue_ == -1) return;
-    const float bonus = seam::magicWeaponExec(kWeaponIronBody, 0).value_or(0.0f);
+    // The iron-body weapon wears the gauge faster; without one, the plain
+    // rate.
+    const float bonus = MagicWeaponManager::instance()->exec(kWeaponIronBody, 0).asFloat();
     const double wear = static_cast<double>(amount) * (1.0 + bonus);
     const int64_t left =
         static_cast<int64_t>(ironBodyValue_) - static_cast<int64_t>(std::clamp(wear, -1e12, 1e12));
@@ -314,7 +316,7 @@ void Mob::reduceIronBodyValue(int amount) {
         ironBodyTimer_ = IRON_BREAK_SECONDS;
         playBreakIronEffect();
         baseArmor /= 2;
-        seam::magicWeaponExec(kWeaponIronBody, 1);
+        MagicWeaponManager::instance()->exec(kWeaponIronBody, 1);
     }
     updateBattleUIIronBody();
 }
