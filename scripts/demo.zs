@@ -2,7 +2,7 @@
 # the start area, archive 1, the menu scene; a framed panel opened over the
 # menu shows the archive's gold and closes by its back button; then the
 # menu's back key asks before quitting, and the question is cancelled; last,
-# the battle of level 1001 with its layer tree.
+# the battle of level 1001 with its layer tree and its first wave of mobs.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
@@ -48,3 +48,12 @@ check log the hero landed at (200, 95)
 joy tap attack
 wait 1
 check scene BattleScene
+# The first wave (two bandits) comes in to the hero's right; a bandit
+# wanders, notices the hero, chases it, closes in warily and swings at it.
+wait 8s
+check log mob 1101 (1) enters at (550, 95)
+check log mob 1101 (2) enters at (700, 95)
+check log mob 1101 (1): state 1 -> 16
+check log mob 1101 (1): state 16 -> 17
+check log mob 1101 (1): state 17 -> 23
+check log mob 1101 (1) casts skill 50101

@@ -17,9 +17,9 @@
 #include "unit/buff.h"
 #include "unit/buff_manager.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/mob.h"
 #include "unit/pet_mgr.h"
 #include "unit/unit.h"
-#include "unit/unit_seams.h"
 #include "util/utils.h"
 #include "world/game_scene.h"
 
@@ -283,7 +283,8 @@ eng::Value MagicWeaponPet::exec(int argument) {
     if (std::find(std::begin(kReturningPets), std::end(kReturningPets), pet) ==
         std::end(kReturningPets))
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
-    if (Unit* mob = seam::genFriendlyMob(pet, h->getViewX(), h->getViewY()))
+    GameScene* world = GameContext::gameScene;
+    if (Unit* mob = world ? world->genFriendlyMob(pet, h->getViewX(), h->getViewY()) : nullptr)
         mob->baseAttack = truncToInt(static_cast<double>(var(1)) * h->attack());
     return {};
 }

@@ -21,11 +21,6 @@ Unit* createPet(int petId) {
     return nullptr;
 }
 
-Unit* genFriendlyMob(int mobId, float x, float y) {
-    ENG_LOGI(kTag, "friendly mob %d at (%.0f, %.0f): friendly mobs are not built yet", mobId, x, y);
-    return nullptr;
-}
-
 void talkPop(Unit* unit, const std::string& text) {
     ENG_LOGI(kTag, "unit %d/%d says \"%s\" (speech bubbles are not built yet)",
              unit ? unit->getType() : 0, unit ? unit->getId() : 0, text.c_str());

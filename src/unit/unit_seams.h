@@ -18,11 +18,6 @@ bool castProjectile(Skill* skill, int projectileId, Unit* owner, float x, float 
 // null. A pet is a unit of type 8.
 Unit* createPet(int petId);
 
-// not built yet: GameScene::genFriendlyMob (a friendly mob of that id made
-// and entered at once at (x, y) facing right). Meanwhile none is made: null,
-// and the pet weapon's summons are logged.
-Unit* genFriendlyMob(int mobId, float x, float y);
-
 // not built yet: speech bubbles (TalkPop) on the plot layer. Meanwhile the
 // text is logged and the callback is not run.
 void talkPop(Unit* unit, const std::string& text);
