@@ -20,14 +20,26 @@ check no-node AlertPanel
 check scene MenuScene
 wait 1s
 # The first level of chapter 1: the battle scene's layers are in place (the
-# world canvas with its planes, the HUD, the controls, the touch layer), its
-# battle world runs, the hero falls to the ground and stands; the joystick
-# takes a tap of the attack button.
+# world canvas with its planes, the HUD, the controls, the touch layer), the
+# scene's tile map is on them (its tile layers, ground, platforms, portal and
+# decorations), its battle world runs, the hero falls to the ground and
+# stands; the joystick takes a tap of the attack button.
 battle 1001
 wait scene BattleScene
+check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 check log level 1001: the battle runs
-check node SceneCanvas/FarLayer
-check node SceneCanvas/BattleLayer
+check node SceneCanvas/FarLayer/layer1
+check node SceneCanvas/MidLayer1/layer2
+check node SceneCanvas/MidLayer2/layer3
+check node SceneCanvas/BattleLayer/layer5
+check node SceneCanvas/BattleLayer/ground
+check node SceneCanvas/BattleLayer/box
+check node SceneCanvas/BattleLayer/slope
+check node SceneCanvas/BattleLayer/mover
+check node SceneCanvas/BattleLayer/crusher
+check node SceneCanvas/BattleLayer/door_right
+check node SceneCanvas/BattleLayer/deco_torch
+check node SceneCanvas/FrontLayer/deco_grass
 check node SceneCanvas/WeatherLayer/WeatherHolder
 check node SceneCanvas/LightLayer
 check node BattleUILayer
@@ -35,7 +47,7 @@ check node InputLayer
 check node TouchLayer
 check no-node ShadowLayer
 wait 2s
-check log the hero landed at (200, 95)
+check log the hero landed at (160, 59)
 joy tap attack
 wait 1
 check scene BattleScene
