@@ -22,6 +22,7 @@ LevelManager* LevelManager::instance() {
 void LevelManager::startLevel(int levelId) {
     // The kind is the "type" column of the level's description.
     level_ = std::make_unique<Level>(levelId, ResourceManager::instance().getLevelType(levelId));
+    sceneLocked_ = false;
 }
 
 void LevelManager::clearLevel(const GameScene* world) {
