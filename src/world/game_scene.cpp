@@ -123,7 +123,7 @@ void GameScene::takeMapOffStage() {
 }
 
 bool GameScene::changeMap(const std::string& mapName) {
-    // 1. The old scene's characters and stage go.
+    // The old scene's characters and stage go.
     if (map_) {
         deleteSceneCharacters();
         takeMapOffStage();
@@ -132,7 +132,7 @@ bool GameScene::changeMap(const std::string& mapName) {
     mapChanged_ = true;
     multiPlatform_ = false;
 
-    // 2-3. The scene's configuration, then its map on the planes.
+    // The scene's configuration, then its map on the planes.
     const SceneData* scene = sceneOfMap(mapName);
     if (scene) LevelManager::instance()->levelConfig(*scene);
     // not built yet: the camera's scene scale (initConfig).
@@ -160,7 +160,7 @@ bool GameScene::changeMap(const std::string& mapName) {
     // not built yet: the scene's NPCs (fixed and random), reactors and
     // special mobs, and the scene lock their waves release.
 
-    // 4. Its portals enter the world with the scene's links.
+    // Its portals enter the world with the scene's links.
     for (const auto& [name, portal] : map_->getPortals()) portal->enterScene(this);
     if (scene) {
         for (const PortalData& link : scene->portals) {
@@ -171,7 +171,7 @@ bool GameScene::changeMap(const std::string& mapName) {
         }
     }
 
-    // 5. Magic weapons, statistics, analytics, music, debug points.
+    // Magic weapons, statistics, analytics, music, debug points.
     MagicWeaponManager::instance()->exec(2, 0);
     ++statistics_.scenesEntered;
     if (scene && levelKind() == Level::TRIAL)

@@ -11,6 +11,7 @@
 #include "app/game_context.h"
 #include "data/game_options.h"
 #include "data/level_data.h"
+#include "data/template_reader.h"
 #include "engine/core/engine.h"
 #include "engine/nodes/sprite.h"
 #include "engine/tmx/layer_node.h"
@@ -356,6 +357,44 @@ TEST(TileMapStage, AMapChangeDeletesTheOldScenesMobsAtOnceAndKeepsTheHero) {
     ASSERT_TRUE(b.frameUntil([&] { return hero->standPlatform != nullptr; }, 120));
     EXPECT_EQ(hero->standPlatform, b.world->getMap()->getGroundPlatform());
     EXPECT_FLOAT_EQ(hero->getPositionY(), 115.0f);
+}
+
+// The demo's levels against their maps: every scene's map opens without a
+// problem and has what the scene's lines name (spawn points by index, the
+// portals it links, a ground).
+TEST(TileMapStage, EveryDemoScenesMapHasWhatItsSceneNames) {
+    StageEnv env;
+    Planes planes(env.app);
+    const eng::ValueMap table = env.app.engine().files().readValueMap(
+        std::string(ZIB_SOURCE_DIR) + "/content/packages/temp/temp.zib/levelData.plist");
+    ASSERT_FALSE(table.empty());
+    zib::CellReader cells("levelData");
+    for (const auto& [id, row] : table) {
+        const zib::SceneData scene = zib::record::readScene(cells, row.asValueMap());
+        SCOPED_TRACE(id + " " + scene.map);
+        env.app.clearLog();
+        auto map = Map::create(scene.map);
+        ASSERT_TRUE(map);
+        planes.stage(*map);
+        // The stage's own complaints (a missing frame, decoration, skeleton
+        // or group); the bare scene here has no game scheduler, which is
+        // not the content's fault.
+        for (const auto& line : env.app.logLines()) {
+            if (line.tag != "map" && line.tag != "platform" && line.tag != "portal") continue;
+            EXPECT_LT(line.level, eng::LogLevel::Warn) << line.tag << ": " << line.text;
+        }
+        EXPECT_TRUE(map->getGroundPlatform());
+        for (const auto& wave : scene.waves)
+            for (const zib::SpawnMob& m : wave) EXPECT_TRUE(map->getMobSpawnPoint(m.spawnIndex));
+        for (const zib::SpawnMob& m : scene.specialMobs)
+            EXPECT_TRUE(map->getMobSpawnPoint(m.spawnIndex));
+        for (const auto* list : {&scene.npc, &scene.npc1})
+            for (const zib::SpawnNpc& n : *list) EXPECT_TRUE(map->getNpcSpawnPoint(n.spawnIndex));
+        for (const zib::SpawnReactor& r : scene.reactors)
+            EXPECT_TRUE(map->getItemSpawnPoint(r.spawnIndex));
+        for (const zib::PortalData& link : scene.portals)
+            EXPECT_TRUE(map->getPortal(link.name)) << link.name;
+    }
 }
 
 }  // namespace
