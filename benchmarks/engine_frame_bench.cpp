@@ -1,6 +1,12 @@
 // One frame of a large scene: a tree of 10,000 nodes with 2,000 running
 // actions and 1,000 timers, stepped through Engine::mainLoop (update and
 // visit). A second benchmark shows how the timer pass scales.
+//
+// Instructions per frame: the measured frames go through measuredFrame, so
+//   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' engine_frame_bench
+//            --benchmark_filter='BM_EngineFrame$' --benchmark_min_time=0.05
+// (one command line) counts only them; divide by the frames_all_runs counter
+// of the last run it prints.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
@@ -51,11 +57,22 @@ eng_testing::HeadlessOptions quietOptions() {
     return o;
 }
 
+// Not inlined, so a profiler can count the measured frames apart from the
+// set-up.
+[[gnu::noinline]] void measuredFrame(eng_testing::HeadlessApp& app) {
+    app.step();
+}
+
+// Frames measured by every run of BM_EngineFrame in this process.
+double g_measuredFrames = 0;
+
 void BM_EngineFrame(benchmark::State& state) {
     eng_testing::HeadlessApp app(quietOptions());
     long fired = 0;
     buildTree(app, 2000, 1000, &fired);
-    for (auto _ : state) app.step();
+    for (auto _ : state) measuredFrame(app);
+    g_measuredFrames += static_cast<double>(state.iterations());
+    state.counters["frames_all_runs"] = g_measuredFrames;
     state.counters["nodes"] = 10000;
     state.counters["actions"] =
         static_cast<double>(app.engine().scheduler().actionManager().totalActionCount());

@@ -8,9 +8,7 @@ in.
   "blood" ("tiny0" ... "big1"), the ice "bing" ("bingdong" looping,
   "bingzha" shattering) and the state NPC "lantern" ("0-action", "0-idle",
   "1-action", "1-idle": unlit and lit), each with its atlas and page.
-- packages/ui/Battle.zib/: the battle's frame sheet: "Battle/mobHpBar.png",
-  "Battle/mobBarBack.png" and "Battle/shadow.png".
-- files/ui/Number/comNum.png: the digits 0-9 in cells of 51 x 65.
+(The battle's frame sheet and the digits pictures are make_ui_sheets.py's.)
 - files/particles/: the companion trails "green", "blue", "purple" and
   "orange" (".plist") over "trail_dot.png".
 """
@@ -179,85 +177,6 @@ def lantern():
                                           "lamp": (8, 0, 24, 24, (255, 200, 80, 255))}, document)
 
 
-# ---- The battle's frame sheet -----------------------------------------------
-
-def shadow_pixel(x, y, w=64, h=20):
-    dx = (x + 0.5 - w / 2) / (w / 2)
-    dy = (y + 0.5 - h / 2) / (h / 2)
-    d = dx * dx + dy * dy
-    return (0, 0, 0, int(110 * (1 - d))) if d < 1 else (0, 0, 0, 0)
-
-
-def battle_sheet():
-    # Frames on one page: the bar's back, the bar, the shadow.
-    frames = {
-        "Battle/mobBarBack.png": (0, 0, 64, 10),
-        "Battle/mobHpBar.png": (0, 11, 60, 6),
-        "Battle/shadow.png": (0, 18, 64, 20),
-    }
-
-    def pixel(x, y):
-        if y < 10:
-            edge = x in (0, 63) or y in (0, 9)
-            return (20, 20, 20, 255) if edge else (60, 40, 40, 255)
-        if 11 <= y < 17 and x < 60:
-            return (210, 40, 30, 255)
-        if 18 <= y < 38:
-            return shadow_pixel(x, y - 18)
-        return (0, 0, 0, 0)
-
-    folder = os.path.join("packages", "ui", "Battle.zib")
-    write_png(os.path.join(folder, "Battle.png"), 64, 40, pixel)
-    entries = []
-    for name, (x, y, w, h) in sorted(frames.items()):
-        entries.append(
-            "\t\t<key>%s</key>\n\t\t<dict>\n"
-            "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
-            "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
-            "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-            "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
-            "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
-            "\t\t</dict>\n" % (name, x, y, w, h, w, h, w, h))
-    with open(os.path.join(folder, "Battle.plist"), "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-                '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
-                '<plist version="1.0">\n<dict>\n\t<key>frames</key>\n\t<dict>\n')
-        f.write("".join(entries))
-        f.write("\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
-                "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
-                "\t\t<key>realTextureFileName</key>\n\t\t<string>Battle.png</string>\n"
-                "\t\t<key>size</key>\n\t\t<string>{64,40}</string>\n"
-                "\t\t<key>textureFileName</key>\n\t\t<string>Battle.png</string>\n"
-                "\t</dict>\n</dict>\n</plist>\n")
-
-
-# ---- Digits ---------------------------------------------------------------------
-
-# Seven segments: top, upper right, lower right, bottom, lower left, upper
-# left, middle.
-DIGITS = ["1111110", "0110000", "1101101", "1111001", "0110011",
-          "1011011", "1011111", "1110000", "1111111", "1111011"]
-
-
-def digits_pixel(x, y):
-    cell, cx = divmod(x, 51)
-    segments = DIGITS[cell]
-    t = 7  # stroke
-    left, right, top, mid, bottom = 8, 43, 6, 32, 58
-    on = [
-        top <= y < top + t and left <= cx < right,
-        left <= cx < right and right - t <= cx < right and top <= y < mid,
-        right - t <= cx < right and mid <= y < bottom,
-        bottom - t <= y < bottom and left <= cx < right,
-        left <= cx < left + t and mid <= y < bottom,
-        left <= cx < left + t and top <= y < mid,
-        mid - t // 2 <= y < mid + t - t // 2 and left <= cx < right,
-    ]
-    lit = any(s == "1" and o for s, o in zip(segments, on))
-    return (255, 220, 90, 255) if lit else (0, 0, 0, 0)
-
-
 # ---- Trails -----------------------------------------------------------------------
 
 TRAILS = {"green": (0.3, 1.0, 0.4), "blue": (0.3, 0.6, 1.0), "purple": (0.7, 0.3, 1.0),
@@ -303,8 +222,6 @@ if __name__ == "__main__":
     blood()
     bing()
     lantern()
-    battle_sheet()
-    write_png(os.path.join("files", "ui", "Number", "comNum.png"), 510, 65, digits_pixel)
     os.makedirs(os.path.join("files", "particles"), exist_ok=True)
     write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, dot_pixel)
     for trail_name, trail_colour in TRAILS.items():

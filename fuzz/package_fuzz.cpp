@@ -1,13 +1,18 @@
 // Feeds arbitrary bytes to the package reader: open (with and without the
 // name table), every file's info, and every named file read whole, in pieces
 // across chunk borders and past its end. Reads of one file must agree however
-// they are cut.
+// they are cut, and whole reads through the two inflaters must agree whenever
+// both succeed (either may refuse a stream the other accepts: libdeflate
+// takes a few odd Huffman codes that zlib refuses).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "package/zp_compressed_file.h"
+#include "package/zp_package.h"
+#include "package/zp_zlib.h"
 #include "engine/base/log.h"
 #include "package/zp_compressed_file.h"
 #include "package/zp_package.h"
@@ -37,6 +42,15 @@ void exercise(zp::IPackage& package, const char* name) {
         check(got == 0 || got == size);
         allRead = got == size && size > 0;
         check(whole->tell() == (allRead ? size : 0));
+    }
+    if (allRead) {
+        zp::setInflater(zp::Inflater::Zlib);
+        zp::IReadFile* again = package.openFile(name);
+        check(again != nullptr);
+        std::vector<uint8_t> viaZlib(size);
+        if (again->read(viaZlib.data(), size) == size) check(viaZlib == all);
+        package.closeFile(again);
+        zp::setInflater(zp::Inflater::Libdeflate);
     }
     whole->seek(size + 17);
     check(whole->tell() == size);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  zlib1g-dev libpng-dev libpugixml-dev rapidjson-dev libfreetype-dev
+  zlib1g-dev libdeflate-dev libpng-dev libpugixml-dev rapidjson-dev libfreetype-dev
   libsqlcipher-dev sqlcipher libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing; builds the plain tree (host, tools,
-# benchmarks) so none of it rots and plays the demo session on it; builds the threaded tests under
-# ThreadSanitizer and runs them; builds every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them all, the host's end-to-end runs
-# included. The last lines printed are CTest's summary of that full run.
+# benchmarks) so none of it rots and plays the demo session on it; builds the
+# threaded tests under ThreadSanitizer and runs them; builds the fuzz targets
+# with clang and runs each once over its corpus (seconds, not a fuzzing run);
+# builds every test under AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them all, the host's end-to-end runs included. The last lines printed
+# are CTest's summary of that full run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +32,12 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=tsan 
 cmake --build build-tsan -j "$JOBS"
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$JOBS" \
   -L threaded --no-tests=ignore
+
+echo "== Fuzz targets (clang, ASan + UBSan): each over its corpus"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZIB_BUILD_FUZZ=ON -DZIB_BUILD_TESTS=OFF -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j "$JOBS" --target fuzz_targets
+ctest --test-dir build-fuzz --output-on-failure -j "$JOBS" -L fuzz --no-tests=error
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIB_SANITIZER=asan \

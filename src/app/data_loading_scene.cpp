@@ -1,5 +1,6 @@
 #include "app/data_loading_scene.h"
 
+#include "app/game_application.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/package_loader.h"
@@ -25,6 +26,8 @@ constexpr const char* kPollKey = "upateProcess";
 
 std::atomic<int> DataLoadingScene::updateState_{0};
 std::atomic<int> DataLoadingScene::workersRunning_{0};
+std::atomic<bool> DataLoadingScene::workerFailed_{false};
+std::string DataLoadingScene::workerFailure_;
 
 namespace {
 
@@ -105,6 +108,8 @@ void DataLoadingScene::waitForWorker() {
 void DataLoadingScene::processData() {
     waitForWorker();
     updateState_ = 0;
+    workerFailed_ = false;
+    workerFailure_.clear();
     schedule([this](float dt) { upateProcess(dt); }, kPollInterval, kPollKey);
     // The loader is made here, on the main thread, before the worker can ask
     // for it: two first uses at once would make two.
@@ -119,6 +124,13 @@ void DataLoadingScene::processData() {
 }
 
 void DataLoadingScene::processDataThread(PackageLoader* loader) {
+    std::string why;
+    if (!PackageLoader::checkStartPackages(&why)) {
+        // Empty tables would make a game that only looks like one.
+        workerFailure_ = why;
+        workerFailed_ = true;
+        return;
+    }
     ResourceManager& store = ResourceManager::instance();
     for (const WorkerStep& step : kWorkerSteps) {
         switch (step.kind) {
@@ -139,6 +151,15 @@ void DataLoadingScene::processDataThread(PackageLoader* loader) {
 }
 
 void DataLoadingScene::upateProcess(float /*dt*/) {
+    if (stopped_) return;
+    if (!switched_ && workerFailed_.load()) {
+        stopped_ = true;
+        if (logo_) logo_->setCompleteListener(nullptr);
+        waitForWorker();
+        unschedule(kPollKey);
+        GameApplication::failStart(workerFailure_);
+        return;
+    }
     if (switched_ || updateState_.load() < 2) return;
     switched_ = true;
     if (logo_) logo_->setCompleteListener(nullptr);

@@ -22,6 +22,10 @@ class DataLoadingScene : public eng::Scene {
 public:
     // Reset when loading starts; the worker and the logo each add 1 when done.
     static std::atomic<int> updateState_;
+    // Set by the worker when the content packages cannot be opened; then it
+    // loads nothing, and the poll stops start-up (GameApplication::failStart)
+    // instead of going to the title. Reset when loading starts.
+    static std::atomic<bool> workerFailed_;
 
     // Autoreleased; null when init fails.
     static DataLoadingScene* create();
@@ -53,6 +57,10 @@ private:
     void showPicture(const std::string& file, void (DataLoadingScene::*next)());
 
     static std::atomic<int> workersRunning_;
+    // Why the worker failed; written before workerFailed_ is set, read after
+    // the worker is joined.
+    static std::string workerFailure_;
+
     std::thread worker_;
     // Retained for the worker until it is joined.
     PackageLoader* workerLoader_ = nullptr;
@@ -60,6 +68,8 @@ private:
     skel::SkeletonNode* logo_ = nullptr;
     bool logoDone_ = false;
     bool switched_ = false;
+    // Start-up stopped: the worker failed.
+    bool stopped_ = false;
 };
 
 }  // namespace zib

@@ -33,6 +33,11 @@ void step(const char* name) {
     ENG_LOGD(kTag, "%s", name);
 }
 
+std::string& startFailureText() {
+    static std::string text;
+    return text;
+}
+
 }  // namespace
 
 const std::vector<std::string>& GameApplication::searchPaths() {
@@ -69,6 +74,7 @@ void GameApplication::initGLContextAttrs() {
 bool GameApplication::launch() {
     eng::Engine& engine = eng::Engine::get();
     eng::View& view = engine.view();
+    startFailureText().clear();
 
     step("design resolution");
     const eng::Size frame = view.frameSize();
@@ -156,6 +162,16 @@ void GameApplication::enterForeground() {
     eng::Engine::get().startAnimation();
     if (GameContext::netTime) GameContext::netTime->resetNetTime();
     zib::Audio::resumeBackgroundMusic();
+}
+
+const std::string& GameApplication::startFailure() {
+    return startFailureText();
+}
+
+void GameApplication::failStart(const std::string& why) {
+    ENG_LOGE(kTag, "start-up stopped: %s", why.c_str());
+    startFailureText() = "start-up stopped: " + why;
+    if (eng::Engine* engine = eng::Engine::current()) engine->end();
 }
 
 void GameApplication::setDeviceVersion(const std::string& version) {

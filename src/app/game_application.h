@@ -39,6 +39,13 @@ public:
 
     // The device model; two models have a screen notch.
     static void setDeviceVersion(const std::string& version);
+
+    // Why start-up stopped, for the host to report (one line); empty unless
+    // it did. launch clears it.
+    static const std::string& startFailure();
+    // Stops the game during start-up, before any scene of play: logs why,
+    // keeps it for startFailure and ends the engine's run. Main thread.
+    static void failStart(const std::string& why);
 };
 
 // The start entry the host calls once: one log line, then the application.

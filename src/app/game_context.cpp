@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/format/json.h"
 #include "gui/action_caster.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
@@ -54,6 +55,18 @@ std::string validInputConfig(const std::string& stored) {
     for (char c : stored)
         if (c < '0' || c > '9') return kInputConfigDefault;
     return stored;
+}
+
+// Shown once when saving fails during play (the disk is full, the file was
+// made read-only); the changes stay and the next save tries again.
+constexpr int TEXT_SAVE_FAILED = 900;
+
+// The owner of the save alert's listener on the save database.
+constexpr char kSaveAlertOwner = 0;
+
+void alertSaveFailed() {
+    ENG_LOGE(kTag, "the game cannot be saved; the changes are kept and tried again");
+    ActionCaster::instance()->showSimpleAlert(nullptr, languageText(TEXT_SAVE_FAILED), nullptr);
 }
 
 template <class T>
@@ -189,6 +202,15 @@ CastLayer* GameContext::getCastLayer() {
     return castLayer_;
 }
 
+void GameContext::releaseOverlays() {
+    releaseLayer(panelUILayer);
+    releaseLayer(popUILayer);
+    releaseLayer(tipsUILayer);
+    releaseLayer(castLayer_);
+    releaseLayer(debugPanel_);
+    releaseLayer(shieldLayer_);
+}
+
 void GameContext::openDebugPanel(bool open) {
     releaseLayer(debugPanel_);
     if (!open || !curScene) return;
@@ -287,8 +309,10 @@ bool GameContext::initDataBase(int archive) {
     const bool previousReady = isInitSaveData_;
     curSave_ = archive;
     isInitSaveData_ = false;
-    // A store that cannot be opened is never entered: every later save of a
-    // game played on it would be lost.
+    // The player hears once when a save of the archive fails in play.
+    DataCenter::instance()->addListener(&kSaveAlertOwner, {.onStoreFailed = alertSaveFailed});
+    // A store that cannot be opened or written is never entered: every later
+    // save of a game played on it would be lost.
     if (!DataCenter::instance()->initDB(archive, false)) {
         if (DataCenter::instance()->isArchiveOpen()) {
             // The open archive could not store its changes and stays open: it
@@ -368,8 +392,14 @@ void GameContext::releaseSchedulers() {
 }
 
 void GameContext::shutdown() {
-    // The open archive is saved and closed while its engine's files exist.
-    if (dataCenter) dataCenter->closeDB();
+    // The open archive is saved and closed while its engine's files exist,
+    // and the store closes here even when that last save fails: the process
+    // ends soon, and nothing may write to the store after its libraries have
+    // cleaned up.
+    if (dataCenter) {
+        dataCenter->removeListener(&kSaveAlertOwner);
+        if (!dataCenter->closeDB()) dataCenter->shutdown();
+    }
     AchievementManager::instance().clear();
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
@@ -379,12 +409,7 @@ void GameContext::shutdown() {
     PetMgr::destroyInstance();
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
-    releaseLayer(panelUILayer);
-    releaseLayer(popUILayer);
-    releaseLayer(tipsUILayer);
-    releaseLayer(castLayer_);
-    releaseLayer(debugPanel_);
-    releaseLayer(shieldLayer_);
+    releaseOverlays();
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
     BaguaMgr::destroyInstance();
@@ -504,10 +529,9 @@ void GameContext::onVersionCheck(int code, const std::string& reply) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(reply.c_str(), reply.size());
     // A reply that is no object with an integer "state" tells nothing: the
     // state stays, so the title keeps asking.
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!eng::json::parse(reply, doc, NetCall::kMaxReplyBytes) || !doc.IsObject()) {
         ENG_LOGW(kTag, "version check: the reply is not a JSON object");
         return;
     }

@@ -111,6 +111,10 @@ public:
     static TipsUILayer* getTipsUILayer();
     static CastLayer* getCastLayer();
     static void openDebugPanel(bool open);
+    // Releases the shared overlay layers (panels, pop-ups, tips, feedback,
+    // debug panel, shield) with what they hold; the next use makes them
+    // anew. Part of shutdown, for the end of an engine.
+    static void releaseOverlays();
     // Removes the input shield; unless removeOnly, shows a new black one of
     // the alpha at z.
     static void enterShield(int z, bool removeOnly, int alpha);

@@ -16,6 +16,7 @@
 #include "gui/win_panel.h"
 #include "meta/guide_manager.h"
 #include "meta/trial_manager.h"
+#include "save/data_center.h"
 #include "screens/hero/bag_panel.h"
 #include "screens/hero/bagua_fresh_panel.h"
 #include "screens/hero/bagua_panel.h"
@@ -200,6 +201,8 @@ BasePanel* GameContext::openPanel(int id, const std::string& arg, int page, eng:
             for (eng::Node* child : container->children())
                 if (child != open) others.pushBack(child);
             for (eng::Node* child : others) container->removeChild(child);
+            // Panels closed this way skip their own closing road and its save.
+            if (!others.empty()) DataCenter::instance()->flush(false);
         }
         open->setLocalZOrder(static_cast<int>(container->childCount()));
         if (page != -1) open->switchPage(page);
@@ -220,10 +223,14 @@ BasePanel* GameContext::openPanel(int id, const std::string& arg, int page, eng:
     }
     if (!panel) return nullptr;
 
-    if (parent)
+    if (parent) {
         parent->addChild(panel, Z_PANEL, id);
-    else
+    } else {
+        const bool closesPanels = closeOthers && panelUILayer && panelUILayer->childCount() > 0;
         getPanelUILayer(closeOthers)->addChild(panel, 1, id);
+        // Panels closed this way skip their own closing road and its save.
+        if (closesPanels) DataCenter::instance()->flush(false);
+    }
     panel->switchPage(page);
     GuideManager::instance()->checkTrigger(GuideManager::TRIGGER_PANEL_OPEN,
                                            std::to_string(id) + "|" + arg);

@@ -30,6 +30,15 @@ eng::Vec2 VisibleRect::getLayerRightBottom() {
     return layerOrigin_ + eng::Vec2(layerSize_.width, 0);
 }
 
+eng::Vec2 VisibleRect::center() {
+    return visibleRect_.origin +
+           eng::Vec2(visibleRect_.size.width / 2, visibleRect_.size.height / 2);
+}
+
+eng::Vec2 VisibleRect::leftTop() {
+    return visibleRect_.origin + eng::Vec2(0, visibleRect_.size.height);
+}
+
 eng::Vec2 VisibleRect::getLogicRatio() {
     if (!wide_) return eng::Vec2(1, 1);
     const eng::Size frame = eng::Engine::get().view().frameSize();

@@ -25,6 +25,9 @@ public:
     static const eng::Vec2& getContentOrigin() { return contentOrigin_; }
     // Layer origin + (layer width, 0).
     static eng::Vec2 getLayerRightBottom();
+    // Points of the visible rect: its centre and its left-top corner.
+    static eng::Vec2 center();
+    static eng::Vec2 leftTop();
     // The horizontal stretch of a wide screen against the 5:3 design:
     // (frame width / frame height / 1.6666666, 1) when wide, else (1, 1).
     static eng::Vec2 getLogicRatio();

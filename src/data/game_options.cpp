@@ -1,7 +1,6 @@
 #include "data/game_options.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/format/json.h"
 
 namespace zib {
 
@@ -68,10 +68,11 @@ const char* typeName(const rapidjson::Value& v) {
 
 // The first element of a document whose root is a non-empty array, or null
 // with one log line.
-const rapidjson::Value* firstElement(const rapidjson::Document& doc, const char* docName) {
-    if (doc.HasParseError()) {
-        ENG_LOGW("zib", "%s: does not parse (%s at %zu); built-in values kept", docName,
-                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+const rapidjson::Value* firstElement(std::string_view json, rapidjson::Document& doc,
+                                     const char* docName) {
+    std::string why;
+    if (!eng::json::parse(json, doc, eng::json::kMaxSettingsBytes, &why)) {
+        ENG_LOGW("zib", "%s: does not parse (%s); built-in values kept", docName, why.c_str());
         return nullptr;
     }
     if (!doc.IsArray() || doc.Empty()) {
@@ -88,8 +89,7 @@ const rapidjson::Value* firstElement(const rapidjson::Document& doc, const char*
 
 bool applyKeys(std::string_view json, const char* docName, std::span<const Key> keys) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    const rapidjson::Value* first = firstElement(doc, docName);
+    const rapidjson::Value* first = firstElement(json, doc, docName);
     if (!first) return false;
 
     std::string absent;
@@ -201,8 +201,7 @@ bool applyDocument(std::string_view json) {
 bool readPreLoadDocument(std::string_view json, std::map<int, std::string>& out) {
     constexpr rapidjson::SizeType kMaxElements = 100;
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsArray()) {
+    if (!eng::json::parse(json, doc, eng::json::kMaxSettingsBytes) || !doc.IsArray()) {
         ENG_LOGW("zib", "preLoad.json: not a JSON array; no preload lists");
         return false;
     }

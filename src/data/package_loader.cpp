@@ -516,10 +516,24 @@ bool PackageLoader::handleOneItem(LoaderData& d) {
 
 // --- Start-up packages -------------------------------------------------------------
 
+bool PackageLoader::checkStartPackages(std::string* why) {
+    for (const char* name : {kTempPackage, kUICfgPackage}) {
+        if (OpenPackage(name)) continue;
+        eng::Engine* engine = eng::Engine::current();
+        const bool found = engine && !engine->files().fullPathFor(name).empty();
+        if (why) {
+            *why = std::string("the content package \"") + name + "\" " +
+                   (found ? "cannot be read as a package" : "is missing");
+        }
+        return false;
+    }
+    return true;
+}
+
 void PackageLoader::loadTempPackage(int preloadId) {
     const std::vector<std::string> names = preloadNames(store_, preloadId);
     if (names.empty()) return;
-    OpenPackage pkg("temp.zib");
+    OpenPackage pkg(kTempPackage);
     if (!pkg) {
         ENG_LOGW(kTag, "temp.zib is missing: the tables of list %d are left out", preloadId);
         return;
@@ -538,7 +552,7 @@ void PackageLoader::loadTempPackage(int preloadId) {
 void PackageLoader::loadUICfgPackage(int preloadId) {
     const std::vector<std::string> names = preloadNames(store_, preloadId);
     if (names.empty()) return;
-    OpenPackage pkg("uicfg.zib");
+    OpenPackage pkg(kUICfgPackage);
     if (!pkg) {
         ENG_LOGW(kTag, "uicfg.zib is missing: the layouts of list %d are left out", preloadId);
         return;

@@ -171,6 +171,13 @@ public:
     // One step of a load: at most one queue item per call.
     void loadUpdate(float dt);
 
+    // The two packages every template table and layout comes from.
+    static constexpr const char* kTempPackage = "temp.zib";
+    static constexpr const char* kUICfgPackage = "uicfg.zib";
+    // Start-up (any thread): whether both open as packages. False, with *why
+    // naming the first that is missing or unreadable: a game without its
+    // tables and layouts cannot be played.
+    static bool checkStartPackages(std::string* why);
     // Start-up (any thread): every name of the preload list becomes the
     // template table name + ".plist" read from "temp.zib", or the layout
     // document name + ".ExportJson" read from "uicfg.zib".

@@ -158,7 +158,8 @@ void ResourceManager::loadMobData() {
     });
     for (const auto& [levelId, level] : levels_) {
         for (const auto& [sceneId, scene] : level->scenes) {
-            auto check = [&](const SpawnMob& spawn) {
+            // Copies: clang before 16 cannot capture structured bindings.
+            auto check = [&, levelId = levelId, sceneId = sceneId](const SpawnMob& spawn) {
                 if (!getMobData(spawn.mobId))
                     ENG_LOGW("zib", "level %d scene %d spawns unknown mob %d", levelId, sceneId,
                              spawn.mobId);

@@ -1,7 +1,8 @@
 #pragma once
-// A panel whose screen is not built yet: it opens as an empty panel named
-// after its class and logs its id, so the registry and the flows that open it
-// work before the screen exists. Each such panel class is
+// A panel whose screen is not built yet: it opens as an empty panel in the
+// common frame, named after its class, and logs its id, so the registry and
+// the flows that open it work before the screen exists. Each such panel
+// class is
 //   class ShopPanel : public EmptyPanel<ShopPanel, 21> { ... kName ... };
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
-// The shared pop-up layer: modal pop-ups go onto it. The game context makes it once and moves it
-// into each new scene at z 30.
+// The shared pop-up layer: the slide-in pop-ups (PopPanel::show) go onto it.
+// The game context makes it once and moves it, emptied, into each new scene
+// at z 30.
 #include "engine/core/scene.h"
 
 namespace zib {
 
-// not built yet: the pop-up bases that use it; a plain layer until then.
 class PopUILayer : public eng::Layer {
 public:
     // Autoreleased; null when init fails.

@@ -1,7 +1,13 @@
 #pragma once
-// An input shield: a colour layer of the visible size over the scene.
-#include "engine/core/engine.h"
+// A full-screen touch shield: a colour layer of the visible size whose
+// listener stops every touch that reaches it, so nothing beneath it hears
+// one while widgets above it still do. The game context keeps one for the
+// store-payment flow (GameContext::enterShield). Main thread only.
 #include "engine/core/scene.h"
+
+namespace eng {
+class TouchListener;
+}
 
 namespace zib {
 
@@ -11,15 +17,15 @@ public:
     static ShieldLayer* create(const eng::Color4B& color) {
         return eng::createAuto<ShieldLayer>(color);
     }
-    bool init(const eng::Color4B& color) {
-        const eng::Size& size = eng::Engine::get().view().visibleSize();
-        if (!eng::ColorLayer::initWithColor(color, size.width, size.height)) return false;
-        setName("ShieldLayer");
-        return true;
-    }
+    bool init(const eng::Color4B& color);
+    ~ShieldLayer() override;
+
+    // Registers the listener the first time the shield enters the stage.
+    void onEnter() override;
 
 private:
     using eng::ColorLayer::init;
+    eng::TouchListener* listener_ = nullptr;  // held by the event hub
 };
 
 }  // namespace zib

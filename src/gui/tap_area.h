@@ -1,8 +1,6 @@
 #pragma once
 // A rectangle that calls back when it is tapped (touch began and ended inside
-// it): what the placeholder screens use for buttons.
-//
-// not built yet: the widget set's buttons; this stands in for them.
+// it): the title layer's start area and archive slots.
 #include <functional>
 #include <string>
 

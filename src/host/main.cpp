@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game_application.h"
+#include "app/game_context.h"
 #include "engine/gles/gles_backend.h"
 #include "host/java/simulated_java_side.h"
 #include "host/options.h"
@@ -185,6 +187,9 @@ int main(int argc, char** argv) {
         status = zibhost::runWindow(session.engine(), drawing->backend(), run);
     } else if (!opts.script.empty()) {
         zibhost::ScriptHooks hooks;
+        hooks.openPanel = [](int id, const std::string& param) {
+            return zib::GameContext::openPanel(id, param, -1, nullptr, true) != nullptr;
+        };
         if (drawing) {
             hooks.shot = [&drawing](const std::string& file, std::string& why) {
                 return zibhost::writeShot(drawing->backend(), file, why);
@@ -196,6 +201,10 @@ int main(int argc, char** argv) {
     }
     session.finish();
 
+    if (!GameApplication::startFailure().empty()) {
+        std::fprintf(stderr, "zibfight: %s\n", GameApplication::startFailure().c_str());
+        return 2;
+    }
     eng::Engine& engine = session.engine();
     const auto frames = static_cast<unsigned long long>(engine.frameCount());
     std::printf("zibfight: %llu frames, %.2f s of game time, frame %dx%d, content %s%s%s\n", frames,

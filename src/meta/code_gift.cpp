@@ -10,6 +10,7 @@
 #include "app/audio.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
+#include "engine/format/json.h"
 #include "items/bag_mgr.h"
 #include "meta/prompt_tips.h"
 #include "platform/card_gift_manager.h"
@@ -83,8 +84,7 @@ void CodeGift::onGetGift(int code, const std::string& body) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!eng::json::parse(body, doc, NetCall::kMaxReplyBytes) || !doc.IsObject()) {
         ENG_LOGW(kTag, "a gift reply that is no JSON object was ignored");
         return;
     }

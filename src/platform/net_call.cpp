@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/format/json.h"
 #include "engine/net/form.h"
 #include "engine/net/http_client.h"
 #include "platform/md5.h"
@@ -65,6 +66,7 @@ void NetCall::call(const std::string& model, const std::string& func, const std:
         {"argsStr", argsStr},
     });
     request.tag = tag;
+    request.maxBodyBytes = kMaxReplyBytes;
     request.completion = [tag, serial](eng::net::HttpResponse* response) {
         onHttpComplete(tag, serial, response);
     };
@@ -118,12 +120,13 @@ void NetCall::onHttpComplete(const std::string& tag, uint64_t serial,
         return;
     }
     // Every caller reads members of a JSON object; anything else (an error
-    // page answered with 200, say) is a failure, not an empty success.
+    // page answered with 200, say, or a hostile reply) is a failure, not an
+    // empty success.
     rapidjson::Document doc;
-    doc.Parse(response->body().data(), response->body().size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        ENG_LOGW(kTag, "%s: the reply is not a JSON object (%zu bytes)", tag.c_str(),
-                 response->body().size());
+    std::string why;
+    if (!eng::json::parse(response->body(), doc, kMaxReplyBytes, &why) || !doc.IsObject()) {
+        ENG_LOGW(kTag, "%s: the reply is not a JSON object (%zu bytes%s%s)", tag.c_str(),
+                 response->body().size(), why.empty() ? "" : ": ", why.c_str());
         finish(tag, serial, 1, {});
         return;
     }

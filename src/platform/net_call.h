@@ -9,6 +9,7 @@
 // a gift code twice. An owner that goes away releases its tag
 // (releaseCallback), which also cancels the request: a late reply then finds
 // nothing to call.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,10 +23,13 @@ class NetCall {
 public:
     // code 0: the server answered 2xx with a JSON object, body is its text;
     // code 1: any failure (no connection, time-out, another status, a body
-    // that is not a JSON object, no server or key configured), body empty.
+    // that is not a JSON object, nests too deep or is longer than
+    // kMaxReplyBytes, no server or key configured), body empty.
     using Callback = std::function<void(int code, const std::string& body)>;
 
     static constexpr const char* kPath = "/tarnoque/rpc/rpc_apienter.php";
+    // A longer reply is a failure; the transfer stops once it is passed.
+    static constexpr size_t kMaxReplyBytes = size_t(4) << 20;
 
     // Sends model.func(argsStr) unless a call under the tag is pending. db
     // empty: the configured default (ServerConfig::db).

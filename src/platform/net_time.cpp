@@ -58,6 +58,7 @@ void NetTime::requestNetTime(Callback callback, const std::string& tipText) {
     request.url = config.url(kPath);
     request.method = eng::net::HttpMethod::Get;
     request.tag = kRequestTag;
+    request.maxBodyBytes = kMaxReplyBytes;
     const uint64_t serial = ++serial_;
     // The retain below keeps this object alive until the completion runs:
     // the HTTP client runs every completion once, with null when it shuts

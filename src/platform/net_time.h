@@ -8,6 +8,7 @@
 // object retains itself and releases on every completion. Every completion
 // dispatches "EVENT_NETTIME_UPDAATE": null user data when a time was stored, a
 // pointer to an int holding -1 when the request failed. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +29,9 @@ public:
 
     static constexpr const char* kPath = "/tarnoque/utils/timeUtil2.php";
     static constexpr const char* kRequestTag = "webtime";
+    // A server time is a short decimal number: a longer reply is a failure,
+    // and no more of it is read.
+    static constexpr size_t kMaxReplyBytes = 64;
     static constexpr const char* kUpdateEvent = "EVENT_NETTIME_UPDAATE";
     static constexpr const char* kResetEvent = "NetTimeReset";
     // Eight hours: the game counts days and hours in UTC+8.

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/log.h"
+#include "engine/format/json.h"
 #include "engine/net/form.h"
 #include "engine/platform/files.h"
 
@@ -57,8 +58,7 @@ bool ServerConfig::setHost(std::string_view url) {
 
 bool ServerConfig::apply(std::string_view json, std::string_view nameForLog) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!eng::json::parse(json, doc, eng::json::kMaxSettingsBytes) || !doc.IsObject()) {
         ENG_LOGW(kTag, "%.*s is not a JSON object; ignored", static_cast<int>(nameForLog.size()),
                  nameForLog.data());
         return false;

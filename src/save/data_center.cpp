@@ -49,7 +49,12 @@ DataCenter::DataCenter() {
 }
 
 DataCenter::~DataCenter() {
-    shutdown();
+    // A static destructor: the crypto library under the store may already
+    // have run its own exit clean-up, so nothing is written or closed here.
+    // The game's shutdown closes the store long before.
+    if (isOpen)
+        ENG_LOGE(kTag, "the process ends with %s still open; %zu changed documents are lost",
+                 openPath_.c_str(), dirtyMap.size());
     SaveContext::dataCenter = nullptr;
 }
 
@@ -127,10 +132,16 @@ bool DataCenter::initDB(int archive, bool reset) {
             return false;
         }
     }
+    // A new archive writes every document here; a stored one writes at least
+    // one, so a file that can be read but not written (read-only, a full
+    // disk) is found now, before any play whose saves it would lose.
+    setDirty(G_BASE, true);
+    entering_ = true;
     bool stored = flush(false);
+    entering_ = false;
     isReset = false;
     if (!stored) {
-        ENG_LOGW(kTag, "archive %d: its new documents cannot be stored; closed", archive);
+        ENG_LOGW(kTag, "archive %d (%s) cannot be written; not entered", archive, path.c_str());
         discardArchive();
         return false;
     }
@@ -160,7 +171,9 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
             return false;
         }
     }
+    entering_ = true;
     bool stored = flush(false);
+    entering_ = false;
     isReset = false;
     if (!stored) {
         ENG_LOGW(kTag, "hero %d: the documents cannot be stored; the archive is closed", job);
@@ -208,8 +221,17 @@ void DataCenter::removeListener(const void* owner) {
     std::erase_if(listeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
+void DataCenter::reportStoreFailure() {
+    if (entering_ || storeFailureTold_) return;
+    storeFailureTold_ = true;
+    const auto listeners = listeners_;
+    for (const auto& [owner, listener] : listeners)
+        if (listener.onStoreFailed) listener.onStoreFailed();
+}
+
 void DataCenter::discardArchive() {
     localStorageFree();
+    storeFailureTold_ = false;
     docCache.clear();
     dirtyMap.clear();
     keyPool.clear();
@@ -287,19 +309,27 @@ bool DataCenter::flush(bool force) {
     if (!keys.empty()) {
         // One transaction: a crash or a failed write leaves every document
         // as it was before this flush.
-        if (!localStorageBegin()) return false;
+        if (!localStorageBegin()) {
+            ENG_LOGW(kTag, "flush failed to begin; nothing stored, the marks stay");
+            reportStoreFailure();
+            return false;
+        }
         for (const std::string* key : keys) {
             if (!flushDB(*key)) {
                 localStorageRollback();
                 ENG_LOGW(kTag, "flush failed at \"%s\"; nothing stored, the marks stay",
                          key->c_str());
+                reportStoreFailure();
                 return false;
             }
         }
         if (!localStorageCommit()) {
             ENG_LOGW(kTag, "flush failed to commit; the marks stay");
+            reportStoreFailure();
             return false;
         }
+        // The store writes again: a later failure is told anew.
+        storeFailureTold_ = false;
     }
     dirtyMap.clear();
     if (towerCountUnstored_) {

@@ -121,9 +121,11 @@ public:
 
     // Opens archive i (the caller has set GameContext::curSave_ to i): closes
     // the open one, opens its file and loads or creates the 26 account
-    // documents, then flushes. False when the file cannot be opened or read;
-    // then no archive is open and nothing was written. Also false when the
-    // open archive cannot be closed: it stays open, nothing else is opened.
+    // documents, then flushes, writing at least "G_Base" so a store that
+    // cannot write (a read-only file, a full disk) shows itself now. False
+    // when the file cannot be opened, read or written; then no archive is
+    // open and nothing was changed. Also false when the open archive cannot
+    // be closed: it stays open, nothing else is opened.
     bool initDB(int archive, bool reset);
     // Loads or creates the hero's and the bag documents, flushes, and marks
     // the archive as set up ("DBINIT"). Call after initDB. False when a
@@ -140,8 +142,10 @@ public:
     // or (nothing removed) when the account id is no valid file name part.
     bool deleteDB(int archive);
     // The last save of the process: advances the tower counter when a tower
-    // battle is still uncounted, saves and closes. The destructor runs it
-    // when nobody did.
+    // battle is still uncounted, saves and closes the store, whether the save
+    // worked or not (a failure is logged). Call it before the process exits:
+    // the destructor, a static one, writes nothing, since the libraries the
+    // store needs may be gone by then.
     void shutdown();
     // What a manager above the save data hears of the open archive; either
     // function may be empty.
@@ -152,6 +156,11 @@ public:
         // The archive has really closed (after its last flush, before another
         // opens): the manager drops what it holds of it.
         std::function<void()> onClosed;
+        // A flush of the open archive could not store its changes (a full
+        // disk, a file turned read-only): told once, until a flush succeeds
+        // again. Not told while an archive is being entered (initDB and
+        // initSelectedChar report that by their result).
+        std::function<void()> onStoreFailed;
     };
     // One listener per owner (a second replaces the first), called in the
     // order added; the owner removes its listener before it goes.
@@ -168,7 +177,8 @@ public:
     void setDirty(const std::string& key, bool mark);
     // Writes every document marked true (every marked one with force), in
     // ascending key order, in one transaction, then empties the marks. On a
-    // failed write nothing is stored, the marks stay and the result is false.
+    // failed write nothing is stored, the marks stay (the next flush tries
+    // again), the result is false and the listeners hear onStoreFailed.
     bool flush(bool force);
     // Writes one cached document at once (no mark needed).
     bool flushDB(const std::string& key);
@@ -318,6 +328,8 @@ private:
     void reportCheckDb(const char* param, const std::string& key, const char* isFlush);
     // Drops the archive without writing anything.
     void discardArchive();
+    // Tells the listeners of a failed flush, once per run of failures.
+    void reportStoreFailure();
 
     rapidjson::Value pooled(const std::string& text);
     // The table of "Simples", added when missing; null without the document
@@ -349,6 +361,11 @@ private:
     std::string towerMarkKey_;
     // Path of the open archive's file, empty while none is open.
     std::string openPath_;
+    // initDB or initSelectedChar is running: their flush failing is their
+    // result, not a failure to tell.
+    bool entering_ = false;
+    // The listeners heard of a failed flush; cleared by one that succeeds.
+    bool storeFailureTold_ = false;
     std::vector<std::pair<const void*, Listener>> listeners_;
 };
 

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <utility>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "engine/format/json.h"
 
 namespace zib {
 
@@ -81,14 +82,7 @@ std::string writeJsonText(const rapidjson::Value& value) {
 }
 
 bool parseJsonObject(const std::string& text, rapidjson::Document* doc, std::string* why) {
-    doc->Parse(text.data(), text.size());
-    if (doc->HasParseError()) {
-        if (why) {
-            *why = std::string(rapidjson::GetParseError_En(doc->GetParseError())) + " at offset " +
-                   std::to_string(doc->GetErrorOffset());
-        }
-        return false;
-    }
+    if (!eng::json::parse(text, *doc, eng::json::kMaxDocumentBytes, why)) return false;
     if (!doc->IsObject()) {
         if (why) *why = "the root is not an object";
         return false;

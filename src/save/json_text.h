@@ -20,8 +20,10 @@ rapidjson::Value* jsonMember(rapidjson::Value& value, std::string_view name);
 // A text member; "" when missing or not a text.
 std::string jsonText(const rapidjson::Value& value, std::string_view name);
 
-// Parses text into doc; true only when it parsed and its root is an object.
-// On false, *why (when given) says what was wrong.
+// Parses a stored document into doc (through eng::json::parse, with the
+// document cap); true only when it parsed and its root is an object. On
+// false, *why (when given) says what was wrong: a text too long or nested too
+// deep counts as one that does not parse.
 bool parseJsonObject(const std::string& text, rapidjson::Document* doc, std::string* why = nullptr);
 
 }  // namespace zib

@@ -1,7 +1,6 @@
 #include "skeleton/json_reader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -9,6 +8,7 @@
 #include <set>
 
 #include "engine/base/log.h"
+#include "engine/format/json.h"
 #include "skeleton/reader_common.h"
 
 namespace skel {
@@ -663,11 +663,9 @@ std::shared_ptr<const SkeletonData> JsonReader::read(std::string_view text,
                                                      std::shared_ptr<const Atlas> atlas,
                                                      float scale) {
     rapidjson::Document doc;
-    // Iterative parsing: nesting depth cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        ENG_LOGW("skel", "skeleton JSON: %s at byte %zu",
-                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+    std::string why;
+    if (!eng::json::parse(text, doc, eng::json::kMaxContentBytes, &why)) {
+        ENG_LOGW("skel", "skeleton JSON: %s", why.c_str());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();

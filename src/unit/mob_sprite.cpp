@@ -1,7 +1,10 @@
 #include "unit/mob_sprite.h"
 
 #include "data/resource_manager.h"
+#include "engine/core/engine.h"
 #include "engine/nodes/char_map_label.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_store.h"
 #include "gui/hp_bar.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/player_sprite.h"
@@ -18,6 +21,9 @@ constexpr float kBarScaleX = 0.65f;
 constexpr float kBarScaleY = 0.5f;
 // The bar stands this far behind the way the mob faces.
 constexpr float kBarBehind = 20.0f;
+// Cells of the digits picture when its size says nothing.
+constexpr int kCountDownCellWidth = 51;
+constexpr int kCountDownCellHeight = 65;
 
 }  // namespace
 
@@ -100,7 +106,16 @@ void MobSprite::updateCountDown(int n) {
         return;
     }
     if (!countdown_) {
-        countdown_ = eng::CharMapLabel::create("", "Number/comNum.png", 51, 65, '0');
+        // The digits picture is shared with the combo counter, which reads
+        // it in cells of 40 x 48; the count-down takes its cells from the
+        // picture (ten digits across) so both read the same file right.
+        eng::Texture* digits = eng::Engine::get().textures().addImage("Number/comNum.png");
+        countdown_ = digits ? eng::CharMapLabel::create(
+                                  "", digits,
+                                  digits->width() >= 10 ? digits->width() / 10 : kCountDownCellWidth,
+                                  digits->height() > 0 ? digits->height() : kCountDownCellHeight, '0')
+                            : eng::CharMapLabel::create("", "Number/comNum.png", kCountDownCellWidth,
+                                                        kCountDownCellHeight, '0');
         if (!countdown_) return;
         countdown_->setPosition(hpBarOffset_.x, hpBarOffset_.y + 5.0f);
         countdown_->setScale(0.5f);

@@ -152,8 +152,11 @@ BattleScene::~BattleScene() {
     if (GameContext::battleScene == this) GameContext::battleScene = nullptr;
 }
 
+// A child the base refuses (it has a parent already) keeps its scheduler; an
+// accepted one is handed the game scheduler for as long as it stays here, so
+// a layer that moves on to another scene runs on that scene's again.
 void BattleScene::addChild(eng::Node* child, int localZ, int tag) {
-    if (child && scheduler()) child->setScheduler(scheduler());
+    if (child && !child->parent() && scheduler()) child->setSchedulerFromParent(scheduler());
     eng::Scene::addChild(child, localZ, tag);
 }
 
@@ -161,7 +164,8 @@ void BattleScene::addChild(eng::Node* child, int localZ, const std::string& name
     // The gift panel (and whatever comes at 3001) runs while the battle is
     // paused.
     const bool unpaused = name == kGiftPanel || localZ == Z_UNPAUSED;
-    if (child && !unpaused && scheduler()) child->setScheduler(scheduler());
+    if (child && !unpaused && !child->parent() && scheduler())
+        child->setSchedulerFromParent(scheduler());
     eng::Scene::addChild(child, localZ, name);
 }
 

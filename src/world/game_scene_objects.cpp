@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kTag = "battle";
 // Z orders on the battle layer.
-constexpr int kZShadow = 1;
 constexpr int kZPetsAndElves = 0;
 constexpr int kZHero = 1;
 constexpr int kZMobs = 2;

@@ -64,11 +64,9 @@ inline void describeTestLevels() {
 // The language texts the shell's tests show (the content store keeps the
 // first "LangData" it reads for the process, so every test writes the same).
 inline const std::map<int, std::string>& shellTexts() {
-    static const std::map<int, std::string> texts = {{504, "先通关{levelName}"},
-                                                     {577, "版本过旧"},
-                                                     {578, "正在检查版本"},
-                                                     {580, "确定退出游戏吗？"},
-                                                     {605, "试炼未开启"}};
+    static const std::map<int, std::string> texts = {
+        {504, "先通关{levelName}"}, {577, "版本过旧"},   {578, "正在检查版本"},
+        {580, "确定退出游戏吗？"},  {605, "试炼未开启"}, {900, "存档失败，进度已保留"}};
     return texts;
 }
 
@@ -100,9 +98,16 @@ private:
     std::string path_;
 };
 
+// Start-up stops without the template and layout packages: writes an empty
+// "temp/temp.zib" and "uicfg/uicfg.zib" into a content root that lacks them.
+void addStartPackages(const std::string& root);
+
 class AppRun {
 public:
-    explicit AppRun(eng_testing::HeadlessOptions options = {});
+    // Without a content root in the options the run gets one of its own;
+    // either way the root gets the two start-up packages unless it has them
+    // or startPackages is false.
+    explicit AppRun(eng_testing::HeadlessOptions options = {}, bool startPackages = true);
     ~AppRun();
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;
@@ -143,6 +148,12 @@ public:
     Switch traceSwitch(const std::string& scene, int maxFrames = 300);
 
 private:
+    static eng_testing::HeadlessOptions prepared(eng_testing::HeadlessOptions options,
+                                                 const ContentDir* own, bool startPackages);
+
+    // The content root made when the options named none; before app_, which
+    // searches it.
+    std::unique_ptr<ContentDir> ownContent_;
     eng_testing::HeadlessApp app_;
     std::shared_ptr<host::SimulatedJavaSide> java_;
 };

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/app_fixture.h"
 
@@ -77,6 +81,48 @@ TEST(DataLoadingScene, MissingPicturesAndLogoDoNotHangStartUp) {
     EXPECT_EQ(run.app().countLog("\"splash.png\" is missing"), 1u);
     EXPECT_EQ(run.app().countLog("\"notice.png\" is missing"), 1u);
     EXPECT_EQ(run.app().countLog("the logo animation is missing"), 1u);
+}
+
+// Without the template or the layout package the game would run with empty
+// tables: start-up stops instead, says why once, and ends the run; the host
+// prints that line and exits with status 2.
+TEST(DataLoadingScene, AMissingOrUnreadableStartPackageStopsStartUp) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> packages;  // written empty
+        std::vector<std::string> junk;      // written as bytes that are no package
+        const char* why;
+    };
+    const Case cases[] = {
+        {"neither", {}, {}, "the content package \"temp.zib\" is missing"},
+        {"no layouts", {"temp/temp.zib"}, {}, "the content package \"uicfg.zib\" is missing"},
+        {"unreadable tables",
+         {"uicfg/uicfg.zib"},
+         {"temp/temp.zib"},
+         "the content package \"temp.zib\" cannot be read as a package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ContentDir content;
+        for (const std::string& name : c.junk) content.write(name, "not a package at all");
+        if (!c.packages.empty()) {
+            app_test::addStartPackages(content.path());
+            for (const char* name : {"temp/temp.zib", "uicfg/uicfg.zib"}) {
+                if (std::find(c.packages.begin(), c.packages.end(), name) == c.packages.end() &&
+                    std::find(c.junk.begin(), c.junk.end(), name) == c.junk.end())
+                    std::filesystem::remove(std::filesystem::path(content.path()) / name);
+            }
+        }
+        AppRun run(withContent(content), false);
+        run.launch();
+        ASSERT_TRUE(run.app().runUntil([&] { return run.engine().hasEnded(); }, 60));
+        EXPECT_EQ(GameApplication::startFailure(), std::string("start-up stopped: ") + c.why);
+        EXPECT_EQ(run.app().countLog(std::string("start-up stopped: ") + c.why), 1u);
+        EXPECT_EQ(run.app().countLog("content loaded"), 0u) << "nothing was loaded";
+        run.app().advance(3.0);
+        EXPECT_FALSE(run.inPlace("WelcomeScene"));
+        EXPECT_EQ(run.app().countLog("-> WelcomeScene"), 0u);
+    }
 }
 
 TEST(DataLoadingScene, TheTitleWaitsForBothTheWorkerAndTheLogoAndComesOnce) {

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <httplib.h>
 
 #include "account/global_info.h"
 #include "app/app_fixture.h"
@@ -18,12 +24,18 @@
 #include "engine/base/ref_containers.h"
 #include "engine/base/ref_value.h"
 #include "engine/core/scene.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/http_client.h"
 #include "gui/action_caster.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
 #include "gui/pop_ui_layer.h"
 #include "gui/shield_layer.h"
 #include "gui/tips_ui_layer.h"
+#include "platform/net_call.h"
+#include "platform/server_config.h"
+#include "save/failing_vfs.h"
+#include "save/local_storage.h"
 #include "save/save_fixture.h"
 #include "save/user_key.h"
 #include "screens/meta/welcome_layer.h"
@@ -263,6 +275,93 @@ TEST(Archive, AnArchiveThatCannotStoreItsChangesStaysTheOpenOneUntilItCan) {
     }
     ASSERT_TRUE(GameContext::initDataBase(1));
     EXPECT_EQ(GameContext::globalInfo->getMoney(), 777);
+}
+
+// The alerts of the feedback caster now on screen.
+size_t alertsShown() {
+    size_t n = 0;
+    if (eng::Node* layer = GameContext::getCastLayer())
+        for (eng::Node* child : layer->children()) n += child->name() == "SimpleAlertPanel";
+    return n;
+}
+
+// A content root with the shell's language texts (the save alert's among them).
+app_test::ContentDir& savingContent() {
+    static app_test::ContentDir content;
+    static const bool written = (content.writeLanguage(app_test::shellTexts()), true);
+    (void)written;
+    return content;
+}
+
+// A file the game can read but not write (read-only, as SQLite opens a file
+// the system does not let it write) once opened as usual: every later save
+// of the session was lost. Now the opening tries a write.
+TEST(Archive, AReadOnlyArchiveIsNotEnteredAndTheTitleShowsAnAlert) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toTitle());
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    ASSERT_TRUE(zib::DataCenter::instance()->closeDB());
+    const std::string path = zib::DataCenter::getWritableDBPath() + zib::DataCenter::getDBName(1);
+    const auto stored = save_test::RawArchive(path).rows();
+
+    storage.setReadOnly(true);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    scene->getWelcomeLayer()->openArchive(1);
+    run.app().step(30);
+    EXPECT_TRUE(run.inPlace("WelcomeScene"));
+    EXPECT_FALSE(zib::DataCenter::instance()->isArchiveOpen());
+    EXPECT_EQ(alertsShown(), 1u);
+    storage.setReadOnly(false);
+    EXPECT_EQ(save_test::RawArchive(path).rows(), stored);
+}
+
+// A disk that fills during play: the player is told once, the stored
+// documents stay whole, and the changes are saved once there is room.
+TEST(Archive, AFullDiskInPlayShowsOneAlertAndTheChangesAreSavedWhenRoomReturns) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toMenu(1));
+    const std::string path = zib::DataCenter::getWritableDBPath() + zib::DataCenter::getDBName(1);
+    const auto stored = save_test::RawArchive(path).rows();
+    zib::DataCenter* dc = zib::DataCenter::instance();
+
+    storage.setFull(true);
+    ASSERT_TRUE(
+        GameContext::globalInfo->addMoney(4321 - GameContext::globalInfo->getMoney(), 0, false));
+    dc->updateData(0);
+    EXPECT_FALSE(dc->flush(false));
+    run.app().step(2);
+    EXPECT_EQ(alertsShown(), 1u);
+    EXPECT_EQ(run.app().countLog("alert: " + app_test::shellTexts().at(900)), 1u);
+    dc->setGlobalBase("nick", eng::Value("Kept"));
+    EXPECT_FALSE(dc->flush(false));
+    run.app().step(2);
+    EXPECT_EQ(alertsShown(), 1u) << "told once";
+    EXPECT_EQ(save_test::RawArchive(path).rows(), stored) << "the old documents are whole";
+
+    storage.setFull(false);
+    ASSERT_TRUE(dc->flush(false));
+    const std::string base = save_test::RawArchive(path).rows()["G_Base"];
+    EXPECT_NE(base.find("\"money\":\"4321\""), std::string::npos) << base;
+    EXPECT_NE(base.find("\"nick\":\"Kept\""), std::string::npos) << base;
+}
+
+// The host's exit: the store is closed even when the last save fails, and
+// no alert is shown to a player who has left.
+TEST(Archive, ShutdownClosesTheStoreWhenTheLastSaveFails) {
+    save_test::FailingVfs storage;
+    AppRun run({.content = savingContent().path()});
+    ASSERT_TRUE(run.toMenu(1));
+    storage.setFull(true);
+    zib::DataCenter::instance()->setGlobalBase("nick", eng::Value("Lost"));
+    run.app().clearLog();
+    GameContext::shutdown();
+    EXPECT_EQ(zib::localStorageState(), zib::kStoreClosed);
+    EXPECT_FALSE(zib::DataCenter::instance()->isArchiveOpen());
+    EXPECT_EQ(run.app().countLog("alert:"), 0u);
+    EXPECT_EQ(run.app().countLog("leaving with"), 1u);
 }
 
 TEST(Overlays, SharedLayersAreMadeOnceAndMoveEmptiedIntoTheNewScene) {
@@ -509,6 +608,75 @@ TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
     GameContext::versionCheckState = 1;
     scene->getWelcomeLayer()->startLogin();
     EXPECT_NE(run.app().find("BtnSave1"), nullptr);
+}
+
+// A game server on 127.0.0.1 for the version check: the first answer is 600
+// KB of unclosed arrays (which once overflowed the parser's stack and killed
+// the game), every later one a pass.
+class HostileVersionServer {
+public:
+    HostileVersionServer() {
+        server_.Post(NetCall::kPath, [this](const httplib::Request&, httplib::Response& res) {
+            if (calls_++ == 0)
+                res.set_content(std::string(600000, '['), "application/json");
+            else
+                res.set_content("{\"state\":1}", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~HostileVersionServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int calls() const { return calls_; }
+
+private:
+    httplib::Server server_;
+    std::atomic<int> calls_{0};
+    int port_ = -1;
+    std::thread thread_;
+};
+
+// Steps frames, giving the HTTP worker real time, until pred holds.
+bool waitFor(AppRun& run, const std::function<bool()>& pred) {
+    for (int i = 0; i < 5000 && !pred(); ++i) {
+        run.app().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+}
+
+TEST(VersionCheck, AHostileReplyFailsTheCheckAndTheMenuIsReachedOnceTheServerAnswers) {
+    HostileVersionServer server;
+    app_test::ContentDir content;
+    content.writeGameConfig({{"versionCheck", "1"}, {"ver", "1.0.3"}, {"channelDes", "quvo"}});
+    content.writeLanguage(app_test::shellTexts());
+    AppRun run({.content = content.path()});
+    zib::ServerConfig::current().host = server.url();
+    zib::ServerConfig::current().key = "test-key-0123456789";
+    eng::net::CurlTransport::Settings settings;
+    settings.loopbackOnly = true;
+    ASSERT_TRUE(
+        run.engine().http().setTransport(std::make_shared<eng::net::CurlTransport>(settings)));
+
+    ASSERT_TRUE(run.toTitle());
+    ASSERT_TRUE(waitFor(run, [] { return GameContext::versionCheckState == -1; }));
+    EXPECT_EQ(run.app().countLog("GiftversionCheck: the reply is not a JSON object (600000 bytes: "
+                                 "nested deeper than 512 levels"),
+              1u);
+    auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
+    ASSERT_NE(scene, nullptr);
+    // The tap on the title asks again; the second answer passes.
+    scene->getWelcomeLayer()->startLogin();
+    ASSERT_TRUE(waitFor(run, [] { return GameContext::versionCheckState == 1; }));
+    EXPECT_EQ(server.calls(), 2);
+    scene->getWelcomeLayer()->startLogin();
+    ASSERT_NE(run.app().find("BtnSave1"), nullptr);
+    scene->getWelcomeLayer()->openArchive(1);
+    EXPECT_TRUE(run.runUntilScene("MenuScene"));
+    zib::ServerConfig::current() = {};
 }
 
 TEST(Clock, DaysAreCountedInUtcPlusEightAndTimesFallBackToLocalTime) {

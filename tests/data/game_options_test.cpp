@@ -101,12 +101,16 @@ TEST_F(GameOptions, ADocumentWithOneKeySetsTheOthersToZero) {
 TEST_F(GameOptions, MalformedDocumentsChangeNothing) {
     option::dgnFree = 7;
     const std::string before = snapshot();
-    for (const char* doc : {"{}", "[]", "", "[{\"dgnFree\": 1}", "not json", "[1, {}]",
-                            "[[{\"dgnFree\": 1}]]", "{\"dgnFree\": 1}"}) {
-        EXPECT_FALSE(option::applyDocument(doc)) << doc;
-        EXPECT_FALSE(env::applyDocument(doc)) << doc;
-        EXPECT_FALSE(combat::applyDocument(doc)) << doc;
-        EXPECT_EQ(snapshot(), before) << doc;
+    // Deep nesting once overflowed the parser's stack; now it is refused.
+    const std::string deep = "[{\"dgnFree\": " + std::string(300000, '[') + "}]";
+    for (std::string doc : {"{}", "[]", "", "[{\"dgnFree\": 1}", "not json", "[1, {}]",
+                            "[[{\"dgnFree\": 1}]]", "{\"dgnFree\": 1}", deep.c_str()}) {
+        EXPECT_FALSE(option::applyDocument(doc)) << doc.substr(0, 40);
+        EXPECT_FALSE(env::applyDocument(doc)) << doc.substr(0, 40);
+        EXPECT_FALSE(combat::applyDocument(doc)) << doc.substr(0, 40);
+        std::map<int, std::string> lists;
+        EXPECT_FALSE(zib::readPreLoadDocument(doc, lists) && !lists.empty()) << doc.substr(0, 40);
+        EXPECT_EQ(snapshot(), before) << doc.substr(0, 40);
     }
 }
 

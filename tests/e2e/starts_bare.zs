@@ -1,6 +1,6 @@
-# No content at all: no splash, notice, logo or "gameConfig.xml". Start-up
-# goes on past each missing piece and reaches the title and, from there, an
-# archive and the menu.
+# No content but the template and layout packages: no splash, notice, logo
+# or "gameConfig.xml". Start-up goes on past each missing piece and reaches
+# the title and, from there, an archive and the menu.
 wait scene WelcomeScene 20
 check log "notice.png" is missing
 check log "gameConfig.xml" is missing

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/base/call_log.h"
 #include "engine/core/engine.h"
 #include "engine/format/image_size.h"
@@ -56,6 +58,81 @@ TEST(Png, RefusesCorruptAndTruncatedBytes) {
     EXPECT_FALSE(eng::png::encode({2, 2, std::vector<uint8_t>(3)}));
 }
 
+// A PNG of the given header and compressed pixel rows.
+std::string pngOf(uint32_t w, uint32_t h, uint8_t depth, uint8_t colourType,
+                  const std::string& idat) {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
+    };
+    const std::string ihdr =
+        be32(w) + be32(h) +
+        std::string{static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
+           chunk("IEND", "");
+}
+
+std::string deflated(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A header may claim any size. One over 8192 a side, or one that asks for
+// more pixels than its file could hold at deflate's best, is refused before
+// anything is allocated for it: 69 bytes once cost more than a gigabyte.
+TEST(Png, AHeaderAskingForMoreThanTheFileCanHoldIsRefusedBeforeAnyAllocation) {
+    const std::string fewZeros = deflated(std::string(100, '\0'));
+    const std::string bomb = pngOf(16384, 16384, 8, 6, fewZeros.substr(0, 12));
+    EXPECT_EQ(bomb.size(), 69u);
+    const std::string smallerBomb = pngOf(8192, 8192, 8, 6, fewZeros.substr(0, 12));
+    // One row of 8192 grey pixels, and the rows of a 64 x 64 picture.
+    const std::string wideRow = deflated(std::string(1 + 8192, '\0'));
+    std::string rows;
+    for (int y = 0; y < 64; ++y) rows += '\0' + std::string(64 * 4, '\x7f');
+    const std::string square = deflated(rows);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* why;  // null: decoded
+    };
+    const Case cases[] = {
+        {"69 bytes asking for 16384 x 16384", bomb, "picture size out of range"},
+        {"69 bytes asking for 8192 x 8192", smallerBomb, "more pixels than the file can hold"},
+        {"8193 wide", pngOf(8193, 1, 8, 0, wideRow), "picture size out of range"},
+        {"8192 wide", pngOf(8192, 1, 8, 0, wideRow), nullptr},
+        {"64 x 64 RGBA", pngOf(64, 64, 8, 6, square), nullptr},
+        {"64 x 64 RGBA claiming 4096 x 4096", pngOf(4096, 4096, 8, 6, square),
+         "more pixels than the file can hold"},
+        {"1-bit grey 8192 x 8192 in a few bytes", pngOf(8192, 8192, 1, 0, fewZeros),
+         "more pixels than the file can hold"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto pic = eng::png::decode(c.bytes, &err);
+        if (!c.why) {
+            EXPECT_TRUE(pic) << c.label << ": " << err;
+            continue;
+        }
+        EXPECT_FALSE(pic) << c.label;
+        EXPECT_NE(err.find(c.why), std::string::npos) << c.label << ": " << err;
+        eng::Image image;
+        EXPECT_FALSE(image.initWithBytes(c.bytes, "bomb.png")) << c.label;
+    }
+    // The header reader holds the same side limit.
+    EXPECT_FALSE(eng::format::pngSize(pngOf(8193, 1, 8, 0, wideRow)));
+    ASSERT_TRUE(eng::format::pngSize(pngOf(8192, 1, 8, 0, wideRow)));
+}
+
 std::string jpegHeader(int w, int h, bool withApp0) {
     std::string s = "\xFF\xD8";
     if (withApp0) s += std::string("\xFF\xE0\x00\x06JFIF", 8);  // length 6 includes itself
@@ -76,6 +153,9 @@ TEST(ImageSize, ReadsJpegFrameHeadersAndRefusesBrokenOnes) {
         {jpegHeader(640, 360, true), 640, 360},
         {jpegHeader(300, 1024, false), 300, 1024},
         {jpegHeader(0, 10, false), 0, 0},
+        {jpegHeader(8192, 8192, false), 8192, 8192},
+        {jpegHeader(8193, 100, false), 0, 0},
+        {jpegHeader(100, 65535, false), 0, 0},
         {jpegHeader(640, 360, true).substr(0, 14), 0, 0},
         {"\xFF\xD8\xFF\xDA\x00\x02", 0, 0},  // scan before any frame header
         {"GIF89a", 0, 0},

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -51,18 +52,43 @@ TEST(Preferences, FlushWritesOnlyWhenSomethingChanged) {
     EXPECT_EQ(p.callLog().entries("prefs", "set").size(), 3u);
 }
 
+// A damaged file, or one nested deep enough to have overflowed the stack of
+// a recursive parser at every launch, is moved aside before anything else.
 TEST(Preferences, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string corrupt = std::string(ZIB_FIXTURES_DIR) + "/engine/prefs_corrupt.json";
+    for (bool deep : {false, true}) {
+        eng_testing::HeadlessApp app;
+        std::string path = app.writablePath() + "prefs.json";
+        if (deep) {
+            std::ofstream(path) << std::string(500000, '[');
+        } else {
+            fs::copy_file(corrupt, path);
+        }
+        eng::Preferences p(path);
+        EXPECT_TRUE(p.getBool("MusicOn", true)) << "the default: nothing was read";
+        EXPECT_TRUE(fs::exists(path + ".bad"));
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(app.countLog("prefs.json.bad"), 1u);
+        p.setBool("MusicOn", false);
+        ASSERT_TRUE(p.flush());
+        EXPECT_FALSE(eng::Preferences(path).getBool("MusicOn", true));
+        EXPECT_EQ(app.teardown(), 0);
+    }
+}
+
+TEST(Preferences, AFailedWriteIsLoggedAndTriedAgainAtTheNextFlush) {
     eng_testing::HeadlessApp app;
     std::string path = app.writablePath() + "prefs.json";
-    fs::copy_file(std::string(ZIB_FIXTURES_DIR) + "/engine/prefs_corrupt.json", path);
     eng::Preferences p(path);
-    EXPECT_TRUE(p.getBool("MusicOn", true));  // the default: nothing was read
-    EXPECT_TRUE(fs::exists(path + ".bad"));
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(app.countLog("prefs.json.bad"), 1u);
-    p.setBool("MusicOn", false);
+    p.setInt("selectSaveIndex", 3);
+    // A folder where the file belongs: the rename over it fails.
+    fs::create_directories(path + "/in-the-way");
+    app.clearLog();
+    EXPECT_FALSE(p.flush());
+    EXPECT_EQ(app.countLog("prefs.json cannot be written; 1 keys are kept"), 1u);
+    fs::remove_all(path);
     ASSERT_TRUE(p.flush());
-    EXPECT_FALSE(eng::Preferences(path).getBool("MusicOn", true));
+    EXPECT_EQ(eng::Preferences(path).getInt("selectSaveIndex"), 3);
     EXPECT_EQ(app.teardown(), 0);
 }
 

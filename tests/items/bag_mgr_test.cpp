@@ -53,6 +53,8 @@ protected:
     void TearDown() override {
         GameContext::curScene = nullptr;
         ActionCaster::instance()->reset();
+        // Prompts are shown on the shared feedback layer.
+        GameContext::releaseOverlays();
         GameContext::globalInfo = nullptr;
         if (wallet_) wallet_->release();
         dropHero();

@@ -309,6 +309,13 @@ TEST_F(NetCallTest, FailuresReachTheCallbackAsFailures) {
          nullptr},
         {"JSON that is not an object", "\"raw\": {\"Gift.versionCheck\": \"[1, 2]\"}", 0, nullptr},
         {"an empty body", "\"raw\": {\"Gift.versionCheck\": \"\"}", 0, nullptr},
+        // 600 KB of unclosed arrays once overflowed the parser's stack.
+        {"nesting 600,000 deep",
+         "\"raw\": {\"Gift.versionCheck\": \"" + std::string(600000, '[') + "\"}", 0, nullptr},
+        {"a reply over 4 MiB",
+         "\"raw\": {\"Gift.versionCheck\": \"{\\\"state\\\": 1, \\\"pad\\\": \\\"" +
+             std::string(NetCall::kMaxReplyBytes, 'x') + "\\\"}\"}",
+         0, nullptr},
         {"a wrong signing key", "", 0, [](zib::ServerConfig& c) { c.key = "wrong-key-012345678"; }},
         {"no signing key", "", 0, [](zib::ServerConfig& c) { c.key.clear(); }},
         {"no server", "", 0, [](zib::ServerConfig& c) { c.host.clear(); }},

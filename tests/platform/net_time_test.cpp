@@ -204,6 +204,8 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
         {"a negative time", "\"timeBody\": \"-1767225600\""},
         {"a number with more after it", "\"timeBody\": \"1767225600;\""},
         {"an empty body", "\"timeBody\": \"\""},
+        {"a time padded past 64 bytes",
+         "\"timeBody\": \"1767225600" + std::string(NetTime::kMaxReplyBytes, ' ') + "\""},
         {"a time-out", "\"delayMs\": 1500", 0, false, 200},
     };
     for (bool known : {false, true}) {

@@ -72,11 +72,12 @@ TEST_F(ServerConfigFiles, LaterDocumentsOverrideMemberByMember) {
     write(app_.writablePath() + "server.json", R"({"host": ""})");
     EXPECT_EQ(ServerConfig::load(app_.engine().files()).host, "");
 
-    for (const char* bad : {"not json", "[1]", "{\"host\": "}) {
+    const std::string deep = "{\"host\": " + std::string(300000, '[');
+    for (std::string bad : {"not json", "[1]", "{\"host\": ", deep.c_str()}) {
         write(app_.writablePath() + "server.json", bad);
         ServerConfig kept = ServerConfig::load(app_.engine().files());
-        EXPECT_EQ(kept.key, "shipped-key-0123456") << bad;
-        EXPECT_EQ(kept.host, "https://game.example.com") << bad;
+        EXPECT_EQ(kept.key, "shipped-key-0123456") << bad.substr(0, 20);
+        EXPECT_EQ(kept.host, "https://game.example.com") << bad.substr(0, 20);
     }
     for (const auto& line : app_.logLines()) {
         EXPECT_EQ(line.text.find("shipped-key"), std::string::npos) << line.text;

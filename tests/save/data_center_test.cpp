@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "host/analytics/analytics_recorder.h"
+#include "save/failing_vfs.h"
 #include "save/save_fixture.h"
 #include "save/user_key.h"
 
@@ -224,6 +225,25 @@ TEST_F(DataCenterTest, UnparsableDocumentIsKeptAsideAndRebuilt) {
         EXPECT_EQ(docText(key), defaults.at(key)) << key;
         EXPECT_EQ(app_->countLog("CHECK_DB_ edoc=" + key), 1u) << key;
     }
+}
+
+// A document nested 300,000 levels deep once overflowed the stack of the
+// parser at every opening, locking the player out of the archive for good:
+// it is kept aside like any document that does not parse.
+TEST_F(DataCenterTest, ADeeplyNestedDocumentIsKeptAsideAndTheArchiveOpens) {
+    ASSERT_TRUE(openArchive());
+    dc_->closeDB();
+    const std::string deep =
+        "{\"achieveRecords\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    ASSERT_TRUE(RawArchive(archivePath()).put("G_Achieve", deep));
+    app_->clearLog();
+    ASSERT_TRUE(openArchive());
+    auto rows = RawArchive(archivePath()).rows();
+    EXPECT_EQ(rows["G_Achieve.bad"], deep);
+    EXPECT_EQ(rows["G_Achieve"], newArchiveTexts().at("G_Achieve"));
+    EXPECT_EQ(docText("G_Achieve"), newArchiveTexts().at("G_Achieve"));
+    EXPECT_EQ(app_->countLog("nested deeper than 512 levels"), 1u);
+    EXPECT_EQ(checkDbReports(), 1u);
 }
 
 TEST_F(DataCenterTest, StoreThatFailsToOpenMakesInitDBFailAndWritesNothing) {
@@ -547,6 +567,84 @@ TEST_F(DataCenterTest, PlainArchiveOnDiskIsEncryptedAtItsFirstOpening) {
     EXPECT_NE(readHead(archivePath(), 16), kPlainHeader);
     EXPECT_EQ(RawArchive(archivePath()).rows().at("G_Base"),
               "{\"nick\":\"Plain\",\"money\":\"42\"}");
+}
+
+// Storage that fails under an archive: the save database goes through a
+// file layer that can be made read-only or full. TearDown closes the store
+// before the layer goes with the fixture.
+class StorageFailureTest : public SaveTest {
+protected:
+    FailingVfs storage;
+};
+
+// A store that can be read but not written (a read-only file, a full disk)
+// once opened as usual, and every later save of the game was lost.
+TEST_F(StorageFailureTest, AnArchiveThatCannotBeWrittenIsNotEnteredAndKeepsItsData) {
+    ASSERT_TRUE(openArchive());
+    dc_->setGlobalBase("money", eng::Value("777"));
+    dc_->closeDB();
+    const auto stored = RawArchive(archivePath()).rows();
+    for (bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        storage.setReadOnly(readOnly);
+        storage.setFull(!readOnly);
+        app_->clearLog();
+        EXPECT_FALSE(openArchive());
+        EXPECT_FALSE(dc_->isArchiveOpen());
+        EXPECT_EQ(app_->countLog("cannot be written; not entered"), 1u);
+        storage.setReadOnly(false);
+        storage.setFull(false);
+        EXPECT_EQ(RawArchive(archivePath()).rows(), stored);
+    }
+    ASSERT_TRUE(openArchive());
+    EXPECT_EQ(docText("G_Base"), stored.at("G_Base"));
+}
+
+TEST_F(StorageFailureTest, AFullDiskInPlayKeepsTheOldDocumentsTellsOnceAndSavesWhenRoomReturns) {
+    int told = 0;
+    dc_->addListener(this, {.onStoreFailed = [&] { ++told; }});
+    ASSERT_TRUE(openArchive());
+    EXPECT_EQ(told, 0);
+    const auto stored = RawArchive(archivePath()).rows();
+
+    storage.setFull(true);
+    dc_->setGlobalBase("money", eng::Value("901"));
+    EXPECT_FALSE(dc_->flush(false));
+    dc_->setCharBase("cname", eng::Value("Hero"));
+    EXPECT_FALSE(dc_->flush(false));
+    EXPECT_EQ(told, 1) << "told once, not at every save";
+    EXPECT_GT(storage.refusedWrites(), 0);
+    EXPECT_EQ(dc_->getDirtyMap().size(), 2u);
+    EXPECT_EQ(RawArchive(archivePath()).rows(), stored) << "the old documents are whole";
+
+    storage.setFull(false);
+    ASSERT_TRUE(dc_->flush(false));
+    auto rows = RawArchive(archivePath()).rows();
+    EXPECT_NE(rows["G_Base"].find("\"money\":\"901\""), std::string::npos);
+    EXPECT_NE(rows["ZS_Base"].find("\"cname\":\"Hero\""), std::string::npos);
+
+    // Once saves work again, the next failure is told anew.
+    storage.setFull(true);
+    dc_->setGlobalBase("money", eng::Value("902"));
+    EXPECT_FALSE(dc_->flush(false));
+    EXPECT_EQ(told, 2);
+    storage.setFull(false);
+    dc_->removeListener(this);
+}
+
+// The last save of the process may fail; the store is closed all the same,
+// so nothing is left to write after the libraries under it have gone.
+TEST_F(StorageFailureTest, ShutdownClosesTheStoreEvenWhenItsLastSaveFails) {
+    ASSERT_TRUE(openArchive());
+    storage.setFull(true);
+    dc_->setGlobalBase("money", eng::Value("903"));
+    app_->clearLog();
+    dc_->shutdown();
+    EXPECT_FALSE(dc_->isArchiveOpen());
+    EXPECT_EQ(zib::localStorageState(), zib::kStoreClosed);
+    EXPECT_EQ(app_->countLog("leaving with"), 1u);
+    storage.setFull(false);
+    EXPECT_EQ(RawArchive(archivePath()).rows()["G_Base"].find("903"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The zibsave tool over a real archive: dump, get and put, and its refusals.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "save/save_fixture.h"
 
@@ -12,12 +15,13 @@ const std::string kTool = std::string(ZIB_BINARY_DIR) + "/tools/zibsave/zibsave"
 
 struct RunResult {
     int status = -1;
-    std::string out;  // stdout and stderr together
+    std::string out;  // stdout and stderr together, unless stderr goes to a file
 };
 
-RunResult run(const std::string& args) {
+RunResult run(const std::string& args, const std::string& errFile = "") {
     RunResult r;
-    FILE* pipe = popen((kTool + " " + args + " 2>&1").c_str(), "r");
+    const std::string err = errFile.empty() ? " 2>&1" : " 2>'" + errFile + "'";
+    FILE* pipe = popen((kTool + " " + args + err).c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
     size_t n;
@@ -51,6 +55,41 @@ TEST_F(ZibsaveToolTest, DumpPrintsEveryDocumentAsOneJsonObject) {
     EXPECT_EQ(doc.MemberCount(), 37u);
     EXPECT_STREQ(doc["G_Base"]["money"].GetString(), "5000");
     EXPECT_EQ(r.out.find(zib::savePageKey()), std::string::npos) << "the key is never printed";
+}
+
+// A document nested 300,000 levels deep once crashed the tool: it is printed
+// as a text (the output stays JSON), says why on stderr, and the rest is
+// printed as usual; so is the ".bad" copy the game keeps of it.
+TEST_F(ZibsaveToolTest, DumpPrintsTheRestBesideADeeplyNestedDocument) {
+    const std::string deep =
+        "{\"achieveRecords\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    ASSERT_TRUE(RawArchive(archivePath()).put("G_Achieve", deep));
+    for (bool openedByTheGame : {false, true}) {
+        SCOPED_TRACE(openedByTheGame ? "kept aside by the game" : "as stored");
+        if (openedByTheGame) {
+            ASSERT_TRUE(openArchive());
+            dc_->closeDB();
+        }
+        const std::string errFile = app_->dataDir() + "/stderr.txt";
+        RunResult r = run("dump " + file(), errFile);
+        std::ifstream errIn(errFile);
+        const std::string err((std::istreambuf_iterator<char>(errIn)), {});
+        ASSERT_EQ(r.status, 0) << err;
+        const std::string key = openedByTheGame ? "G_Achieve.bad" : "G_Achieve";
+        EXPECT_EQ(err.rfind("zibsave: \"" + key + "\" does not parse (nested deeper than 512", 0),
+                  0u)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        rapidjson::Document doc;
+        ASSERT_TRUE(zib::parseJsonObject(r.out, &doc)) << r.out.substr(0, 2000);
+        ASSERT_TRUE(doc.HasMember(key.c_str()));
+        EXPECT_EQ(std::string(doc[key.c_str()].GetString()), deep);
+        EXPECT_EQ(zib::DataCenter::serializeJsonStr(doc["G_Shop"]), "{\"firstBuy\":[]}");
+        if (openedByTheGame) {
+            EXPECT_EQ(zib::DataCenter::serializeJsonStr(doc["G_Achieve"]),
+                      "{\"achieveRecords\":[]}");
+        }
+    }
 }
 
 TEST_F(ZibsaveToolTest, GetAndPutOneDocument) {

@@ -157,6 +157,25 @@ TEST_F(FakeHttp, SucceededMeansTheTransportWorkedAndTheStatusIs2xx) {
     }
 }
 
+// The cap holds whatever the transport: a longer body never reaches the
+// completion.
+TEST_F(FakeHttp, ABodyOverTheRequestsCapIsAFailureWithoutTheBody) {
+    fake->reply(HttpMethod::Get, "/time", 200, std::string(65, '1'));
+    for (size_t cap : {size_t(65), size_t(64)}) {
+        HttpRequest r = request(HttpMethod::Get, "/time", "t" + std::to_string(cap));
+        r.maxBodyBytes = cap;
+        http().send(std::move(r));
+    }
+    app.step(2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_TRUE(last[0].ok);
+    EXPECT_EQ(last[0].body.size(), 65u);
+    EXPECT_FALSE(last[1].ok);
+    EXPECT_EQ(last[1].error, HttpError::TooLarge);
+    EXPECT_TRUE(last[1].body.empty());
+    EXPECT_EQ(std::string(eng::net::errorName(HttpError::TooLarge)), "too-large");
+}
+
 TEST_F(FakeHttp, CancelledOrOrphanedRequestsReachNoCompletion) {
     fake->reply(HttpMethod::Get, "/r", 200, "ok", 2);
     auto guard = std::make_unique<eng::net::RequestGuard>();

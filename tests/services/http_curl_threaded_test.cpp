@@ -187,6 +187,59 @@ TEST_F(CurlHttp, AStatusOutside2xxIsAFailureThatKeepsStatusAndBody) {
     }
 }
 
+// A reply longer than its request allows is a failure, and the transfer
+// stops there: whether the length is declared up front or the body is sent
+// in chunks without one.
+TEST_F(CurlHttp, ABodyOverTheRequestsCapFailsAndIsNotReadFurther) {
+    const std::string big(3u << 20, 'x');
+    server.server().Get("/declared", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "text/plain");
+    });
+    server.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= big.size()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(big.data() + offset,
+                              std::min<size_t>(64 * 1024, big.size() - offset));
+        });
+    });
+    server.server().Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1024, 'y'), "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    useTransport();
+    struct Case {
+        const char* path;
+        size_t cap;
+        bool succeeded;
+    };
+    const Case cases[] = {{"/declared", 1u << 20, false},
+                          {"/chunked", 1u << 20, false},
+                          {"/fits", 1024, true},
+                          {"/fits", 1023, false}};
+    std::vector<Seen> seen(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HttpRequest r = get(server.url(cases[i].path), seen[i]);
+        r.maxBodyBytes = cases[i].cap;
+        http().send(std::move(r));
+    }
+    ASSERT_TRUE(stepUntil(app, [&] {
+        for (auto& s : seen)
+            if (!s.calls) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].path) + " " + std::to_string(cases[i].cap));
+        EXPECT_EQ(seen[i].succeeded, cases[i].succeeded) << seen[i].errorText;
+        if (cases[i].succeeded) continue;
+        EXPECT_EQ(seen[i].error, HttpError::TooLarge);
+        EXPECT_TRUE(seen[i].body.empty());
+        EXPECT_NE(seen[i].errorText.find("longer than"), std::string::npos) << seen[i].errorText;
+    }
+}
+
 TEST_F(CurlHttp, ARefusedConnectionAndATimeoutFailWithTheirCodes) {
     server.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         stall.wait();
@@ -335,7 +388,9 @@ struct TlsCase {
     bool succeeds;
 };
 
-void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TlsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CurlTls : public CurlHttp, public ::testing::WithParamInterface<TlsCase> {};
 

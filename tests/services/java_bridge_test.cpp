@@ -296,6 +296,7 @@ TEST_F(JavaBridge, SettingsComeFromAJsonFile) {
 
     EXPECT_FALSE(side->applySettingsJson("[1, 2]"));
     EXPECT_FALSE(side->applySettingsJson("{broken"));
+    EXPECT_FALSE(side->applySettingsJson("{\"simType\": " + std::string(300000, '[')));
     EXPECT_FALSE(side->loadSettings(app.dataDir() + "/none.json"));
     EXPECT_EQ(side->settings().simType, "3");
 }

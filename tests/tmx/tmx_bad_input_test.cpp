@@ -221,6 +221,50 @@ TEST_F(TmxTest, AnUnreadableTileSetLeavesItsGidsEmpty) {
     EXPECT_TRUE(logged("tile set 'stage.tmx' is not an XML tile set (no <tileset> root)"));
 }
 
+// Tile sets whose numbers once overflowed the reader's int arithmetic (a
+// margin or a spacing near 2^31, a picture 2^31 pixels a side cut into
+// 1-pixel tiles): each is skipped with one line and the rest of the map
+// loads; under UBSan nothing overflows on the way. The maps are the fuzz
+// corpus's regression inputs.
+TEST_F(TmxTest, TileSetsWithOverflowingNumbersAreSkippedAndTheRestLoads) {
+    const std::string dir = std::string(ZIB_SOURCE_DIR) + "/fuzz/corpus/tmx_fuzz/";
+    for (const char* name : {"regress-margin-overflow.tmx", "regress-spacing-overflow.tmx",
+                             "regress-tile-count-overflow.tmx"}) {
+        SCOPED_TRACE(name);
+        app_.clearLog();
+        auto map = Map::openPath(dir + name);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->problems().size(), 1u);
+        EXPECT_EQ(app_.countLog("is skipped"), 1u);
+        ASSERT_EQ(map->tileSets().size(), 1u);
+        EXPECT_EQ(map->tileSets()[0].name, "t");
+        EXPECT_EQ(map->tileSetForGid(2), &map->tileSets()[0]);
+        EXPECT_EQ(map->tileSetForGid(100), nullptr) << "the skipped set's gids name nothing";
+        ASSERT_TRUE(map->layer("ground"));
+        EXPECT_EQ(map->layer("ground")->gidAt(1, 1), 100u);
+        ASSERT_TRUE(map->objectGroup("stage"));
+        EXPECT_EQ(map->objectGroup("stage")->objects.size(), 1u);
+    }
+
+    // At the caps a set still reads, its tile count held to what a gid names.
+    auto map = Map::parse(R"(<map width="1" height="1" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="big" tilewidth="1" tileheight="1" spacing="0" margin="4096">
+  <image source="big.png" width="65535" height="65535"/>
+ </tileset>
+ <tileset firstgid="2" name="gaps" tilewidth="4096" tileheight="4096" spacing="4096" margin="4096">
+  <image source="gaps.png" width="65535" height="65535"/>
+ </tileset>
+</map>)",
+                          tmx_test::kDir, "caps.tmx");
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->tileSets().size(), 2u);
+    EXPECT_TRUE(map->problems().empty());
+    EXPECT_EQ(uint32_t(map->tileSets()[0].tileCount), eng::tmx::kGidMask);
+    EXPECT_EQ(map->tileSets()[0].columns, 65535 - 2 * 4096);
+    // (65535 - 8192 + 4096) / 8192 = 7 tiles a side.
+    EXPECT_EQ(map->tileSets()[1].tileCount, 49);
+}
+
 TEST_F(TmxTest, MalformedObjectPartsAreSkippedOneByOne) {
     auto map = Map::parse(R"(<map width="2" height="2" tilewidth="16" tileheight="16">
  <tileset firstgid="0" name="zero"/>

@@ -345,35 +345,40 @@ TEST(AttackRoad, CritRateZeroNeverCritsAndTwoThousandAlways) {
 }
 
 TEST(AttackRoad, AHitPlaysItsStepsEffectsAndFeedsTheBattle) {
-    Duel d;
-    zib::SkillAnimationData::AnimationData& step = d.data.steps[0];
-    step.camshake = 4;
-    step.shakeType = 1;
-    step.shakeDuration = 200;
-    step.timeScaleDuration = 50.0f;
-    d.data.breakIronBody = 7;
-    Target* foe = d.foe(140);
-    d.cast();
-    d.begin();
-    d.attacker->updateAttack();
-    ASSERT_EQ(foe->damages.size(), 1u);
-    zib::GameScene& world = *d.b.world;
-    EXPECT_EQ(world.getComboCount(), 1);
-    EXPECT_EQ(world.getStatistics().highestCombo, 1);
-    EXPECT_EQ(world.getStatistics().damageToMobs, foe->damages[0]);
-    EXPECT_EQ(world.charmingCount(), 1) << "the hero's flourish";
-    ASSERT_EQ(world.hitStops().size(), 1u);
-    EXPECT_FLOAT_EQ(world.hitStops()[0].duration, 0.05f);
-    EXPECT_FLOAT_EQ(world.hitStops()[0].scale, 0.0f);
-    const auto& shakes = world.getCamera()->shakes();
-    ASSERT_EQ(shakes.size(), 2u);
-    EXPECT_EQ(shakes[0].level, 4);
-    EXPECT_FLOAT_EQ(shakes[0].duration, 0.5f);
-    EXPECT_EQ(shakes[1].level, 1);
-    EXPECT_FLOAT_EQ(shakes[1].duration, 0.2f);
-    EXPECT_EQ(foe->ironWear, 7);
+    zib::SkillAnimationData::AnimationData step;
+    {
+        Duel d;
+        d.data.steps[0] = step = d.data.steps[0];
+        step.camshake = 4;
+        step.shakeType = 1;
+        step.shakeDuration = 200;
+        step.timeScaleDuration = 50.0f;
+        d.data.steps[0] = step;
+        d.data.breakIronBody = 7;
+        Target* foe = d.foe(140);
+        d.cast();
+        d.begin();
+        d.attacker->updateAttack();
+        ASSERT_EQ(foe->damages.size(), 1u);
+        zib::GameScene& world = *d.b.world;
+        EXPECT_EQ(world.getComboCount(), 1);
+        EXPECT_EQ(world.getStatistics().highestCombo, 1);
+        EXPECT_EQ(world.getStatistics().damageToMobs, foe->damages[0]);
+        EXPECT_EQ(world.charmingCount(), 1) << "the hero's flourish";
+        ASSERT_EQ(world.hitStops().size(), 1u);
+        EXPECT_FLOAT_EQ(world.hitStops()[0].duration, 0.05f);
+        EXPECT_FLOAT_EQ(world.hitStops()[0].scale, 0.0f);
+        const auto& shakes = world.getCamera()->shakes();
+        ASSERT_EQ(shakes.size(), 2u);
+        EXPECT_EQ(shakes[0].level, 4);
+        EXPECT_FLOAT_EQ(shakes[0].duration, 0.5f);
+        EXPECT_EQ(shakes[1].level, 1);
+        EXPECT_FLOAT_EQ(shakes[1].duration, 0.2f);
+        EXPECT_EQ(foe->ironWear, 7);
+    }
 
-    // A mob that ignores knock-back: no effects, no combo, no forces.
+    // A mob that ignores knock-back: no effects, no combo, no forces. (One
+    // battle at a time: they share the feedback layer.)
     Duel calm;
     calm.data.steps[0] = step;
     calm.data.steps[0].xforce = 300;

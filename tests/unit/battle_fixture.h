@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
+#include "gui/action_caster.h"
 #include "skeleton/json_reader.h"
 #include "unit/base_controller.h"
 #include "unit/state_manager.h"
@@ -105,6 +106,9 @@ struct Battle {
     }
     ~Battle() {
         world.reset();
+        // Hits cast their numbers on the shared feedback layer.
+        zib::ActionCaster::instance()->reset();
+        zib::GameContext::releaseOverlays();
         EXPECT_EQ(app.teardown(), 0) << "scene objects left alive";
     }
 

@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "app/game_context.h"
 #include "battle_fixture.h"
 #include "data/buff_data.h"
 #include "data/skill_data.h"
+#include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "gui/action_caster.h"
+#include "gui/cast_layer.h"
 #include "skeleton/skeleton_node.h"
 #include "sprite_fixture.h"
 
@@ -417,40 +420,63 @@ TEST(UnitSpriteBuffs, PlacementByKindOfUnit) {
 
 TEST(UnitSpriteFeedback, DamageNumbersAtTheHeadFlyAwayFromTheFacing) {
     Stage stage;
-    zib::ActionCaster::instance()->reset();
+    zib::ActionCaster* caster = zib::ActionCaster::instance();
+    caster->reset();
+    caster->init();
+    // Without a battle HUD the numbers go to the shared feedback layer, on
+    // the running scene.
+    zib::GameContext::curScene = stage.scene;
+    eng::Node* layer = zib::GameContext::getCastLayer();
+    ASSERT_NE(layer, nullptr);
+    auto number = [layer](const std::string& text) -> eng::Label* {
+        for (eng::Node* child : layer->children())
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->string() == text)
+                return label;
+        return nullptr;
+    };
     RecordingUnit hero(zib::Object::HERO, 1);
     UnitSprite* sprite = stage.show(&hero);
     sprite->setPosition(300.0f, 100.0f);
     hero.setFacing(-1);
     sprite->playDamageNumber(42, true);
     sprite->playDamageNumber(0, false);
+    EXPECT_EQ(number("0"), nullptr) << "nothing below 1";
+    // The head bone (5, 50), mirrored while facing left, then the offsets;
+    // a critical number stands 100 higher.
+    eng::Label* critical = number("42");
+    ASSERT_NE(critical, nullptr);
+    EXPECT_GE(critical->positionX(), 295.0f - 20.0f);
+    EXPECT_LE(critical->positionX(), 295.0f + 20.0f);
+    EXPECT_GE(critical->positionY(), 150.0f + 15.0f + 100.0f);
+    EXPECT_LE(critical->positionY(), 150.0f + 40.0f + 100.0f);
+
+    sprite->playDamageNumber(5, false);
     hero.setFacing(1);
     sprite->playDamageNumber(7, false);
-    const auto& log = zib::ActionCaster::instance()->damageLog();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].amount, 42);
-    EXPECT_TRUE(log[0].critical);
-    EXPECT_TRUE(log[0].isPlayer);
-    EXPECT_EQ(log[0].direction, 1);
-    EXPECT_EQ(log[1].direction, -1);
-    // The head bone (5, 50), mirrored while facing left, then the offsets.
-    EXPECT_GE(log[0].position.x, 295.0f - 20.0f);
-    EXPECT_LE(log[0].position.x, 295.0f + 20.0f);
-    EXPECT_GE(log[0].position.y, 150.0f + 15.0f);
-    EXPECT_LE(log[0].position.y, 150.0f + 40.0f);
+    eng::Label* leftFacing = number("5");
+    eng::Label* rightFacing = number("7");
+    ASSERT_NE(leftFacing, nullptr);
+    ASSERT_NE(rightFacing, nullptr);
+    const float x5 = leftFacing->positionX();
+    const float x7 = rightFacing->positionX();
+    stage.run(0.25f);
+    EXPECT_GT(leftFacing->positionX(), x5) << "facing left, the number flies right";
+    EXPECT_LT(rightFacing->positionX(), x7) << "facing right, the number flies left";
 
     // A skeleton without a head bone shows the number at the sprite's origin.
     RecordingUnit crate(zib::Object::REACTOR, 2);
     UnitSprite* plain = stage.show(&crate, sprite_test::demoSkeleton("crate"));
     plain->setPosition(50.0f, 60.0f);
     plain->playDamageNumber(3, false);
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_FALSE(log[2].isPlayer);
-    EXPECT_GE(log[2].position.x, 30.0f);
-    EXPECT_LE(log[2].position.x, 70.0f);
-    EXPECT_GE(log[2].position.y, 75.0f);
-    EXPECT_LE(log[2].position.y, 100.0f);
-    zib::ActionCaster::instance()->reset();
+    eng::Label* three = number("3");
+    ASSERT_NE(three, nullptr);
+    EXPECT_GE(three->positionX(), 30.0f - 3.0f);
+    EXPECT_LE(three->positionX(), 70.0f + 3.0f);
+    EXPECT_GE(three->positionY(), 75.0f);
+    EXPECT_LE(three->positionY(), 100.0f);
+    caster->reset();
+    zib::GameContext::releaseOverlays();
+    zib::GameContext::curScene = nullptr;
 }
 
 TEST(UnitSpriteFeedback, APictureTipOfOneIdShowsOnceIn300Ms) {

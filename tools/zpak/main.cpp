@@ -1,6 +1,7 @@
 // zpak: packs a folder into a ".zib" package and shows what a package holds.
 //
-//   zpak pack [--chunk N] [--level L] [--compress-tables] OUT.zib DIR
+//   zpak pack [--chunk N] [--level L] [--deflater libdeflate|zlib] [--compress-tables]
+//             OUT.zib DIR
 //   zpak list PKG        a header line, then one line per file: name, size,
 //                        stored size, flags
 //   zpak cat PKG NAME    the file's bytes on standard output
@@ -24,13 +25,16 @@ namespace {
 const char* kPurpose =
     "zpak: packs a folder into a \".zib\" package and shows what a package holds\n";
 const char* kUsage =
-    "usage: zpak pack [--chunk N] [--level L] [--compress-tables] OUT.zib DIR\n"
+    "usage: zpak pack [--chunk N] [--level L] [--deflater libdeflate|zlib] [--compress-tables]\n"
+    "                 OUT.zib DIR\n"
     "       zpak list PKG\n"
     "       zpak cat PKG NAME\n"
     "  pack               packs every file under DIR (names relative to it, hidden\n"
     "                     files left out) into OUT.zib\n"
     "  --chunk N          bytes per compressed chunk (at least 4096; default 65536)\n"
-    "  --level L          zlib level 0-9 (default 9)\n"
+    "  --level L          compression level 0-9 (default 9)\n"
+    "  --deflater D       libdeflate (default) or zlib makes the streams; the\n"
+    "                     packages read the same either way\n"
     "  --compress-tables  compress the entry and name tables too\n"
     "  list               one line per file: name, size, stored size, flags\n"
     "  cat                the file's bytes on standard output\n"
@@ -53,6 +57,15 @@ int pack(const std::vector<std::string_view>& args) {
         std::string_view a = args[i];
         if (a == "--compress-tables") {
             options.compressTables = true;
+        } else if (a == "--deflater") {
+            if (i + 1 >= args.size()) return usageError("--deflater wants libdeflate or zlib");
+            const std::string_view which = args[++i];
+            if (which == "libdeflate")
+                options.deflater = zpak::Deflater::Libdeflate;
+            else if (which == "zlib")
+                options.deflater = zpak::Deflater::Zlib;
+            else
+                return usageError("--deflater wants libdeflate or zlib");
         } else if (a == "--chunk" || a == "--level") {
             uint32_t n = 0;
             if (i + 1 >= args.size() || !parseNumber(args[i + 1], n))

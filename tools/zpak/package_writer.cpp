@@ -1,5 +1,6 @@
 #include "package_writer.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 namespace zpak {
 namespace {
 
-bool deflateBytes(const uint8_t* src, size_t size, int level, std::string& out) {
+bool zlibDeflate(const uint8_t* src, size_t size, int level, std::string& out) {
     uLongf bound = compressBound(static_cast<uLong>(size));
     out.resize(bound);
     int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound, src, static_cast<uLong>(size),
@@ -31,20 +32,27 @@ void append32(std::string& out, uint32_t v) {
     out.append(reinterpret_cast<const char*>(b), 4);
 }
 
+}  // namespace
+
+bool PackageWriter::deflate(const uint8_t* src, size_t size, std::string& out) const {
+    if (!compressor_) return zlibDeflate(src, size, options_.level, out);
+    out.resize(libdeflate_zlib_compress_bound(compressor_.get(), size));
+    const size_t n = libdeflate_zlib_compress(compressor_.get(), src, size, out.data(), out.size());
+    out.resize(n);
+    return n != 0;
+}
+
 // A table is stored compressed only when that is strictly smaller: a reader
 // takes a stored size equal to the table's size to mean plain.
-std::string storeTable(const std::string& raw, const WriterOptions& options) {
-    if (options.compressTables && !raw.empty()) {
+std::string PackageWriter::storeTable(const std::string& raw) const {
+    if (options_.compressTables && !raw.empty()) {
         std::string z;
-        if (deflateBytes(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), options.level,
-                         z) &&
+        if (deflate(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), z) &&
             z.size() < raw.size())
             return z;
     }
     return raw;
 }
-
-}  // namespace
 
 uint64_t contentHash(std::string_view bytes) {
     uint64_t h = 14695981039346656037ull;
@@ -58,6 +66,10 @@ uint64_t contentHash(std::string_view bytes) {
 PackageWriter::PackageWriter(WriterOptions options) : options_(options) {
     options_.chunkSize = std::max(options_.chunkSize, zp::kMinChunkSize);
     options_.level = std::clamp(options_.level, 0, 9);
+    if (options_.deflater == Deflater::Libdeflate) {
+        // Without a compressor (out of memory) the writer falls back to zlib.
+        compressor_.reset(libdeflate_alloc_compressor(options_.level), libdeflate_free_compressor);
+    }
 }
 
 bool PackageWriter::fail(std::string message) {
@@ -91,8 +103,7 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
             compressed = true;  // nothing stored, nothing to read
         } else if (count == 1) {
             // A single chunk is always one zlib stream.
-            if (!deflateBytes(src, size, options_.level, stored))
-                return fail(name + ": zlib failed");
+            if (!deflate(src, size, stored)) return fail(name + ": zlib failed");
             compressed = storage == Storage::Compressed || stored.size() < size;
         } else {
             std::string table, body, z;
@@ -100,8 +111,7 @@ bool PackageWriter::add(std::string_view rawName, std::string bytes, Storage sto
                 const size_t at = static_cast<size_t>(i * chunk);
                 const size_t length = std::min<size_t>(chunk, size - at);
                 append32(table, static_cast<uint32_t>(4 * count + body.size()));
-                if (!deflateBytes(src + at, length, options_.level, z))
-                    return fail(name + ": zlib failed");
+                if (!deflate(src + at, length, z)) return fail(name + ": zlib failed");
                 // A chunk no smaller than its bytes is stored plain: the
                 // reader tells the two apart by the stored length alone.
                 if (z.size() < length)
@@ -149,8 +159,8 @@ std::string PackageWriter::build() const {
         names += f.name;
         names += '\n';
     }
-    const std::string entryTable = storeTable(entries, options_);
-    const std::string nameTable = storeTable(names, options_);
+    const std::string entryTable = storeTable(entries);
+    const std::string nameTable = storeTable(names);
     const uint64_t entryOffset = out.size();
     out += entryTable;
     const uint64_t nameOffset = out.size();

@@ -4,18 +4,29 @@
 // package layout exactly, so any reader of the format reads it. Not part of
 // the game: the content build and the tests use it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+struct libdeflate_compressor;
+
 namespace zpak {
+
+// What makes the zlib streams. Both write the same format; libdeflate packs
+// the content smaller at the same level, and faster.
+enum class Deflater {
+    Libdeflate,
+    Zlib,
+};
 
 struct WriterOptions {
     // Chunk size of compressed files (at least 4096); also the header's default.
     uint32_t chunkSize = 64 * 1024;
-    // zlib level, 0-9.
+    // Compression level, 0-9 (the same scale for both deflaters).
     int level = 9;
+    Deflater deflater = Deflater::Libdeflate;
     // Compress the entry and name tables when that makes them smaller.
     bool compressTables = false;
     // Free bytes per entry after its fixed fields (zeroed).
@@ -67,8 +78,15 @@ private:
         std::string stored;
     };
     bool fail(std::string message);
+    // One zlib stream of the bytes, with the options' deflater and level.
+    bool deflate(const uint8_t* src, size_t size, std::string& out) const;
+    // A table as stored: compressed only when that is strictly smaller.
+    std::string storeTable(const std::string& raw) const;
 
     WriterOptions options_;
+    // libdeflate's compressor for the level (shared by copies of the writer;
+    // it is used by one thread at a time, as the writer is).
+    std::shared_ptr<libdeflate_compressor> compressor_;
     std::vector<PendingFile> files_;
     std::unordered_set<uint64_t> hashes_;
     std::string error_;

@@ -64,6 +64,8 @@ public:
     using iterator = typename std::vector<T*>::const_iterator;
 
     RefVector() = default;
+    // Retains each element.
+    explicit RefVector(const std::vector<T*>& items) : items_(items) { retainAll(); }
     RefVector(const RefVector& o) : items_(o.items_) { retainAll(); }
     RefVector(RefVector&& o) noexcept : items_(std::move(o.items_)) { o.items_.clear(); }
     RefVector& operator=(const RefVector& o) {
@@ -89,7 +91,8 @@ public:
     }
     void insert(size_t index, T* obj) {
         if (obj) obj->retain();
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())), obj);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size())),
+                      obj);
     }
     // Removes the first occurrence; returns whether it was there.
     bool eraseObject(T* obj) {
@@ -111,7 +114,9 @@ public:
         for (T* obj : old)
             if (obj) obj->release();
     }
-    bool contains(const T* obj) const { return std::find(items_.begin(), items_.end(), obj) != items_.end(); }
+    bool contains(const T* obj) const {
+        return std::find(items_.begin(), items_.end(), obj) != items_.end();
+    }
     long indexOf(const T* obj) const {
         auto it = std::find(items_.begin(), items_.end(), obj);
         return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());

@@ -1,5 +1,6 @@
 #include "engine/core/node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -31,11 +32,15 @@ bool Node::init() {
 Node::~Node() {
     // Children outlive their parent when someone else holds them: they are
     // detached first, then released.
-    for (Node* child : children_) {
+    std::vector<Node*> children;
+    children.swap(children_);
+    for (Node* child : children) {
+        if (!child) continue;
         child->parent_ = nullptr;
         child->leftParent();
     }
-    children_.clear();
+    for (Node* child : children)
+        if (child) child->release();
     if (hasListeners_) {
         if (Engine* e = Engine::current()) e->eventHub().removeForNode(this);
     }
@@ -43,16 +48,133 @@ Node::~Node() {
 
 // ---- Children ------------------------------------------------------------
 
+namespace {
+bool childBefore(const Node* a, const Node* b) {
+    return a->localZOrder() != b->localZOrder() ? a->localZOrder() < b->localZOrder()
+                                                : a->orderOfArrival() < b->orderOfArrival();
+}
+// A tail this short is put in place child by child; a longer one is sorted
+// and merged.
+constexpr size_t kShortTail = 8;
+
+// A child's z as an unsigned key that orders like the z, with the child.
+struct Keyed {
+    uint32_t key;
+    Node* node;
+};
+
+// Stable least-significant-byte radix sort; passes over a byte that all keys
+// share are skipped, so the usual small range of z values takes one or two.
+void radixSortByKey(std::vector<Keyed>& items) {
+    std::vector<Keyed> scratch(items.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t count[257] = {};
+        for (const Keyed& k : items) ++count[((k.key >> shift) & 0xff) + 1];
+        if (std::find(count + 1, count + 257, items.size()) != count + 257) continue;
+        for (int b = 1; b < 257; ++b) count[b] += count[b - 1];
+        for (const Keyed& k : items) scratch[count[(k.key >> shift) & 0xff]++] = k;
+        items.swap(scratch);
+    }
+}
+}  // namespace
+
+void Node::settleChildren() const {
+    auto& v = children_;
+    size_t firstMoved = v.size();
+    if (holes_ != 0) {
+        size_t w = 0, sorted = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (r == sortedEnd_) sorted = w;
+            if (v[r])
+                v[w++] = v[r];
+            else if (firstMoved == v.size())
+                firstMoved = w;
+        }
+        if (sortedEnd_ >= v.size()) sorted = w;
+        v.resize(w);
+        sortedEnd_ = sorted;
+        holes_ = 0;
+        firstMoved = std::min(firstMoved, w);
+    }
+    if (sortedEnd_ < v.size()) {
+        const auto mid = v.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
+        if (v.size() - sortedEnd_ <= kShortTail) {
+            for (size_t i = sortedEnd_; i < v.size(); ++i) {
+                const auto at = std::upper_bound(
+                    v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v[i], childBefore);
+                firstMoved = std::min(firstMoved, static_cast<size_t>(at - v.begin()));
+                std::rotate(at, v.begin() + static_cast<std::ptrdiff_t>(i),
+                            v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            }
+        } else {
+            // The tail is in order of arrival (children are only ever
+            // appended), so a stable sort by z alone puts it in order: a
+            // radix sort on the z values copied out of the nodes, which lie
+            // all over memory while their keys side by side do not.
+            std::vector<Keyed> tail;
+            tail.reserve(v.size() - sortedEnd_);
+            for (auto it = mid; it != v.end(); ++it)
+                tail.push_back({static_cast<uint32_t>((*it)->localZ_) ^ 0x80000000u, *it});
+            radixSortByKey(tail);
+            const auto at = std::upper_bound(v.begin(), mid, tail.front().node, childBefore);
+            const size_t from = static_cast<size_t>(at - v.begin());
+            firstMoved = std::min(firstMoved, from);
+            std::vector<Node*> merged;
+            merged.reserve(v.size() - from);
+            size_t t = 0;
+            for (auto it = at; it != mid; ++it) {
+                // Every tail child arrived after every prefix child: at equal
+                // z the prefix child comes first.
+                const uint32_t head = static_cast<uint32_t>((*it)->localZ_) ^ 0x80000000u;
+                while (t < tail.size() && tail[t].key < head) merged.push_back(tail[t++].node);
+                merged.push_back(*it);
+            }
+            for (; t < tail.size(); ++t) merged.push_back(tail[t].node);
+            std::copy(merged.begin(), merged.end(), at);
+        }
+        sortedEnd_ = v.size();
+    }
+    for (size_t i = firstMoved; i < v.size(); ++i) v[i]->slot_ = i;
+}
+
 void Node::insertChild(Node* child, int localZ) {
     child->localZ_ = localZ;
     child->arrival_ = g_nextArrival++;
-    const auto& raw = children_.raw();
-    // The newest arrival goes after every sibling of equal z.
-    size_t pos = raw.size();
-    while (pos > 0 && raw[pos - 1]->localZ_ > localZ) --pos;
-    children_.insert(pos, child);
+    child->retain();
+    // The newest arrival goes after every sibling of equal z, so appending
+    // keeps the order unless a sibling has a higher z.
+    const bool inOrder = sortedEnd_ == children_.size() &&
+                         (children_.empty() || children_.back()->localZ_ <= localZ);
+    child->slot_ = children_.size();
+    children_.push_back(child);
+    if (inOrder) sortedEnd_ = children_.size();
     child->parent_ = this;
     ++s_treeRevision;
+}
+
+bool Node::vacateSlot(Node* child) {
+    size_t i = child->slot_;
+    if (i >= children_.size() || children_[i] != child) {
+        // Never expected: the slot is kept up to date by every change.
+        const auto it = std::find(children_.begin(), children_.end(), child);
+        ENG_LOGE("node", "'%s' was not at its slot", child->name().c_str());
+        if (it == children_.end()) return false;
+        i = static_cast<size_t>(it - children_.begin());
+    }
+    children_[i] = nullptr;
+    ++holes_;
+    // The last slot is never a hole: appending can then tell whether it keeps
+    // the order, and a list emptied child by child ends empty.
+    while (!children_.empty() && !children_.back()) {
+        children_.pop_back();
+        --holes_;
+    }
+    sortedEnd_ = std::min(sortedEnd_, children_.size());
+    // Closed up before the holes outnumber the children, so a node whose
+    // children come and go without anyone looking does not grow.
+    if (holes_ > 16 && holes_ * 2 > children_.size()) settleChildren();
+    ++s_treeRevision;
+    return true;
 }
 
 static bool refuseChild(const Node* parent, const Node* child) {
@@ -112,9 +234,7 @@ void Node::addChild(Node* child, int localZ) {
     addChild(child, localZ, child->name_);
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-    Node* child = children_.at(index);
-    if (!child) return;
+void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> keep(child);
     // A child not entered yet (its parent is still entering its siblings)
     // has nothing to leave.
@@ -125,17 +245,15 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     // The hooks may have moved the child already.
     if (child->parent_ != this) return;
-    long at = children_.indexOf(child);
+    const bool vacated = vacateSlot(child);
     child->parent_ = nullptr;
     child->leftParent();
-    if (at >= 0) children_.erase(static_cast<size_t>(at));
-    ++s_treeRevision;
+    if (vacated) child->release();  // the list's reference; `keep` still holds it
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    long at = children_.indexOf(child);
-    if (at >= 0) detachChild(static_cast<size_t>(at), cleanup);
+    detachChild(child, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -143,7 +261,7 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     for (Node* child : snapshot)
         if (child->parent_ == this) removeChild(child, cleanup);
 }
@@ -157,13 +275,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : children_)
+    for (Node* child : allChildren())
         if (child->tag_ == tag) return child;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* child : children_)
+    for (Node* child : allChildren())
         if (child->name_ == name) return child;
     return nullptr;
 }
@@ -175,10 +293,10 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     RefPtr<Node> keep(this);
-    auto& siblings = parent_->children_;
-    long at = siblings.indexOf(this);
-    if (at >= 0) siblings.erase(static_cast<size_t>(at));
-    parent_->insertChild(this, z);
+    Node* parent = parent_;
+    if (!parent->vacateSlot(this)) return;
+    parent->insertChild(this, z);
+    release();  // the old slot's reference; the new slot holds its own
 }
 
 // ---- Transform -----------------------------------------------------------
@@ -302,14 +420,14 @@ void Node::onEnter() {
     running_ = true;
     paused_ = false;
     if (scheduler_) scheduler_->resumeTarget(this);
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     for (Node* child : snapshot)
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onEnterTransitionFinished() {
     transitionFinished_ = true;
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     // A child added meanwhile got the call from addChild already.
     for (Node* child : snapshot)
         if (child->parent_ == this && child->running_ && !child->transitionFinished_)
@@ -318,13 +436,13 @@ void Node::onEnterTransitionFinished() {
 
 void Node::onExitTransitionStarted() {
     transitionFinished_ = false;
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onExitTransitionStarted();
 }
 
 void Node::onExit() {
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     for (Node* child : snapshot)
         if (child->parent_ == this && child->running_) child->onExit();
     running_ = false;
@@ -336,7 +454,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    RefVector<Node> snapshot = children_;
+    RefVector<Node> snapshot = childSnapshot();
     for (Node* child : snapshot)
         if (child->parent_ == this) child->cleanup();
 }
@@ -473,15 +591,26 @@ void Node::resume() {
 
 void Node::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;
-    visitChildren(renderer, parentTransform * nodeToParentTransform());
+    const Affine world = parentTransform * nodeToParentTransform();
+    // Most nodes are leaves: they only draw.
+    if (children_.empty())
+        draw(renderer, world);
+    else
+        visitChildren(renderer, world);
 }
 
 void Node::visitChildren(Renderer& renderer, const Affine& transform) {
-    const auto& ch = children_.raw();
-    size_t i = 0;
-    for (; i < ch.size() && ch[i]->localZ_ < 0; ++i) ch[i]->visit(renderer, transform);
+    const auto& ch = allChildren();
+    // Sorted by z: the children below the node are a prefix.
+    Node* const* const begin = ch.data();
+    Node* const* const end = begin + ch.size();
+    Node* const* const split =
+        begin == end || begin[0]->localZ_ >= 0
+            ? begin
+            : std::partition_point(begin, end, [](const Node* c) { return c->localZ_ < 0; });
+    for (Node* const* c = begin; c != split; ++c) (*c)->visit(renderer, transform);
     draw(renderer, transform);
-    for (; i < ch.size(); ++i) ch[i]->visit(renderer, transform);
+    for (Node* const* c = split; c != end; ++c) (*c)->visit(renderer, transform);
 }
 
 void Node::draw(Renderer&, const Affine&) {}

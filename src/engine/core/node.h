@@ -1,6 +1,12 @@
 #pragma once
 // The scene-graph node. Children are owned (retained) by their parent and
-// kept sorted by (local z, order of arrival) at all times. Main thread only.
+// every look at them sees them sorted by (local z, order of arrival). Main
+// thread only.
+//
+// Adding, removing and re-ordering a child cost the same whatever the number
+// of siblings: the list is put back in order (and closed up) when it is next
+// looked at, in one pass, so a run of changes costs one sort, not a shift of
+// the whole list per change.
 //
 // Schedulers. Every node has a scheduler, whose action manager holds the
 // node's actions: its own one (the engine's root scheduler unless the node
@@ -82,8 +88,9 @@ public:
 
     // The children as the node shows them to its users. Drawing, the
     // lifecycle calls and the event order always walk every real child.
-    virtual const std::vector<Node*>& children() const { return children_.raw(); }
-    virtual size_t childCount() const { return children_.size(); }
+    // The list stays valid until the node's children change.
+    virtual const std::vector<Node*>& children() const { return allChildren(); }
+    virtual size_t childCount() const { return children_.size() - holes_; }
     Node* parent() const { return parent_; }
 
     // ---- Order ----------------------------------------------------------
@@ -285,8 +292,21 @@ protected:
 
 private:
     friend class EventHub;
+    // Every real child, in order (settled first).
+    const std::vector<Node*>& allChildren() const {
+        if (holes_ != 0 || sortedEnd_ != children_.size()) settleChildren();
+        return children_;
+    }
+    RefVector<Node> childSnapshot() const { return RefVector<Node>(allChildren()); }
+    // Closes up the slots of removed children and merges the children
+    // appended out of order into place.
+    void settleChildren() const;
+    // Appends the child (retained) with a new order of arrival.
     void insertChild(Node* child, int localZ);
-    void detachChild(size_t index, bool cleanup);
+    // Empties the child's slot; the caller takes over its reference. False
+    // when the child is not in the list.
+    bool vacateSlot(Node* child);
+    void detachChild(Node* child, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
     // The node's scheduler, taking the engine's root one when it has none.
     Scheduler* ensureScheduler();
@@ -298,7 +318,25 @@ private:
     void leftParent() { handedLeft_ = ownScheduler_ != nullptr; }
 
     Node* parent_ = nullptr;
-    RefVector<Node> children_;  // sorted by (localZ_, arrival_)
+    // Retained children. Sorted by (localZ_, arrival_) over [0, sortedEnd_),
+    // holes (null) aside; children appended out of order follow; holes are
+    // left by removed children. allChildren() settles it: sorted, no holes.
+    // The last slot is never a hole.
+    mutable std::vector<Node*> children_;
+    mutable size_t sortedEnd_ = 0;
+    mutable size_t holes_ = 0;
+    // This node's index in its parent's children_.
+    mutable size_t slot_ = 0;
+    // Next to the tree's fields: adding and removing reads both.
+    bool running_ = false;
+    bool transitionFinished_ = false;
+    bool paused_ = false;
+    bool hasListeners_ = false;  // the event hub holds listeners for this node
+
+    RefPtr<Scheduler> scheduler_;
+    // Set while the node runs on a scheduler a parent handed it: its own.
+    RefPtr<Scheduler> ownScheduler_;
+    bool handedLeft_ = false;  // it has left that parent since
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     float globalZ_ = 0;
@@ -323,15 +361,6 @@ private:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
 
-    bool running_ = false;
-    bool transitionFinished_ = false;
-    bool paused_ = false;
-    bool hasListeners_ = false;  // the event hub holds listeners for this node
-
-    RefPtr<Scheduler> scheduler_;
-    // Set while the node runs on a scheduler a parent handed it: its own.
-    RefPtr<Scheduler> ownScheduler_;
-    bool handedLeft_ = false;  // it has left that parent since
     RefPtr<ProgramState> programState_;
 
     static inline uint64_t s_treeRevision = 1;

@@ -44,7 +44,7 @@ std::optional<PixelSize> jpegSize(std::string_view b) {
             if (i + 9 > b.size() || len < 7) return std::nullopt;
             int h = static_cast<int>((byteAt(b, i + 5) << 8) | byteAt(b, i + 6));
             int w = static_cast<int>((byteAt(b, i + 7) << 8) | byteAt(b, i + 8));
-            if (w <= 0 || h <= 0) return std::nullopt;
+            if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
             return PixelSize{w, h};
         }
         if (marker == 0xDA) return std::nullopt;  // scan data before any frame header
@@ -57,7 +57,8 @@ std::optional<PixelSize> pngSize(std::string_view b) {
     if (!png::isPng(b) || b.size() < 24) return std::nullopt;
     if (b.substr(12, 4) != "IHDR") return std::nullopt;
     uint32_t w = be32(b, 16), h = be32(b, 20);
-    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+    if (w == 0 || h == 0 || w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide))
+        return std::nullopt;
     return PixelSize{static_cast<int>(w), static_cast<int>(h)};
 }
 

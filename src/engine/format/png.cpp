@@ -2,9 +2,47 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "engine/format/image_size.h"
+
 namespace eng::png {
+
+namespace {
+
+// Deflate writes at most about 1032 bytes for each byte it stores.
+constexpr uint64_t kBestRatio = 1032;
+
+uint32_t be32(std::string_view b, size_t i) {
+    auto at = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(b[k])); };
+    return (at(i) << 24) | (at(i + 1) << 16) | (at(i + 2) << 8) | at(i + 3);
+}
+
+// Why the header's size cannot be right for these bytes, or null. A header
+// may claim any size; the pixels must also fit in what the file holds: the
+// rows as stored (a filter byte each, then the pixels at the header's bit
+// depth) are at most kBestRatio times the file.
+const char* implausibleSize(std::string_view bytes) {
+    if (bytes.size() < 33 || bytes.substr(12, 4) != "IHDR") return nullptr;  // libpng refuses it
+    const uint64_t width = be32(bytes, 16), height = be32(bytes, 20);
+    if (width == 0 || height == 0 || width > uint64_t(format::kMaxPictureSide) ||
+        height > uint64_t(format::kMaxPictureSide)) {
+        return "picture size out of range";
+    }
+    const unsigned depth = static_cast<unsigned char>(bytes[24]);
+    // Samples per pixel by colour type: grey 0, RGB 2, palette 3, grey and
+    // alpha 4, RGBA 6 (libpng refuses the others).
+    static constexpr unsigned kChannels[7] = {1, 1, 3, 1, 2, 1, 4};
+    const unsigned type = static_cast<unsigned char>(bytes[25]);
+    const unsigned channels = type < 7 ? kChannels[type] : 1;
+    const uint64_t rowBytes = 1 + (width * depth * channels + 7) / 8;
+    if (rowBytes * height > uint64_t(bytes.size()) * kBestRatio)
+        return "the header asks for more pixels than the file can hold";
+    return nullptr;
+}
+
+}  // namespace
 
 bool isPng(std::string_view bytes) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -19,6 +57,8 @@ std::optional<Picture> decode(std::string_view bytes, std::string* error) {
         return std::nullopt;
     };
     if (!isPng(bytes)) return fail("not a PNG (bad signature)");
+    // Checked before libpng sees the file, so nothing is allocated for it.
+    if (const char* why = implausibleSize(bytes)) return fail(why);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -26,8 +66,9 @@ std::optional<Picture> decode(std::string_view bytes, std::string* error) {
         if (error) *error = image.message;
         return std::nullopt;
     }
-    // Refuse absurd sizes before allocating (a corrupt header can claim any).
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    // What libpng read must agree with the header checked above.
+    if (image.width == 0 || image.height == 0 || image.width > uint32_t(format::kMaxPictureSide) ||
+        image.height > uint32_t(format::kMaxPictureSide)) {
         png_image_free(&image);
         return fail("picture size out of range");
     }

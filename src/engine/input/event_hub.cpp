@@ -64,14 +64,59 @@ bool EventHub::addListener(EventListener* l, Node* node, int priority, const voi
     return true;
 }
 
+namespace {
+bool isCustom(const EventListener* l) {
+    return l->kind() == EventListener::Kind::Custom;
+}
+const std::string& eventNameOf(const EventListener* l) {
+    return static_cast<const CustomListener*>(l)->eventName();
+}
+}  // namespace
+
+void EventHub::Bucket::add(EventListener* l, size_t EventListener::*slot) {
+    l->*slot = items.size();
+    items.push_back(l);
+}
+
+void EventHub::Bucket::remove(EventListener* l, size_t EventListener::*slot) {
+    const size_t i = l->*slot;
+    if (i >= items.size() || items[i] != l) return;
+    items[i] = nullptr;
+    ++holes;
+    while (!items.empty() && !items.back()) {
+        items.pop_back();
+        --holes;
+    }
+    if (holes > 16 && holes * 2 > items.size()) {
+        items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+        for (size_t k = 0; k < items.size(); ++k) items[k]->*slot = k;
+        holes = 0;
+    }
+}
+
+std::vector<EventListener*> EventHub::Bucket::listeners() const {
+    std::vector<EventListener*> out;
+    out.reserve(size());
+    for (EventListener* l : items)
+        if (l) out.push_back(l);
+    return out;
+}
+
 void EventHub::commit(EventListener* l) {
     l->pendingAdd_ = false;
-    listeners_.pushBack(l);
+    l->retain();
+    all_.add(l, &EventListener::slot_);
     if (l->node_) {
-        byNode_[l->node_].push_back(l);
+        byNode_[l->node_].add(l, &EventListener::nodeSlot_);
         l->node_->hasListeners_ = true;
-    } else {
-        fixed_.push_back(l);
+        ++nodesRevision_;
+    }
+    if (isCustom(l)) {
+        Named& named = customs_[eventNameOf(l)];
+        named.byOwner[l->owner_].add(l, &EventListener::ownerSlot_);
+        ++named.count;
+        if (l->node_) ++named.nodeCount;
+        named.dirty = true;
     }
     ++revision_;
 }
@@ -86,21 +131,35 @@ void EventHub::unregister(EventListener* l) {
         pending_.eraseObject(l);  // may release the last reference
         return;
     }
+    if (isCustom(l)) {
+        auto named = customs_.find(eventNameOf(l));
+        if (named != customs_.end()) {
+            Named& n = named->second;
+            auto mine = n.byOwner.find(l->owner_);
+            if (mine != n.byOwner.end()) {
+                mine->second.remove(l, &EventListener::ownerSlot_);
+                if (mine->second.empty()) n.byOwner.erase(mine);
+            }
+            if (l->node_) --n.nodeCount;
+            n.dirty = true;
+            if (--n.count == 0) customs_.erase(named);
+        }
+    }
     if (l->node_) {
         auto it = byNode_.find(l->node_);
         if (it != byNode_.end()) {
-            auto& v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), l), v.end());
-            if (v.empty()) {
+            it->second.remove(l, &EventListener::nodeSlot_);
+            if (it->second.empty()) {
                 const_cast<Node*>(it->first)->hasListeners_ = false;
                 byNode_.erase(it);
             }
         }
         l->node_ = nullptr;
-    } else {
-        fixed_.erase(std::remove(fixed_.begin(), fixed_.end(), l), fixed_.end());
+        ++nodesRevision_;
     }
-    listeners_.eraseObject(l);  // may release the last reference
+    const size_t before = all_.size();
+    all_.remove(l, &EventListener::slot_);
+    if (all_.size() != before) l->release();  // may be the last reference
 }
 
 void EventHub::remove(EventListener* listener) {
@@ -111,38 +170,38 @@ void EventHub::removeForNode(Node* node, bool recursive) {
     if (!node) return;
     if (node->hasListeners_) {
         std::vector<EventListener*> mine;
-        for (EventListener* l : listeners_)
-            if (l->node_ == node) mine.push_back(l);
+        auto it = byNode_.find(node);
+        if (it != byNode_.end()) mine = it->second.listeners();
         for (EventListener* l : pending_)
             if (l->node_ == node) mine.push_back(l);
         for (EventListener* l : mine) unregister(l);
         node->hasListeners_ = false;
     }
     if (recursive)
-        for (Node* child : node->children_) removeForNode(child, true);
+        for (Node* child : node->allChildren()) removeForNode(child, true);
 }
 
 void EventHub::removeCustom(const std::string& eventName, const void* owner) {
     std::vector<EventListener*> doomed;
-    auto pick = [&](EventListener* l) {
-        if (l->kind() == EventListener::Kind::Custom && l->owner_ == owner &&
-            static_cast<CustomListener*>(l)->eventName() == eventName)
-            doomed.push_back(l);
-    };
-    for (EventListener* l : listeners_) pick(l);
-    for (EventListener* l : pending_) pick(l);
+    auto named = customs_.find(eventName);
+    if (named != customs_.end()) {
+        auto mine = named->second.byOwner.find(owner);
+        if (mine != named->second.byOwner.end()) doomed = mine->second.listeners();
+    }
+    for (EventListener* l : pending_)
+        if (isCustom(l) && l->owner_ == owner && eventNameOf(l) == eventName) doomed.push_back(l);
     for (EventListener* l : doomed) unregister(l);
 }
 
 void EventHub::removeAll() {
-    std::vector<EventListener*> all(listeners_.begin(), listeners_.end());
+    std::vector<EventListener*> all = all_.listeners();
     all.insert(all.end(), pending_.begin(), pending_.end());
     for (EventListener* l : all) unregister(l);
     touches_.clear();
 }
 
 size_t EventHub::listenerCount() const {
-    return listeners_.size() + pending_.size();
+    return all_.size() + pending_.size();
 }
 
 void EventHub::setSceneRoot(Node* root) {
@@ -159,35 +218,115 @@ bool EventHub::isActive(const EventListener* l) const {
 }
 
 void EventHub::walk(Node* node, std::vector<EventListener*>& out) const {
-    const auto& ch = node->children_.raw();
+    const auto& ch = node->allChildren();
     size_t i = ch.size();
     while (i > 0 && ch[i - 1]->localZOrder() >= 0) walk(ch[--i], out);
     if (node->hasListeners_) {
         auto it = byNode_.find(node);
-        if (it != byNode_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        if (it != byNode_.end())
+            for (EventListener* l : it->second.items)
+                if (l) out.push_back(l);
     }
     while (i > 0) walk(ch[--i], out);
 }
 
-const std::vector<EventListener*>& EventHub::ordered() {
-    if (orderRevision_ == revision_ && orderTree_ == Node::treeRevision() && orderRoot_ == root_)
-        return order_;
-    order_.clear();
-    std::vector<EventListener*> fixed = fixed_;
-    std::stable_sort(
-        fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
-            return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
-                                                          : a->seq_ < b->seq_;
-        });
+const EventHub::Order& EventHub::ordered() {
+    // The tree matters only to node-priority listeners.
+    const uint64_t tree = byNode_.empty() ? 0 : Node::treeRevision();
+    if (orderRevision_ == revision_ && orderTree_ == tree && orderRoot_ == root_) return order_;
+    // Fixed priorities below 0, the node-priority listeners of the tree, then
+    // fixed priorities above 0; ties by registration (all_ is in that order).
+    std::vector<EventListener*> fixed;
+    for (EventListener* l : all_.items)
+        if (l && l->fixedPriority_ != 0) fixed.push_back(l);
+    const auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    if (!std::is_sorted(fixed.begin(), fixed.end(), byPriority))
+        std::stable_sort(fixed.begin(), fixed.end(), byPriority);
     auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
                                       [](const EventListener* l) { return l->fixedPriority_ > 0; });
-    order_.insert(order_.end(), fixed.begin(), firstPositive);
-    if (root_ && !byNode_.empty()) walk(root_, order_);
-    order_.insert(order_.end(), firstPositive, fixed.end());
+    std::vector<EventListener*> all(fixed.begin(), firstPositive);
+    if (root_ && !byNode_.empty()) walk(root_, all);
+    all.insert(all.end(), firstPositive, fixed.end());
+
+    order_.touch.clear();
+    order_.touchAll.clear();
+    order_.key.clear();
+    for (EventListener* l : all) {
+        switch (l->kind()) {
+            case EventListener::Kind::Touch:
+                order_.touch.push_back(l);
+                break;
+            case EventListener::Kind::TouchAll:
+                order_.touchAll.push_back(l);
+                break;
+            case EventListener::Kind::Key:
+                order_.key.push_back(l);
+                break;
+            case EventListener::Kind::Custom:
+                break;  // by name: orderedCustom
+        }
+    }
     orderRevision_ = revision_;
-    orderTree_ = Node::treeRevision();
+    orderTree_ = tree;
     orderRoot_ = root_;
     return order_;
+}
+
+uint64_t EventHub::walkPositions() {
+    const uint64_t tree = Node::treeRevision();
+    if (walkStamp_ != 0 && walkNodes_ == nodesRevision_ && walkTree_ == tree && walkRoot_ == root_)
+        return walkStamp_;
+    for (auto& [node, bucket] : byNode_)
+        for (EventListener* l : bucket.items)
+            if (l) l->walkPos_ = kNotInScene;
+    std::vector<EventListener*> walked;
+    if (root_) walk(root_, walked);
+    for (size_t i = 0; i < walked.size(); ++i) walked[i]->walkPos_ = i;
+    walkNodes_ = nodesRevision_;
+    walkTree_ = tree;
+    walkRoot_ = root_;
+    return ++walkStamp_;
+}
+
+const std::vector<EventListener*>& EventHub::orderedCustom(const std::string& eventName) {
+    static const std::vector<EventListener*> kNone;
+    auto named = customs_.find(eventName);
+    if (named == customs_.end()) return kNone;
+    Named& n = named->second;
+    const uint64_t walkStamp = n.nodeCount > 0 ? walkPositions() : 0;
+    if (!n.dirty && n.builtWalk == walkStamp) return n.order;
+    // As in every dispatch: fixed priorities below 0, the node-priority ones
+    // in the walk's order, fixed priorities above 0; ties by registration.
+    std::vector<EventListener*>& mine = n.order;
+    mine.clear();
+    for (auto& [owner, bucket] : n.byOwner)
+        for (EventListener* l : bucket.items)
+            if (l) mine.push_back(l);
+    if (n.byOwner.size() > 1)
+        std::sort(mine.begin(), mine.end(),
+                  [](const EventListener* a, const EventListener* b) { return a->seq_ < b->seq_; });
+    const auto rank = [](const EventListener* l) {
+        return l->fixedPriority_ < 0 ? 0 : l->fixedPriority_ == 0 ? 1 : 2;
+    };
+    const auto before = [&](const EventListener* a, const EventListener* b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        if (ra == 1) return a->walkPos_ < b->walkPos_;
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    if (!std::is_sorted(mine.begin(), mine.end(), before))
+        std::stable_sort(mine.begin(), mine.end(), before);
+    if (n.nodeCount > 0)
+        mine.erase(std::remove_if(mine.begin(), mine.end(),
+                                  [](const EventListener* l) {
+                                      return l->fixedPriority_ == 0 && l->walkPos_ == kNotInScene;
+                                  }),
+                   mine.end());
+    n.dirty = false;
+    n.builtWalk = walkStamp;
+    return n.order;
 }
 
 void EventHub::endDispatch() {
@@ -212,13 +351,40 @@ void EventHub::dispatchCustom(const std::string& eventName, void* userData) {
     dispatch(event);
 }
 
+namespace {
+// The listeners a dispatch calls, retained for its length; most events have
+// a few listeners, kept without an allocation.
+class Snapshot {
+public:
+    explicit Snapshot(const std::vector<EventListener*>& from) : size_(from.size()) {
+        if (size_ > kInline) heap_.resize(size_);
+        EventListener** out = data();
+        for (size_t i = 0; i < size_; ++i) {
+            out[i] = from[i];
+            out[i]->retain();
+        }
+    }
+    ~Snapshot() {
+        EventListener** items = data();
+        for (size_t i = 0; i < size_; ++i) items[i]->release();
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    EventListener** begin() { return data(); }
+    EventListener** end() { return data() + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    EventListener** data() { return size_ > kInline ? heap_.data() : inline_; }
+    size_t size_;
+    EventListener* inline_[kInline];
+    std::vector<EventListener*> heap_;
+};
+}  // namespace
+
 void EventHub::dispatch(EventCustom& event) {
     ++depth_;
-    RefVector<EventListener> snapshot;
-    for (EventListener* l : ordered())
-        if (l->kind() == EventListener::Kind::Custom &&
-            static_cast<CustomListener*>(l)->eventName() == event.eventName())
-            snapshot.pushBack(l);
+    Snapshot snapshot(orderedCustom(event.eventName()));
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
         CallGuard guard(l->node_);
@@ -233,9 +399,7 @@ void EventHub::dispatch(EventCustom& event) {
 void EventHub::dispatchKey(Key key, bool pressed) {
     ++depth_;
     EventKey event(key, pressed);
-    RefVector<EventListener> snapshot;
-    for (EventListener* l : ordered())
-        if (l->kind() == EventListener::Kind::Key) snapshot.pushBack(l);
+    RefVector<EventListener> snapshot(ordered().key);
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
         auto* kl = static_cast<KeyListener*>(l);
@@ -258,9 +422,7 @@ void EventHub::touchBegan(int id, Vec2 location) {
     touch->release();  // the RefPtr holds the only reference
     EventTouch event(EventTouch::Phase::Began, touch.get());
     std::vector<RefPtr<TouchListener>> claimers;
-    RefVector<EventListener> snapshot;
-    for (EventListener* l : ordered())
-        if (l->kind() == EventListener::Kind::Touch) snapshot.pushBack(l);
+    RefVector<EventListener> snapshot(ordered().touch);
     bool swallowed = false;
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
@@ -278,28 +440,35 @@ void EventHub::touchBegan(int id, Vec2 location) {
     }
     bool heardByAll = false;
     if (!swallowed) {
-        for (EventListener* l : ordered()) heardByAll = heardByAll || l->kind() == EventListener::Kind::TouchAll;
+        heardByAll = !ordered().touchAll.empty();
         if (heardByAll) dispatchTouchAll(EventTouch::Phase::Began, touch.get());
     }
-    if (!claimers.empty() || heardByAll) touches_[id] = ActiveTouch{touch, std::move(claimers), swallowed};
+    if (!claimers.empty() || heardByAll)
+        touches_[id] = ActiveTouch{touch, std::move(claimers), swallowed};
     endDispatch();
 }
 
 void EventHub::dispatchTouchAll(EventTouch::Phase phase, Touch* touch) {
     EventTouch event(phase, touch);
-    RefVector<EventListener> snapshot;
-    for (EventListener* l : ordered())
-        if (l->kind() == EventListener::Kind::TouchAll) snapshot.pushBack(l);
+    RefVector<EventListener> snapshot(ordered().touchAll);
     const std::vector<Touch*> touches{touch};
     for (EventListener* l : snapshot) {
         if (!isActive(l)) continue;
         auto* al = static_cast<TouchAllListener*>(l);
         const TouchAllListener::Callback* fn = nullptr;
         switch (phase) {
-            case EventTouch::Phase::Began: fn = &al->onTouchesBegan; break;
-            case EventTouch::Phase::Moved: fn = &al->onTouchesMoved; break;
-            case EventTouch::Phase::Ended: fn = &al->onTouchesEnded; break;
-            case EventTouch::Phase::Cancelled: fn = &al->onTouchesCancelled; break;
+            case EventTouch::Phase::Began:
+                fn = &al->onTouchesBegan;
+                break;
+            case EventTouch::Phase::Moved:
+                fn = &al->onTouchesMoved;
+                break;
+            case EventTouch::Phase::Ended:
+                fn = &al->onTouchesEnded;
+                break;
+            case EventTouch::Phase::Cancelled:
+                fn = &al->onTouchesCancelled;
+                break;
         }
         if (!fn || !*fn) continue;
         CallGuard guard(l->node_);

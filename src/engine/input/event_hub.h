@@ -14,6 +14,13 @@
 // never called again; one added meanwhile first hears the next event (its
 // addition takes effect when the outermost dispatch ends). Nested dispatches
 // are allowed. Main thread only.
+//
+// The order of the listeners of each kind, and of each custom event name, is
+// worked out when first needed and kept until a listener of its own comes or
+// goes (or, for node-priority ones, a node tree changes), so a dispatch meets
+// only its own listeners; registering and removing cost the same however
+// many listeners there are. A custom listener's event name must not change
+// while it is registered.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -87,28 +94,77 @@ private:
         bool swallowed = false;
     };
 
+    // The committed listeners of one kind in dispatch order.
+    struct Order {
+        std::vector<EventListener*> touch;
+        std::vector<EventListener*> touchAll;
+        std::vector<EventListener*> key;
+    };
+    // Listeners in registration order. A removed one leaves a hole (null),
+    // closed up once the holes are the majority, so removing costs the same
+    // however many there are; each listener knows its index in the lists it
+    // is on (the member `slot` names).
+    struct Bucket {
+        std::vector<EventListener*> items;
+        size_t holes = 0;
+        bool empty() const { return items.size() == holes; }
+        size_t size() const { return items.size() - holes; }
+        void add(EventListener* l, size_t EventListener::*slot);
+        void remove(EventListener* l, size_t EventListener::*slot);
+        // The listeners, without the holes.
+        std::vector<EventListener*> listeners() const;
+    };
+    // The committed custom listeners of one event name. What a dispatch
+    // reads comes first, next to the name.
+    struct Named {
+        // Dispatch order; stale when `dirty` or, with node-priority
+        // listeners, when built from another walk of the scene.
+        std::vector<EventListener*> order;
+        bool dirty = true;
+        uint64_t builtWalk = 0;
+        size_t nodeCount = 0;  // those with node priority
+        size_t count = 0;
+        // By owner: removeCustom's look-up.
+        std::unordered_map<const void*, Bucket> byOwner;
+    };
+
     bool addListener(EventListener* listener, Node* node, int priority, const void* owner);
     void commit(EventListener* l);
     void unregister(EventListener* l);
     bool isActive(const EventListener* l) const;
-    const std::vector<EventListener*>& ordered();
+    const Order& ordered();
+    // The dispatch order of one event name's listeners (empty for none).
+    const std::vector<EventListener*>& orderedCustom(const std::string& eventName);
     void walk(Node* node, std::vector<EventListener*>& out) const;
+    // Numbers the node-priority listeners in the order of a walk of the
+    // scene (walkPos_; kNotInScene for those off it); redone when the
+    // listeners, the tree or the root change. Returns the walk's stamp.
+    uint64_t walkPositions();
+    static constexpr size_t kNotInScene = SIZE_MAX;
     void endDispatch();
     void touchFinished(int id, Vec2 location, bool cancelled);
     // The all-at-once listeners' turn for one touch event.
     void dispatchTouchAll(EventTouch::Phase phase, Touch* touch);
 
-    RefVector<EventListener> listeners_;  // registered and committed
-    std::vector<EventListener*> fixed_;   // among listeners_: fixed priority
-    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;  // registration order
-    RefVector<EventListener> pending_;  // added during a dispatch
+    // Registered and committed, retained.
+    Bucket all_;
+    std::unordered_map<const Node*, Bucket> byNode_;
+    std::unordered_map<std::string, Named> customs_;  // among all_, by event name
+    RefVector<EventListener> pending_;                // added during a dispatch
     std::map<int, ActiveTouch> touches_;
     Node* root_ = nullptr;
     int depth_ = 0;
     uint64_t nextSeq_ = 1;
     uint64_t revision_ = 1;
-    // The cached full order and what it was built from.
-    std::vector<EventListener*> order_;
+    // The cached order and what it was built from.
+    Order order_;
+    // Bumped when a node-priority listener comes or goes.
+    uint64_t nodesRevision_ = 1;
+    // The last walk of walkPositions and what it was made from.
+    uint64_t walkStamp_ = 0;
+    uint64_t walkNodes_ = 0;
+    uint64_t walkTree_ = 0;
+    const Node* walkRoot_ = nullptr;
     uint64_t orderRevision_ = 0;
     uint64_t orderTree_ = 0;
     const Node* orderRoot_ = nullptr;

@@ -51,6 +51,13 @@ private:
     int fixedPriority_ = 0;
     const void* owner_ = nullptr;
     uint64_t seq_ = 0;  // registration order, for ties
+    // Its indices in the hub's lists: of all, of its node's, of its event
+    // name and owner's.
+    size_t slot_ = 0;
+    size_t nodeSlot_ = 0;
+    size_t ownerSlot_ = 0;
+    // A node-priority listener's place in the hub's walk of the scene.
+    size_t walkPos_ = 0;
 };
 
 // One touch per call. onBegan returning true claims the touch: the claimer

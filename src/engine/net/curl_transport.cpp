@@ -21,6 +21,9 @@ struct CurlTransport::Transfer {
     CURLU* url = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    size_t maxBody = 0;
+    // The body passed maxBody: the write callback stopped the transfer.
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const Settings* settings = nullptr;
     std::atomic<uint64_t>* socketsOpened = nullptr;
@@ -41,8 +44,15 @@ void initCurlOnce() {
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlTransport::Transfer*>(user);
-    t->body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (n > t->maxBody - t->body.size()) {
+        // Nothing more is read of a reply too long to use: curl stops the
+        // transfer when fewer bytes are taken than it handed over.
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body.append(data, n);
+    return n;
 }
 
 bool isLoopbackAddress(const curl_sockaddr* a) {
@@ -131,6 +141,7 @@ void CurlTransport::start(uint64_t id, const HttpRequest& request, Done done) {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->settings = &settings_;
+    t->maxBody = request.maxBodyBytes;
     t->socketsOpened = &socketsOpened_;
     // The URL is parsed once, by curl, and that parse is what it connects
     // to: the host checked here is the host used.
@@ -177,6 +188,8 @@ void CurlTransport::start(uint64_t id, const HttpRequest& request, Done done) {
     }
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
+    // A declared length over the cap is refused before the body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -282,7 +295,11 @@ void CurlTransport::run() {
             Transfer& t = *it->second;
             TransportReply reply;
             reply.error = classify(msg->data.result);
-            if (reply.error == HttpError::None) {
+            if (t.tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+                reply.error = HttpError::TooLarge;
+                reply.errorText =
+                    "the reply is longer than " + std::to_string(t.maxBody) + " bytes";
+            } else if (reply.error == HttpError::None) {
                 long status = 0;
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
                 reply.status = status;

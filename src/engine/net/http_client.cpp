@@ -29,6 +29,8 @@ const char* errorName(HttpError error) {
             return "transport";
         case HttpError::Stopped:
             return "stopped";
+        case HttpError::TooLarge:
+            return "too-large";
     }
     return "?";
 }
@@ -106,6 +108,15 @@ void HttpClient::complete(Pending pending, TransportReply reply) {
     if (error == HttpError::None && (reply.status < 200 || reply.status > 299)) {
         error = HttpError::Status;
         errorText = "HTTP status " + std::to_string(reply.status);
+    }
+    // Whatever the transport: a body over the request's cap is never handed on.
+    if (reply.body.size() > pending.request.maxBodyBytes) {
+        if (error == HttpError::None) {
+            error = HttpError::TooLarge;
+            errorText = "the reply is longer than " + std::to_string(pending.request.maxBodyBytes) +
+                        " bytes";
+        }
+        reply.body.clear();
     }
     log_.add("http", "complete",
              "tag=" + pending.request.tag + " status=" + std::to_string(reply.status) +

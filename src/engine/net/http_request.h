@@ -1,5 +1,6 @@
 #pragma once
 // What the HTTP client sends and what its completions receive.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ enum class HttpError {
     Status,     // an answer came, with a status outside 200-299
     Transport,  // any other failure on the way
     Stopped,    // the client was shut down before the request could be sent
+    TooLarge,   // the reply's body was longer than the request allows; not read further
 };
 const char* errorName(HttpError error);
 
@@ -46,6 +48,10 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string tag;
+    // The longest reply body taken; a longer one fails with
+    // HttpError::TooLarge, its transfer cut short.
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    static constexpr size_t kDefaultMaxBodyBytes = size_t(16) << 20;
     // Runs on the main thread on a later frame than send(); with null when
     // the client is shut down while the request is in flight.
     Completion completion;

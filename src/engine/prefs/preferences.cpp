@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "engine/base/log.h"
+#include "engine/format/json.h"
 #include "engine/platform/files.h"
 
 namespace eng {
@@ -21,14 +21,13 @@ void Preferences::load() {
     auto text = Files::readFile(path_);
     if (!text) return;  // no file yet: an empty store
     rapidjson::Document doc;
-    doc.Parse(text->data(), text->size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string why;
+    const bool parsed = json::parse(*text, doc, json::kMaxDocumentBytes, &why);
+    if (!parsed || !doc.IsObject()) {
         std::string aside = path_ + ".bad";
         std::rename(path_.c_str(), aside.c_str());
         ENG_LOGW("prefs", "%s does not parse (%s); kept as %s, starting empty", path_.c_str(),
-                 doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError())
-                                     : "not an object",
-                 aside.c_str());
+                 parsed ? "not an object" : why.c_str(), aside.c_str());
         return;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
@@ -140,8 +139,12 @@ bool Preferences::flush() {
         }
     }
     w.EndObject();
-    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize())))
+    if (!Files::writeFileAtomic(path_, std::string_view(buf.GetString(), buf.GetSize()))) {
+        // The values stay marked: the next flush tries again.
+        ENG_LOGW("prefs", "%s cannot be written; %zu keys are kept for the next flush",
+                 path_.c_str(), values_.size());
         return false;
+    }
     dirty_ = false;
     log_.add("prefs", "flush", std::to_string(values_.size()) + " keys");
     return true;

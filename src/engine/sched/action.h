@@ -13,6 +13,7 @@
 //
 // Every action is made by a static create(...) that returns it autoreleased
 // (null when its arguments are unusable, with one log line).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/ref.h"
@@ -68,6 +69,7 @@ private:
     friend class ActionManager;
     int tag_ = kInvalidTag;
     bool managed_ = false;  // held by an action manager
+    size_t slot_ = 0;       // its index among its target's actions there
 };
 
 // An action with a known duration: what composites and eases hold.

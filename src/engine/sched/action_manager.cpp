@@ -5,10 +5,18 @@
 #include "engine/sched/scheduler.h"
 
 namespace eng {
+void Scheduler::addActionSlot(TargetRec* rec, ActionSlot slot) {
+    slot.action->slot_ = rec->actions.size();
+    rec->actions.push_back(std::move(slot));
+    ++rec->liveActions;
+    ++liveActions_;
+}
+
 void Scheduler::removeActionAt(TargetRec* rec, size_t index, bool callStop) {
     ActionSlot& slot = rec->actions[index];
-    if (slot.removed) return;
+    if (slot.removed || !slot.action) return;
     slot.removed = true;
+    rec->removedActions.push_back(index);
     --rec->liveActions;
     --liveActions_;
     markDirty(rec);
@@ -29,10 +37,8 @@ void ActionManager::addAction(Action* action, Ref* target, bool paused) {
     }
     Scheduler::TargetRec* rec = owner_.findOrCreate(target, paused);
     action->managed_ = true;
-    rec->actions.push_back(
-        Scheduler::ActionSlot{RefPtr<Action>(action), Scheduler::actionStamp(), 0, false});
-    ++rec->liveActions;
-    ++owner_.liveActions_;
+    owner_.addActionSlot(
+        rec, Scheduler::ActionSlot{RefPtr<Action>(action), Scheduler::actionStamp(), 0, false});
     action->startWithTarget(target);
 }
 
@@ -40,12 +46,9 @@ void ActionManager::stopAction(Action* action) {
     if (!action || !action->managed_) return;
     Scheduler::TargetRec* rec = owner_.find(action->target());
     if (!rec) return;
-    for (size_t i = 0; i < rec->actions.size(); ++i) {
-        if (!rec->actions[i].removed && rec->actions[i].action.get() == action) {
-            owner_.removeActionAt(rec, i, true);
-            break;
-        }
-    }
+    const size_t i = action->slot_;
+    if (i < rec->actions.size() && rec->actions[i].action.get() == action)
+        owner_.removeActionAt(rec, i, true);
     owner_.purgeIfIdle();
 }
 
@@ -55,7 +58,7 @@ void ActionManager::stopAllActions(Ref* target) {
     // Only those running now: a stop() that starts another action keeps it.
     const size_t n = rec->actions.size();
     for (size_t i = 0; i < n; ++i)
-        if (!rec->actions[i].removed) owner_.removeActionAt(rec, i, true);
+        if (!rec->actions[i].removed && rec->actions[i].action) owner_.removeActionAt(rec, i, true);
     owner_.purgeIfIdle();
 }
 
@@ -64,7 +67,7 @@ void ActionManager::stopActionByTag(int tag, Ref* target) {
     if (!rec) return;
     for (size_t i = 0; i < rec->actions.size(); ++i) {
         const auto& slot = rec->actions[i];
-        if (!slot.removed && slot.action->tag() == tag) {
+        if (!slot.removed && slot.action && slot.action->tag() == tag) {
             owner_.removeActionAt(rec, i, true);
             break;
         }
@@ -78,7 +81,8 @@ void ActionManager::stopAllActionsByTag(int tag, Ref* target) {
     const size_t n = rec->actions.size();
     for (size_t i = 0; i < n; ++i) {
         const auto& slot = rec->actions[i];
-        if (!slot.removed && slot.action->tag() == tag) owner_.removeActionAt(rec, i, true);
+        if (!slot.removed && slot.action && slot.action->tag() == tag)
+            owner_.removeActionAt(rec, i, true);
     }
     owner_.purgeIfIdle();
 }
@@ -87,7 +91,7 @@ Action* ActionManager::getActionByTag(int tag, const Ref* target) const {
     Scheduler::TargetRec* rec = owner_.find(target);
     if (!rec) return nullptr;
     for (const auto& slot : rec->actions)
-        if (!slot.removed && slot.action->tag() == tag) return slot.action.get();
+        if (!slot.removed && slot.action && slot.action->tag() == tag) return slot.action.get();
     return nullptr;
 }
 

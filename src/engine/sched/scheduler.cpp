@@ -70,7 +70,8 @@ Scheduler::~Scheduler() {
     dirty_.clear();
     removedUpdates_.clear();
     for (auto& rec : records)
-        for (auto& slot : rec.actions) slot.action->managed_ = false;
+        for (auto& slot : rec.actions)
+            if (slot.action && !slot.removed) slot.action->managed_ = false;
 }
 
 Scheduler::TargetRec* Scheduler::find(const Ref* target) const {
@@ -124,20 +125,46 @@ void Scheduler::purge() {
     dirty.swap(dirty_);
     for (TargetRec* rec : dirty) {
         rec->dirty = false;
-        auto& timers = rec->timers;
-        for (auto& t : timers)
-            if (t->removed) deadTimers.push_back(std::move(t));
-        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
-        auto& actions = rec->actions;
-        auto keep = std::stable_partition(actions.begin(), actions.end(),
-                                          [](const ActionSlot& s) { return !s.removed; });
-        std::move(keep, actions.end(), std::back_inserter(deadActions));
-        actions.erase(keep, actions.end());
+        purgeRecord(rec, deadTimers, deadActions);
         if (rec->empty()) {
             if (rec->setPaused) heldBySet_.insert(rec->id);
             byId_.erase(rec->id);
             deadRecs.splice(deadRecs.end(), records_, rec->pos);
         }
+    }
+}
+
+void Scheduler::purgeRecord(TargetRec* rec, std::vector<std::unique_ptr<Timer>>& deadTimers,
+                            std::vector<ActionSlot>& deadActions) {
+    auto& timers = rec->timers;
+    for (size_t i : rec->removedTimers) {
+        if (i < timers.size() && timers[i] && timers[i]->removed) {
+            deadTimers.push_back(std::move(timers[i]));
+            ++rec->timerHoles;
+        }
+    }
+    rec->removedTimers.clear();
+    if (rec->timerHoles > 0 && (rec->liveTimers == 0 || rec->timerHoles > rec->liveTimers)) {
+        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
+        for (size_t i = 0; i < timers.size(); ++i) timers[i]->slot = i;
+        rec->timerHoles = 0;
+    }
+
+    auto& actions = rec->actions;
+    for (size_t i : rec->removedActions) {
+        if (i < actions.size() && actions[i].action && actions[i].removed) {
+            deadActions.push_back(std::move(actions[i]));
+            actions[i].action = nullptr;
+            ++rec->actionHoles;
+        }
+    }
+    rec->removedActions.clear();
+    if (rec->actionHoles > 0 && (rec->liveActions == 0 || rec->actionHoles > rec->liveActions)) {
+        actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                     [](const ActionSlot& a) { return !a.action; }),
+                      actions.end());
+        for (size_t i = 0; i < actions.size(); ++i) actions[i].action->slot_ = i;
+        rec->actionHoles = 0;
     }
 }
 
@@ -172,10 +199,14 @@ void Scheduler::runActions(double dt, uint64_t tick) {
         for (size_t i = 0; i < rec->actions.size(); ++i) {
             if (rec->paused()) break;
             ActionSlot& slot = rec->actions[i];
-            if (slot.removed || slot.stamp >= tick || slot.lastTick == tick) continue;
+            if (slot.removed || !slot.action || slot.stamp >= tick || slot.lastTick == tick)
+                continue;
             slot.lastTick = tick;
-            RefPtr<Action> action = slot.action;
-            RefPtr<Ref> keep = rec->target;
+            // Plain pointers: the slot holds the action and the record its
+            // target until the purge, which waits for the end of the pass,
+            // whatever the step stops, removes or adds (a slot added now may
+            // move the vector, so it is looked up again after the step).
+            Action* action = slot.action.get();
             action->step(dt);
             // Stopped or moved to another scheduler during its own step.
             if (rec->actions[i].removed) continue;
@@ -190,7 +221,8 @@ void Scheduler::runUpdates(double dt, uint64_t tick) {
         UpdateEntry* e = it->second.get();
         if (e->removed || e->stamp >= tick || e->lastTick == tick || e->rec->paused()) continue;
         e->lastTick = tick;
-        RefPtr<Ref> keep = e->rec->target;
+        // The entry and its record (holding the target) live until the purge
+        // after the pass.
         if (e->child)
             e->child->update(dt);
         else
@@ -205,7 +237,7 @@ void Scheduler::runTimers(double dt, uint64_t tick) {
         for (size_t i = 0; i < rec->timers.size(); ++i) {
             if (rec->paused()) break;
             Timer* t = rec->timers[i].get();
-            if (t->removed || t->stamp >= tick || t->lastTick == tick) continue;
+            if (!t || t->removed || t->stamp >= tick || t->lastTick == tick) continue;
             t->lastTick = tick;
             t->elapsed += dt;
             t->sinceLast += dt;
@@ -227,7 +259,7 @@ void Scheduler::runTimers(double dt, uint64_t tick) {
             // A finished timer is unscheduled before its last call, so the
             // callback can schedule a fresh one under the same key.
             if (t->repeat != kRepeatForever && t->calls > t->repeat) removeTimer(rec, t);
-            RefPtr<Ref> keep = rec->target;
+            // The timer and its record live until the purge after the pass.
             t->fn(static_cast<float>(handed));
         }
     }
@@ -316,12 +348,11 @@ void Scheduler::schedule(TimerFn fn, Ref* target, double interval, unsigned repe
     interval = sanitize(interval);
     delay = sanitize(delay);
     TargetRec* rec = findOrCreate(target, paused);
-    for (auto& t : rec->timers) {
-        if (!t->removed && t->key == key) {
-            // Re-arming a running key must neither restart nor double it.
-            t->interval = interval;
-            return;
-        }
+    auto it = rec->timerByKey.find(key);
+    if (it != rec->timerByKey.end()) {
+        // Re-arming a running key must neither restart nor double it.
+        it->second->interval = interval;
+        return;
     }
     auto t = std::make_unique<Timer>();
     t->fn = std::move(fn);
@@ -330,6 +361,12 @@ void Scheduler::schedule(TimerFn fn, Ref* target, double interval, unsigned repe
     t->delay = delay;
     t->repeat = repeat;
     t->stamp = entryStamp();
+    addTimer(rec, std::move(t));
+}
+
+void Scheduler::addTimer(TargetRec* rec, std::unique_ptr<Timer> t) {
+    t->slot = rec->timers.size();
+    rec->timerByKey[t->key] = t.get();
     rec->timers.push_back(std::move(t));
     ++rec->liveTimers;
     ++liveTimers_;
@@ -338,6 +375,9 @@ void Scheduler::schedule(TimerFn fn, Ref* target, double interval, unsigned repe
 void Scheduler::removeTimer(TargetRec* rec, Timer* t) {
     if (t->removed) return;
     t->removed = true;
+    auto it = rec->timerByKey.find(t->key);
+    if (it != rec->timerByKey.end() && it->second == t) rec->timerByKey.erase(it);
+    rec->removedTimers.push_back(t->slot);
     --rec->liveTimers;
     --liveTimers_;
     markDirty(rec);
@@ -346,12 +386,8 @@ void Scheduler::removeTimer(TargetRec* rec, Timer* t) {
 void Scheduler::unschedule(const std::string& key, Ref* target) {
     TargetRec* rec = find(target);
     if (!rec) return;
-    for (auto& t : rec->timers) {
-        if (!t->removed && t->key == key) {
-            removeTimer(rec, t.get());
-            break;
-        }
-    }
+    auto it = rec->timerByKey.find(key);
+    if (it != rec->timerByKey.end()) removeTimer(rec, it->second);
     purgeIfIdle();
 }
 
@@ -359,16 +395,14 @@ void Scheduler::unscheduleAll(Ref* target) {
     TargetRec* rec = find(target);
     if (!rec) return;
     removeUpdate(rec);
-    for (auto& t : rec->timers) removeTimer(rec, t.get());
+    for (auto& t : rec->timers)
+        if (t) removeTimer(rec, t.get());
     purgeIfIdle();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
     TargetRec* rec = find(target);
-    if (!rec) return false;
-    for (const auto& t : rec->timers)
-        if (!t->removed && t->key == key) return true;
-    return false;
+    return rec && rec->timerByKey.count(key) != 0;
 }
 
 size_t Scheduler::timerCount() const {
@@ -380,9 +414,9 @@ size_t Scheduler::finiteWorkCount() const {
     for (const auto& rec : records_) {
         if (rec.empty() || rec.paused()) continue;
         for (const auto& t : rec.timers)
-            if (!t->removed && t->repeat != kRepeatForever) ++n;
+            if (t && !t->removed && t->repeat != kRepeatForever) ++n;
         for (const auto& slot : rec.actions)
-            if (!slot.removed && !slot.action->isEndless()) ++n;
+            if (!slot.removed && slot.action && !slot.action->isEndless()) ++n;
         if (rec.update && rec.update->child) n += rec.update->child->finiteWorkCount();
     }
     return n;
@@ -398,9 +432,10 @@ void Scheduler::clear() {
     for (auto& rec : records_) {
         rec.setPaused = false;
         removeUpdate(&rec);
-        for (auto& t : rec.timers) removeTimer(&rec, t.get());
+        for (auto& t : rec.timers)
+            if (t) removeTimer(&rec, t.get());
         for (size_t i = 0; i < rec.actions.size(); ++i)
-            if (!rec.actions[i].removed) removeActionAt(&rec, i, false);
+            if (!rec.actions[i].removed && rec.actions[i].action) removeActionAt(&rec, i, false);
     }
     purgeIfIdle();
 }
@@ -488,24 +523,22 @@ void Scheduler::moveTarget(Ref* target, Scheduler& to) {
         to.addUpdate(dst, e->priority, e->fn, e->child, e->stamp, e->lastTick);
         removeUpdate(rec);
     }
-    for (auto& t : rec->timers) {
-        if (t->removed) continue;
-        for (auto& other : dst->timers)
-            if (!other->removed && other->key == t->key) to.removeTimer(dst, other.get());
+    for (size_t i = 0; i < rec->timers.size(); ++i) {
+        Timer* t = rec->timers[i].get();
+        if (!t || t->removed) continue;
+        auto same = dst->timerByKey.find(t->key);
+        if (same != dst->timerByKey.end()) to.removeTimer(dst, same->second);
         auto copy = std::make_unique<Timer>(*t);
-        dst->timers.push_back(std::move(copy));
-        ++dst->liveTimers;
-        ++to.liveTimers_;
-        removeTimer(rec, t.get());
+        to.addTimer(dst, std::move(copy));
+        removeTimer(rec, t);
     }
     for (size_t i = 0; i < rec->actions.size(); ++i) {
         ActionSlot& slot = rec->actions[i];
-        if (slot.removed) continue;
-        dst->actions.push_back(ActionSlot{slot.action, slot.stamp, slot.lastTick, false});
-        ++dst->liveActions;
-        ++to.liveActions_;
+        if (slot.removed || !slot.action) continue;
+        to.addActionSlot(dst, ActionSlot{slot.action, slot.stamp, slot.lastTick, false});
         // Still managed (now by `to`): no stop, no release of its state.
         slot.removed = true;
+        rec->removedActions.push_back(i);
         --rec->liveActions;
         --liveActions_;
         markDirty(rec);

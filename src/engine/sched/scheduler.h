@@ -198,6 +198,7 @@ private:
     struct Timer {
         TimerFn fn;
         std::string key;
+        size_t slot = 0;  // index in its target's timers
         double interval = 0;
         double delay = 0;
         unsigned repeat = 0;   // calls after the first; kRepeatForever
@@ -216,15 +217,24 @@ private:
         bool removed = false;
     };
 
+    // Timers and actions keep the order they were added in. A removed one
+    // stays in its slot, marked, until the purge after the pass; the purge
+    // empties the slot (null), and the holes are closed up once they are as
+    // many as the rest, so a removal costs the same however many there are.
     struct TargetRec {
         RefPtr<Ref> target;
         TargetId id = 0;
-        bool ownPaused = false;         // pauseTarget, the stage
-        bool setPaused = false;         // a pause set
-        bool dirty = false;             // queued for purge
-        UpdateEntry* update = nullptr;  // the live entry, if any
-        std::vector<std::unique_ptr<Timer>> timers;
-        std::vector<ActionSlot> actions;
+        bool ownPaused = false;                              // pauseTarget, the stage
+        bool setPaused = false;                              // a pause set
+        bool dirty = false;                                  // queued for purge
+        UpdateEntry* update = nullptr;                       // the live entry, if any
+        std::vector<std::unique_ptr<Timer>> timers;          // schedule order; may hold null
+        std::unordered_map<std::string, Timer*> timerByKey;  // the live timers
+        std::vector<size_t> removedTimers;                   // slots to purge
+        size_t timerHoles = 0;
+        std::vector<ActionSlot> actions;     // run order; a purged slot has no action
+        std::vector<size_t> removedActions;  // slots to purge
+        size_t actionHoles = 0;
         std::list<TargetRec>::iterator pos;
         size_t liveTimers = 0;
         size_t liveActions = 0;
@@ -240,7 +250,13 @@ private:
     void addUpdate(TargetRec* rec, int priority, UpdateFn fn, Scheduler* child, uint64_t stamp,
                    uint64_t lastTick);
     void removeUpdate(TargetRec* rec);
+    void addTimer(TargetRec* rec, std::unique_ptr<Timer> t);
     void removeTimer(TargetRec* rec, Timer* t);
+    void addActionSlot(TargetRec* rec, ActionSlot slot);
+    // Moves a purged record's removed timers and actions out and closes up
+    // its holes when they are many.
+    void purgeRecord(TargetRec* rec, std::vector<std::unique_ptr<Timer>>& deadTimers,
+                     std::vector<ActionSlot>& deadActions);
     void removeActionAt(TargetRec* rec, size_t index, bool callStop);
     void markDirty(TargetRec* rec);
     // Erases marked entries and empty targets (at once outside a pass,

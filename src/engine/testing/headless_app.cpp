@@ -12,8 +12,14 @@
 #include "engine/java/bridge.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http_client.h"
+#include "engine/nodes/char_map_label.h"
+#include "engine/nodes/label.h"
 #include "engine/render/texture_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/node_inspect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
+#include "engine/ui/widget.h"
 
 namespace eng_testing {
 
@@ -276,6 +282,22 @@ eng::Node* HeadlessApp::findByName(eng::Node* root, const std::string& name) {
         if (eng::Node* hit = findByName(child, name)) return hit;
     }
     return nullptr;
+}
+
+bool HeadlessApp::tapNode(const std::string& path, int id) {
+    eng::Node* node = findNode(path);
+    if (!node) return false;
+    const eng::Vec2 at = tapPoint(*node);
+    tap(at.x, at.y, id);
+    return true;
+}
+
+eng::Vec2 HeadlessApp::tapPoint(const eng::Node& node) {
+    return eng::ui::tapPoint(node);
+}
+
+std::string HeadlessApp::textOf(const eng::Node* node) {
+    return eng::ui::textOf(node);
 }
 
 eng::Node* HeadlessApp::findNode(const std::string& path) const {

@@ -130,6 +130,15 @@ public:
         return dynamic_cast<T*>(findNode(path));
     }
     eng::Node* findNode(const std::string& path) const;
+    // Taps (began and ended) the middle of the node at the path: of a
+    // widget's hit rect when it has one, else of its content rect; its
+    // position for a node of no size. False when the path finds nothing.
+    bool tapNode(const std::string& path, int id = 0);
+    // The point tapNode taps, in design space.
+    static eng::Vec2 tapPoint(const eng::Node& node);
+    // The text a node shows: a text widget's, a label's, a button's title,
+    // a text input's or a character-map label's. Empty for other nodes.
+    static std::string textOf(const eng::Node* node);
     // The first node of that name below root (depth-first, child order).
     static eng::Node* findByName(eng::Node* root, const std::string& name);
 

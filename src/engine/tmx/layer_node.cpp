@@ -52,15 +52,17 @@ private:
         const size_t picture = pictureAt(set->imagePath, *set);
         if (picture == kNone) return kNone;
         const Texture& t = *node_.pictures_[picture].texture;
-        const int step = set->tileWidth + set->spacing;
-        const int across = set->columns > 0
-                               ? set->columns
-                               : (t.width() - 2 * set->margin + set->spacing) / std::max(step, 1);
+        // In 64 bits: the picture's size is the loaded file's, not the map's.
+        const int64_t step = int64_t(set->tileWidth) + set->spacing;
+        const int64_t across =
+            set->columns > 0 ? set->columns
+                             : (int64_t(t.width()) - 2 * int64_t(set->margin) + set->spacing) /
+                                   std::max<int64_t>(step, 1);
         if (across < 1) return outside(gid, *set, t);
-        const int64_t column = local % static_cast<uint32_t>(across);
-        const int64_t row = local / static_cast<uint32_t>(across);
+        const int64_t column = local % across;
+        const int64_t row = local / across;
         const int64_t x = set->margin + column * step;
-        const int64_t y = set->margin + row * (set->tileHeight + set->spacing);
+        const int64_t y = set->margin + row * (int64_t(set->tileHeight) + set->spacing);
         if (x + set->tileWidth > t.width() || y + set->tileHeight > t.height())
             return outside(gid, *set, t);
         const Size box{static_cast<float>(set->tileWidth), static_cast<float>(set->tileHeight)};

@@ -9,8 +9,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/base/text.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 #include "engine/core/engine.h"
 #include "engine/platform/files.h"
 #include "engine/tmx/layer_node.h"
@@ -24,11 +24,17 @@ constexpr const char* kTag = "tmx";
 // 2^24 cells (64 MB) per layer.
 constexpr int kMaxTilesPerSide = 65535;
 constexpr int kMaxTilePixels = 4096;
+// A tile set's gaps (margin, spacing) are at most a tile's size, and its
+// picture at most kMaxTilesPerSide pixels a side, so no sum or product of
+// them comes near overflowing.
+constexpr int kMaxSetPicturePixels = kMaxTilesPerSide;
 constexpr size_t kMaxCells = size_t(1) << 24;
 // Group layers nest; deeper than this is treated as damage.
 constexpr int kMaxGroupDepth = 64;
 
-std::string_view trim(std::string_view s) { return trimBlanks(s); }
+std::string_view trim(std::string_view s) {
+    return trimBlanks(s);
+}
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
@@ -264,6 +270,16 @@ private:
             problem("%s has a negative or empty size and is skipped", where.c_str());
             return false;
         }
+        if (set.tileWidth > kMaxTilePixels || set.tileHeight > kMaxTilePixels ||
+            set.spacing > kMaxTilePixels || set.margin > kMaxTilePixels ||
+            set.columns > kMaxTilesPerSide || uint32_t(set.tileCount) > kGidMask) {
+            problem(
+                "%s is skipped: tiles of %dx%d, spacing %d, margin %d, %d tiles in %d columns "
+                "(tiles and gaps at most %d pixels, %d columns, %u tiles)",
+                where.c_str(), set.tileWidth, set.tileHeight, set.spacing, set.margin,
+                set.tileCount, set.columns, kMaxTilePixels, kMaxTilesPerSide, kGidMask);
+            return false;
+        }
         if (pugi::xml_node image = node.child("image")) {
             set.image = image.attribute("source").value();
             set.imagePath = resolvePath(dir, set.image);
@@ -273,13 +289,19 @@ private:
                 problem("%s has an <image> without a source and is skipped", where.c_str());
                 return false;
             }
+            if (set.imageWidth < 0 || set.imageHeight < 0 ||
+                set.imageWidth > kMaxSetPicturePixels || set.imageHeight > kMaxSetPicturePixels) {
+                problem("%s is skipped: its picture is said to be %dx%d (at most %d a side)",
+                        where.c_str(), set.imageWidth, set.imageHeight, kMaxSetPicturePixels);
+                return false;
+            }
             if (set.tileCount == 0 && set.imageWidth > 0 && set.imageHeight > 0) {
-                const int across =
-                    (set.imageWidth - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing);
-                const int down = (set.imageHeight - 2 * set.margin + set.spacing) /
-                                 (set.tileHeight + set.spacing);
-                set.tileCount = std::max(0, across) * std::max(0, down);
-                if (set.columns == 0) set.columns = std::max(0, across);
+                const int64_t across = tilesAlong(set.imageWidth, set.tileWidth, set);
+                const int64_t down = tilesAlong(set.imageHeight, set.tileHeight, set);
+                // Within the caps both are at most 65535; their product is
+                // capped at what a gid can name.
+                set.tileCount = static_cast<int>(std::min<int64_t>(across * down, kGidMask));
+                if (set.columns == 0) set.columns = static_cast<int>(across);
             }
         } else {
             for (pugi::xml_node t : node.children("tile")) {
@@ -315,6 +337,13 @@ private:
         }
         set.properties = readProperties(node, where);
         return true;
+    }
+
+    // Whole tiles along a picture side of `side` pixels, margins and
+    // spacing taken off; 0 when none fits.
+    static int64_t tilesAlong(int side, int tile, const TileSet& set) {
+        const int64_t room = int64_t(side) - 2 * int64_t(set.margin) + set.spacing;
+        return std::max<int64_t>(0, room / (int64_t(tile) + set.spacing));
     }
 
     void keepTileSet(TileSet set) { map_.tileSets_.push_back(std::move(set)); }

@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "engine/format/json.h"
 #include "engine/render/frame_store.h"
 #include "engine/ui/bar.h"
 #include "engine/ui/button.h"
@@ -25,6 +26,11 @@ namespace eng::ui {
 namespace {
 
 using Json = rapidjson::Value;
+
+// A document may nest deeper than the widgets built from it: the builder
+// stops at LayoutReader::kMaxDepth widgets (two levels of JSON each, with a
+// log line), and nothing else walks the document recursively.
+constexpr unsigned kMaxJsonDepth = 4096;
 
 // ---- Tolerant readers: an absent or ill-typed value gives the default ----
 
@@ -355,11 +361,9 @@ private:
 
 Widget* LayoutReader::build(const std::string& name, const std::string& jsonText) {
     rapidjson::Document doc;
-    // Iterative: deep nesting in a bad document cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(jsonText.data(), jsonText.size());
-    if (doc.HasParseError()) {
-        ENG_LOGW("ui", "layout %s: not JSON (%s at offset %zu)", name.c_str(),
-                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+    std::string why;
+    if (!json::parse(jsonText, doc, json::kMaxContentBytes, &why, kMaxJsonDepth)) {
+        ENG_LOGW("ui", "layout %s: not JSON (%s)", name.c_str(), why.c_str());
         return nullptr;
     }
     const Json* tree = member(doc, "widgetTree");
@@ -378,8 +382,7 @@ Widget* LayoutReader::build(const std::string& name, const std::string& jsonText
 
 std::vector<std::string> LayoutReader::textureList(const std::string& jsonText) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(jsonText.data(), jsonText.size());
-    if (doc.HasParseError()) return {};
+    if (!json::parse(jsonText, doc, json::kMaxContentBytes, nullptr, kMaxJsonDepth)) return {};
     return sheetsOf(doc);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/format/json.h"
 #include "engine/platform/files.h"
 #include "sdk/java_names.h"
 
@@ -225,8 +226,7 @@ bool SimulatedJavaSide::loadSettings(const std::string& path) {
 
 bool SimulatedJavaSide::applySettingsJson(std::string_view json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!eng::json::parse(json, doc, eng::json::kMaxSettingsBytes) || !doc.IsObject()) {
         ENG_LOGE("javaside", "Java side settings are not a JSON object; none applied");
         return false;
     }

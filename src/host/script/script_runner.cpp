@@ -25,6 +25,11 @@
 //                       down, left, right, attack, jump, dash
 //   battle LEVEL        switches to the battle of that level (through the
 //                       loading view, as a chapter entrance does)
+//   panel ID [PARAM]    the game's panel registry opens panel ID (with the
+//                       rest of the line as its parameter) at once; fails
+//                       when no panel opens
+//   tap node PATH       a tap on the middle of the node at PATH (of its hit
+//                       rect when it has one); fails when there is none
 //   check node PATH     a node path ("Root/Panel/BtnOk") exists under the
 //   check no-node PATH  running scene / does not
 //   check log TEXT      a log line so far contains TEXT (the rest of the line)
@@ -33,6 +38,8 @@
 //   check scene NAME    the running scene has that name
 //   shot FILE           write a PNG picture of the last frame drawn (the
 //                       rest of the line is the file name)
+//   check text PATH TEXT  the node at PATH shows TEXT (the rest of the line):
+//                       a text, label, button title or text input
 //
 // Input steps are queued and dispatched at the next frame's input step, so
 // put a wait between an input and the check of its effect. Each check (and
@@ -50,6 +57,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_queue.h"
 #include "engine/java/bridge.h"
+#include "engine/ui/node_inspect.h"
 #include "host/session.h"
 #include "unit/joystick.h"
 
@@ -161,6 +169,24 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         {"move", ScriptStep::Kind::Move},
         {"up", ScriptStep::Kind::Up},
         {"cancel", ScriptStep::Kind::Cancel}};
+    if (cmd == "tap" && w.size() >= 2 && w[1] == "node") {
+        s.kind = ScriptStep::Kind::TapNode;
+        if (w.size() != 3) {
+            why = "tap node wants PATH";
+            return false;
+        }
+        s.text = w[2];
+        return true;
+    }
+    if (cmd == "panel") {
+        s.kind = ScriptStep::Kind::Panel;
+        if (w.size() < 2 || !number(w[1], s.id)) {
+            why = "panel wants ID [PARAM]";
+            return false;
+        }
+        s.value = restAfter(line, 2);
+        return true;
+    }
     for (auto& [name, kind] : touches) {
         if (cmd == name) {
             s.kind = kind;
@@ -239,6 +265,16 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
                                      : (what == "no-node" ? ScriptStep::Check::NoNode
                                                           : ScriptStep::Check::Scene);
             s.text = w[2];
+            return true;
+        }
+        if (what == "text") {
+            if (w.size() < 4) {
+                why = "check text wants PATH TEXT";
+                return false;
+            }
+            s.check = ScriptStep::Check::Text;
+            s.text = w[2];
+            s.value = restAfter(line, 3);
             return true;
         }
         if (what == "log" || what == "no-log") {
@@ -432,6 +468,17 @@ bool runCheck(Session& session, const ScriptStep& s, std::string& found) {
             if (session.runningScene() && session.runningScene()->name() == s.text) return true;
             found = sceneState(session);
             return false;
+        case C::Text: {
+            eng::Node* node = session.runningScene() ? session.findNode(s.text) : nullptr;
+            if (!node) {
+                found = nodeMiss(session, s.text);
+                return false;
+            }
+            const std::string shown = eng::ui::textOf(node);
+            if (shown == s.value) return true;
+            found = "it shows \"" + shown + "\"";
+            return false;
+        }
     }
     return false;
 }
@@ -530,6 +577,27 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                 engine.java().postNative(s.text, s.javaArgs);
                 queued = true;
                 break;
+            case K::Panel:
+                if (!hooks.openPanel || !hooks.openPanel(s.id, s.value)) {
+                    ++failed;
+                    std::fprintf(out, "panel (line %d): %s: no panel opened\n", s.line,
+                                 s.source.c_str());
+                }
+                break;
+            case K::TapNode: {
+                eng::Node* node = session.runningScene() ? session.findNode(s.text) : nullptr;
+                if (node) {
+                    const eng::Vec2 at = eng::ui::tapPoint(*node);
+                    input.touch(Kind::TouchBegan, 0, at);
+                    input.touch(Kind::TouchEnded, 0, at);
+                    queued = true;
+                } else {
+                    ++failed;
+                    std::fprintf(out, "tap (line %d): %s: no such node\n", s.line,
+                                 s.source.c_str());
+                }
+                break;
+            }
             case K::Joy: {
                 // The controls write the key state directly; the battle
                 // frame reads and then clears the events.

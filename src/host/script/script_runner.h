@@ -29,11 +29,13 @@ struct ScriptStep {
         Java,
         Joy,
         Battle,
+        Panel,
+        TapNode,
         Check,
         Shot
     };
     enum class JoyOp { Press, Release, Tap };
-    enum class Check { Node, NoNode, Log, NoLog, Frames, Scene };
+    enum class Check { Node, NoNode, Log, NoLog, Frames, Scene, Text };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
@@ -43,7 +45,8 @@ struct ScriptStep {
     JoyOp joyOp = JoyOp::Tap;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;  // path, log text, scene name, callback name or shot file
+    std::string text;   // path, log text, scene name, callback name or shot file
+    std::string value;  // the text a check text expects; a panel's parameter
     eng::java::Args javaArgs;
     std::string op;      // frames comparison: == != >= <= > <
     std::string source;  // the line as written, for the report
@@ -54,16 +57,20 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
 // Whether any step is a shot (the run then needs the drawing back end).
 bool hasShotSteps(const std::vector<ScriptStep>& steps);
 
-// What the host lends the steps that need more than the harness.
+// What the host lends the steps that need more than the engine.
 struct ScriptHooks {
     // Writes a picture of the last frame drawn; false with a message.
     std::function<bool(const std::string& file, std::string& error)> shot;
+    // The game's panel registry for "panel ID [PARAM]": true when a panel
+    // was opened or brought to the front.
+    std::function<bool(int id, const std::string& param)> openPanel;
 };
 
 // Runs the steps over the session (launched), printing one line per check,
 // scene wait and shot to out, then a summary line; returns the number of
-// failed checks, scene waits and shots. Input still queued at the end gets
-// one more frame.
+// failed checks, scene waits, shots and steps (a panel that does not open, a
+// node to tap that is missing). Input still queued at the end gets one more
+// frame.
 int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE* out,
               const ScriptHooks& hooks = {});
 

@@ -10,6 +10,11 @@ public:
     static constexpr const char* kName = "BaguaPanel";
     ~BaguaPanel() override;
 
+    // A guide step's piece first: the first bag piece of the id moves to the
+    // front of the list, which scrolls to the top.
+    // not built yet: the piece list; meanwhile logged "guideSort <itemId>".
+    void guideSort(int itemId);
+
 private:
     friend class BasePanel;
     BaguaPanel();

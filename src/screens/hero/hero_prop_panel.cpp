@@ -1,6 +1,7 @@
 #include "screens/hero/hero_prop_panel.h"
 
 #include "app/game_context.h"
+#include "engine/base/log.h"
 
 namespace zib {
 
@@ -10,6 +11,10 @@ HeroPropPanel::HeroPropPanel() {
 
 HeroPropPanel::~HeroPropPanel() {
     if (GameContext::heroPropPanel == this) GameContext::heroPropPanel = nullptr;
+}
+
+void HeroPropPanel::guideSort(int itemId) {
+    ENG_LOGI("panel", "HeroPropPanel guideSort %d", itemId);
 }
 
 }  // namespace zib

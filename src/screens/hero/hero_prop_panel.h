@@ -10,6 +10,12 @@ public:
     static constexpr const char* kName = "HeroPropPanel";
     ~HeroPropPanel() override;
 
+    // A guide step's equipment first: the first bag equipment of the id
+    // moves to the front of the list, which scrolls to the top and stays.
+    // not built yet: the equipment list; meanwhile logged
+    // "guideSort <itemId>".
+    void guideSort(int itemId);
+
 private:
     friend class BasePanel;
     HeroPropPanel();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/transition.h"
+#include "package_writer.h"
 #include "platform/platform_interface.h"
 
 namespace app_test {
@@ -43,7 +44,25 @@ void ContentDir::writeGameConfig(
     write("config/gameConfig.xml", xml);
 }
 
-AppRun::AppRun(eng_testing::HeadlessOptions options) : app_(options) {
+void addStartPackages(const std::string& root) {
+    for (const char* name : {"temp/temp.zib", "uicfg/uicfg.zib"}) {
+        const std::filesystem::path path = std::filesystem::path(root) / name;
+        if (std::filesystem::exists(path)) continue;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(zpak::PackageWriter().writeTo(path.string())) << path;
+    }
+}
+
+eng_testing::HeadlessOptions AppRun::prepared(eng_testing::HeadlessOptions options,
+                                              const ContentDir* own, bool startPackages) {
+    if (own) options.content = own->path();
+    if (startPackages) addStartPackages(options.content);
+    return options;
+}
+
+AppRun::AppRun(eng_testing::HeadlessOptions options, bool startPackages)
+    : ownContent_(options.content.empty() ? std::make_unique<ContentDir>() : nullptr),
+      app_(prepared(std::move(options), ownContent_.get(), startPackages)) {
     resetConfiguration();
     describeTestLevels();
     java_ = std::make_shared<host::SimulatedJavaSide>();

@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""Writes the UI pictures of the demo that are drawn in code: the frames the
+panel frame, the alerts and the feedback caster use, added to the "Common"
+sheet (its older frames are read back from the sheet and kept as they are),
+the "Battle" sheet of the combo counter, the loose number pictures under
+files/ui/Number/, the "slash" frame animation under files/effect/ and the
+page of the "guide_hand" skeleton. Plain shapes in a few colours, made
+without any imaging library. Run it from this folder after changing them."""
+import os
+import struct
+import zlib
+
+# ---- PNG reading and writing (8-bit RGBA, no interlace) ---------------------
+
+
+def write_png(path, width, height, pixels):
+    """pixels: a bytearray of width * height * 4."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        rows.extend(pixels[y * width * 4:(y + 1) * width * 4])
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", header))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    pos = 8
+    idat = b""
+    width = height = 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour == 6, "only 8-bit RGBA sheets are read back"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    out = bytearray(width * height * 4)
+    prev = bytearray(stride)
+    i = 0
+    for y in range(height):
+        kind = raw[i]
+        line = bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b = prev[x]
+            c = prev[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        out[y * stride:(y + 1) * stride] = line
+        prev = line
+    return width, height, out
+
+
+class Picture:
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.w, self.h = width, height
+        self.px = bytearray(bytes(fill) * (width * height))
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            self.px[i:i + 4] = bytes(c)
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                self.set(x, y, c)
+
+    def frame(self, c, t=1):
+        self.rect(0, 0, self.w, t, c)
+        self.rect(0, self.h - t, self.w, self.h, c)
+        self.rect(0, 0, t, self.h, c)
+        self.rect(self.w - t, 0, self.w, self.h, c)
+
+    def triangle_up(self, c):
+        for y in range(self.h):
+            half = (y * self.w) // (2 * self.h)
+            self.rect(self.w // 2 - half, y, self.w // 2 + half + 1, y + 1, c)
+
+    def save(self, path):
+        write_png(path, self.w, self.h, self.px)
+
+
+# Seven-segment digits, drawn in a cell.
+SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc",
+    "5": "afgcd", "6": "afgedc", "7": "abc", "8": "abcdefg", "9": "abcdfg",
+}
+
+
+def digit(pic, ox, w, h, ch, c):
+    t = max(2, w // 7)
+    m = h // 2
+    seg = {
+        "a": (ox + t, 2, ox + w - t, 2 + t),
+        "g": (ox + t, m - t // 2, ox + w - t, m + t - t // 2),
+        "d": (ox + t, h - 2 - t, ox + w - t, h - 2),
+        "f": (ox + 2, 2, ox + 2 + t, m),
+        "b": (ox + w - 2 - t, 2, ox + w - 2, m),
+        "e": (ox + 2, m, ox + 2 + t, h - 2),
+        "c": (ox + w - 2 - t, m, ox + w - 2, h - 2),
+    }
+    for s in SEGMENTS[ch]:
+        pic.rect(*seg[s], c)
+
+
+def digit_strip(cell_w, cell_h, colour):
+    pic = Picture(cell_w * 10, cell_h)
+    for i, ch in enumerate("0123456789"):
+        digit(pic, i * cell_w, cell_w, cell_h, ch, colour)
+    return pic
+
+
+# ---- Sheets -----------------------------------------------------------------
+
+
+def pack(pictures, max_width=512):
+    """Shelf packing in name order, one pixel apart: name -> (x, y)."""
+    x = y = shelf = width = 0
+    places = {}
+    for name in sorted(pictures):
+        p = pictures[name]
+        if x and x + p.w > max_width:
+            x, y, shelf = 0, y + shelf + 1, 0
+        places[name] = (x, y)
+        x += p.w + 1
+        shelf = max(shelf, p.h)
+        width = max(width, x - 1)
+    return places, width, y + shelf
+
+
+def write_sheet(folder, sheet, pictures):
+    places, w, h = pack(pictures)
+    page = Picture(w, h)
+    for name, (x, y) in places.items():
+        p = pictures[name]
+        for row in range(p.h):
+            start = (row * p.w) * 4
+            dst = ((y + row) * w + x) * 4
+            page.px[dst:dst + p.w * 4] = p.px[start:start + p.w * 4]
+    page.save(os.path.join(folder, sheet + ".png"))
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+             '<plist version="1.0">', '<dict>', '\t<key>frames</key>', '\t<dict>']
+    for name in sorted(pictures):
+        p = pictures[name]
+        x, y = places[name]
+        lines += ['\t\t<key>%s</key>' % name, '\t\t<dict>',
+                  '\t\t\t<key>frame</key>', '\t\t\t<string>{{%d,%d},{%d,%d}}</string>' % (x, y, p.w, p.h),
+                  '\t\t\t<key>offset</key>', '\t\t\t<string>{0,0}</string>',
+                  '\t\t\t<key>rotated</key>', '\t\t\t<false/>',
+                  '\t\t\t<key>sourceColorRect</key>',
+                  '\t\t\t<string>{{0,0},{%d,%d}}</string>' % (p.w, p.h),
+                  '\t\t\t<key>sourceSize</key>', '\t\t\t<string>{%d,%d}</string>' % (p.w, p.h),
+                  '\t\t</dict>']
+    lines += ['\t</dict>', '\t<key>metadata</key>', '\t<dict>',
+              '\t\t<key>format</key>', '\t\t<integer>2</integer>',
+              '\t\t<key>size</key>', '\t\t<string>{%d,%d}</string>' % (w, h),
+              '\t\t<key>textureFileName</key>', '\t\t<string>%s.png</string>' % sheet,
+              '\t</dict>', '</dict>', '</plist>', '']
+    with open(os.path.join(folder, sheet + ".plist"), "w") as f:
+        f.write("\n".join(lines))
+
+
+def read_sheet(folder, sheet):
+    """The frames of a sheet written by write_sheet or sheetpack (format 2,
+    not rotated, untrimmed)."""
+    import re
+    text = open(os.path.join(folder, sheet + ".plist")).read()
+    w, h, px = read_png(os.path.join(folder, sheet + ".png"))
+    frames = {}
+    for name, x, y, fw, fh in re.findall(
+            r"<key>([^<]+\.png)</key>\s*<dict>\s*<key>frame</key>\s*"
+            r"<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>", text):
+        x, y, fw, fh = int(x), int(y), int(fw), int(fh)
+        p = Picture(fw, fh)
+        for row in range(fh):
+            src = ((y + row) * w + x) * 4
+            p.px[row * fw * 4:(row + 1) * fw * 4] = px[src:src + fw * 4]
+        frames[name] = p
+    return frames
+
+
+GOLD = (255, 225, 169, 255)
+DARK = (28, 22, 16, 235)
+BROWN = (120, 80, 40, 255)
+
+# ---- Common: the older frames and the new ones --------------------------------
+
+common_dir = "packages/ui/Common.zib"
+common = read_sheet(common_dir, "Common")
+
+plate = Picture(80, 15, (0, 0, 0, 200))
+common["Common/lang.png"] = plate
+
+toast = Picture(260, 48, (40, 28, 16, 230))
+toast.frame(GOLD, 2)
+common["Common/achAqutip.png"] = toast
+
+dialog = Picture(300, 90, DARK)
+dialog.frame(GOLD, 2)
+common["Common/dlg_back.png"] = dialog
+
+tip = Picture(27, 27, (20, 16, 12, 220))
+tip.frame(BROWN, 2)
+common["Common/back3.png"] = tip
+
+box = Picture(48, 48, (50, 38, 26, 240))
+box.frame(GOLD, 3)
+common["Common/30.png"] = box
+
+button = Picture(120, 44, BROWN)
+button.frame(GOLD, 2)
+common["Common/Button1.png"] = button
+
+arrow = Picture(20, 14)
+arrow.triangle_up(GOLD)
+common["Common/selected.png"] = arrow
+
+up = Picture(16, 20)
+up.triangle_up((120, 230, 90, 255))
+common["Common/upArrow.png"] = up
+
+write_sheet(common_dir, "Common", common)
+
+# ---- Battle: the mob's bar, its back and the ground shadow; the combo ---------
+# ---- counter's back and word ---------------------------------------------------
+
+battle = {}
+bar_back = Picture(64, 10, (60, 40, 40, 255))
+bar_back.frame((20, 20, 20, 255))
+battle["Battle/mobBarBack.png"] = bar_back
+battle["Battle/mobHpBar.png"] = Picture(60, 6, (210, 40, 30, 255))
+shadow = Picture(64, 20)
+for y in range(20):
+    for x in range(64):
+        dx = (x + 0.5 - 32) / 32
+        dy = (y + 0.5 - 10) / 10
+        d = dx * dx + dy * dy
+        if d < 1:
+            shadow.set(x, y, (0, 0, 0, int(110 * (1 - d))))
+battle["Battle/shadow.png"] = shadow
+back5 = Picture(260, 60, (0, 0, 0, 150))
+battle["Battle/back5.png"] = back5
+word = Picture(80, 40)
+word.rect(4, 8, 76, 32, (255, 120, 40, 255))
+battle["Battle/lianzhan.png"] = word
+write_sheet("packages/ui/Battle.zib", "Battle", battle)
+
+# ---- Loose number pictures ----------------------------------------------------
+
+digit_strip(40, 48, (255, 200, 60, 255)).save("files/ui/Number/comNum.png")
+digit_strip(30, 41, (255, 225, 169, 255)).save("files/ui/Number/powerNum.png")
+digit_strip(24, 32, (255, 255, 255, 255)).save("files/ui/Number/damage.png")
+digit_strip(32, 40, (255, 60, 40, 255)).save("files/ui/Number/critical.png")
+plus = Picture(40, 40)
+plus.rect(16, 4, 24, 36, GOLD)
+plus.rect(4, 16, 36, 24, GOLD)
+plus.save("files/ui/Number/powerPlus.png")
+
+# ---- The "slash" frame animation: six frames of a widening stroke -------------
+
+slash = {}
+for i in range(6):
+    p = Picture(64, 64)
+    half = 4 + i * 5
+    for k in range(-half, half):
+        p.rect(32 + k, 32 - k - 2, 32 + k + 2, 32 - k + 2, (255, 255, 255, 255 - i * 30))
+    slash["slash%d.png" % i] = p
+write_sheet("files/effect", "slash", slash)
+
+# ---- The guide hand's page ----------------------------------------------------
+
+hand = Picture(32, 48)
+hand.rect(10, 0, 22, 30, (250, 220, 190, 255))
+hand.rect(4, 24, 28, 48, (250, 220, 190, 255))
+hand.frame((90, 60, 40, 255), 1)
+hand.save("files/spine/guide_hand.png")

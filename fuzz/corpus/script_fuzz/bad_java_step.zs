@@ -1,0 +1,1 @@
+java SendVerifiedInfo i:fifteen

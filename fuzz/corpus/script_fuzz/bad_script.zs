@@ -1,0 +1,2 @@
+wait 1
+jump 3 4

@@ -1,0 +1,3 @@
+wait 2
+check frames == 2
+check frames == 3

@@ -1,0 +1,82 @@
+#pragma once
+// Fixtures of the UI framework's tests: the whole game over the demo content
+// (AppRun), or a bare stage (an engine over the demo content with one scene
+// as the game's current scene, the UI sheets loaded and the feedback caster
+// started) for the widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/game_context.h"
+#include "app/visible_rect.h"
+#include "data/package_loader.h"
+#include "data/resource_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/testing/headless_app.h"
+#include "gui/action_caster.h"
+
+namespace gui_test {
+
+inline eng_testing::HeadlessOptions demoContent() {
+    eng_testing::HeadlessOptions options;
+    options.content = ZIB_CONTENT_DIR;
+    return options;
+}
+
+// The game over the demo content. The content store outlives the engine (it
+// is the process's): the skeletons the menu and the guides load are let go
+// with the engine, so their pictures do not count as leaked.
+class DemoRun : public app_test::AppRun {
+public:
+    DemoRun() : AppRun(demoContent()) {
+        app().onTeardown([] {
+            zib::ResourceManager& store = zib::ResourceManager::instance();
+            for (const char* name : {"warriornew", "guide_hand"}) {
+                store.releaseSkelData(name);
+                store.releaseAtlasData(std::string(name) + ".atlas");
+            }
+        });
+    }
+};
+
+// How many entries of the audio log play the effect.
+inline size_t effectsPlayed(const eng_testing::HeadlessApp& app, const std::string& name) {
+    size_t n = 0;
+    for (const auto& e : app.audioLog().entries())
+        if (e.name == "playEffect" && e.args.find(name + ".mp3") != std::string::npos) ++n;
+    return n;
+}
+
+class Stage : public ::testing::Test {
+protected:
+    Stage() : app(demoContent()) {}
+
+    void SetUp() override {
+        app.engine().files().setSearchPaths({"ui", "uicfg", "effect", "spine", "config", "temp"});
+        VisibleRect::init(false);
+        scene = eng::Scene::create();
+        app.engine().replaceScene(scene);
+        app.step();
+        zib::GameContext::curScene = scene;
+        for (const char* sheet : {"Common", "Button", "Battle"})
+            zib::PackageLoader::instance()->genUIPackage(sheet);
+        zib::ActionCaster::instance()->init();
+    }
+
+    void TearDown() override {
+        zib::ActionCaster::instance()->reset();
+        zib::GameContext::releaseOverlays();
+        zib::GameContext::curScene = nullptr;
+        zib::PackageLoader::destroyInstance();
+        scene = nullptr;
+        EXPECT_EQ(app.teardown(), 0) << "Ref objects leaked";
+    }
+
+    eng_testing::HeadlessApp app;
+    eng::Scene* scene = nullptr;
+};
+
+}  // namespace gui_test
