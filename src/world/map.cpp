@@ -1,6 +1,7 @@
 #include "world/map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "app/game_context.h"
@@ -323,9 +324,10 @@ void Map::addMapObjToStage(eng::Node* node, const std::string& layerName, int z)
             eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(sf);
             if (!sprite) continue;
             sprite->setAnchorPoint({0.0f, 0.0f});
+            // In 64 bits: a layer's offset in tiles is whatever the file says.
             sprite->setPosition(
-                static_cast<float>(column * tw + layer->tileX * tw),
-                static_cast<float>((layer->rows - row - 1) * th + layer->tileY * th));
+                static_cast<float>((int64_t{column} + layer->tileX) * tw),
+                static_cast<float>((int64_t{layer->rows} - row - 1 + layer->tileY) * th));
             node->addChild(sprite, z);
             mapObjects_.pushBack(sprite);
         }

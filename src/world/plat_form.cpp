@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "app/game_context.h"
 #include "data/game_options.h"
@@ -17,6 +19,9 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "platform";
+// Travel and steps are held to this many pixels: far past any stage, and
+// far enough from the int range that a step never overflows the travel.
+constexpr int kMaxTravel = 1 << 24;
 
 double frameInterval() {
     eng::Engine* engine = eng::Engine::current();
@@ -101,9 +106,13 @@ bool PlatForm::initWithData(float x, float y, float width, float height, int typ
     height_ = std::max(height, 1.0f);
     type_ = type;
     moveType_ = moveType;
-    distance_ = distance;
     // The step is per frame: at 1/45 s a frame covers more of a second.
-    speed_ = static_cast<int>(speed * frameInterval() * 60.0);
+    const double step = static_cast<double>(speed) * frameInterval() * 60.0;
+    if (std::fabs(step) > kMaxTravel || std::abs(static_cast<int64_t>(distance)) > kMaxTravel)
+        ENG_LOGW(kTag, "platform speed %d or distance %d is beyond %d pixels; held to it", speed,
+                 distance, kMaxTravel);
+    speed_ = static_cast<int>(std::clamp(step, -double(kMaxTravel), double(kMaxTravel)));
+    distance_ = std::clamp(distance, -kMaxTravel, kMaxTravel);
     travel_ = 0;
     cachedSegment_ = 0;
     var_ = var;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,28 @@ TEST(PlatformObjects, TravelIsAWholeStepPerFrameAtEitherFrameRate) {
         EXPECT_EQ(travel[51], 98);
         EXPECT_EQ(p->position(), eng::Vec2(196, 50)) << "52 frames: up to 100, back to 96";
     }
+}
+
+// A map's speed and distance are whatever its file says: the travel of one
+// at the int range's edge stays in range (held to 2^24 pixels, said once).
+TEST(PlatformObjects, TravelAtTheEdgeOfTheIntRangeIsHeldAndSaid) {
+    StageEnv env;
+    env.app.engine().setAnimationInterval(1.0 / 45.0);
+    for (const char* speed : {"2147483647", "-2147483648"}) {
+        PlatForm* p = PlatForm::create(plat(0, 0, 40, 10,
+                                            {{"moveType", eng::Value("2")},
+                                             {"speed", eng::Value(speed)},
+                                             {"distance", eng::Value("2147483647")}}));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(std::abs(p->speed()), 1 << 24) << speed;
+        EXPECT_EQ(p->distance(), 1 << 24);
+        for (int i = 0; i < 6; ++i) {
+            p->update(1.0f / 45.0f);
+            EXPECT_GE(p->travel(), 0);
+            EXPECT_LE(p->travel(), 1 << 24);
+        }
+    }
+    EXPECT_EQ(env.logCount("is beyond 16777216 pixels; held to it"), 2u);
 }
 
 TEST(PlatformObjects, AHeroTriggeredPlatformWaitsForTheHeroToLandOnItAndCarriesHim) {
