@@ -2,7 +2,8 @@
 # the start area, archive 1, the menu scene; a framed panel opened over the
 # menu shows the archive's gold and closes by its back button; then the
 # menu's back key asks before quitting, and the question is cancelled; last,
-# the battle of level 1001 with its layer tree and its first wave of mobs.
+# the battle of level 1001 with its layer tree, its tile-map stage and its
+# first wave of mobs.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
@@ -29,14 +30,26 @@ check no-node AlertPanel
 check scene MenuScene
 wait 1s
 # The first level of chapter 1: the battle scene's layers are in place (the
-# world canvas with its planes, the HUD, the controls, the touch layer), its
-# battle world runs, the hero falls to the ground and stands; the joystick
-# takes a tap of the attack button.
+# world canvas with its planes, the HUD, the controls, the touch layer), the
+# scene's tile map is on them (its tile layers, ground, platforms, portal and
+# decorations), its battle world runs, the hero falls to the ground and
+# stands; the joystick takes a tap of the attack button.
 battle 1001
 wait scene BattleScene
+check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 check log level 1001: the battle runs
-check node SceneCanvas/FarLayer
-check node SceneCanvas/BattleLayer
+check node SceneCanvas/FarLayer/layer1
+check node SceneCanvas/MidLayer1/layer2
+check node SceneCanvas/MidLayer2/layer3
+check node SceneCanvas/BattleLayer/layer5
+check node SceneCanvas/BattleLayer/ground
+check node SceneCanvas/BattleLayer/box
+check node SceneCanvas/BattleLayer/slope
+check node SceneCanvas/BattleLayer/mover
+check node SceneCanvas/BattleLayer/crusher
+check node SceneCanvas/BattleLayer/door_right
+check node SceneCanvas/BattleLayer/deco_torch
+check node SceneCanvas/FrontLayer/deco_grass
 check node SceneCanvas/WeatherLayer/WeatherHolder
 check node SceneCanvas/LightLayer
 check node BattleUILayer
@@ -44,15 +57,15 @@ check node InputLayer
 check node TouchLayer
 check no-node ShadowLayer
 wait 2s
-check log the hero landed at (200, 95)
+check log the hero landed at (160, 59)
 joy tap attack
 wait 1
 check scene BattleScene
 # The first wave (two bandits) comes in to the hero's right; a bandit
 # wanders, notices the hero, chases it, closes in warily and swings at it.
 wait 8s
-check log mob 1101 (1) enters at (550, 95)
-check log mob 1101 (2) enters at (700, 95)
+check log mob 1101 (1) enters at (510, 59)
+check log mob 1101 (2) enters at (660, 59)
 check log mob 1101 (1): state 1 -> 16
 check log mob 1101 (1): state 16 -> 17
 check log mob 1101 (1): state 17 -> 23

@@ -201,7 +201,12 @@ void BattleScene::startScene() {
     LevelManager* levels = LevelManager::instance();
     levels->setGameScene(world_.get());
     levels->startLevel(levelId_);
-    world_->init();
+    if (!world_->init()) {
+        // A battle without its stage cannot be played.
+        ENG_LOGW(kTag, "level %d has no stage to stand on; back to the menu", levelId_);
+        GameContext::switchToMenuScene(-1);
+        return;
+    }
     world_->battleStart();
     // not built yet: the level flow's current cut-scene id; the first scene's
     // id stands for it.
