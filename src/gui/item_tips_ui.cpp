@@ -65,7 +65,6 @@ constexpr int kBareWeapon = 101;
 constexpr int kWeaponIdOffset = 100;
 // The first four property keys (atk, def, maxHp, crtRate) are what tips show.
 constexpr int kShownProps = 4;
-constexpr eng::Color4B kBlack{0, 0, 0, 255};
 constexpr eng::Color4B kWhite{255, 255, 255, 255};
 
 // The decimal digits of n and how many of them are ones.
