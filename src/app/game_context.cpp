@@ -136,7 +136,8 @@ void releaseLayer(T*& layer) {
     X(bool, isHideSkillBtns_, false)            \
     X(bool, isDieGuide, false)                  \
     X(bool, giftFlag, false)                    \
-    X(bool, isDoubleMoney, false)
+    X(bool, isDoubleMoney, false)               \
+    X(bool, isShowItemTips, true)
 
 #define ZIB_DEFINE_STATE(type, name, start) type GameContext::name = start;
 ZIB_GAME_CONTEXT_STATE(ZIB_DEFINE_STATE)

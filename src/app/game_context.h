@@ -318,6 +318,9 @@ public:
     static bool isDieGuide;
     static bool giftFlag;
     static bool isDoubleMoney;
+    // Item tips open only while set; a starting guide clears it, the
+    // victory panel and the bag screen set it again.
+    static bool isShowItemTips;
 
 private:
     // Every static back to its starting value (the end of shutdown).
