@@ -464,12 +464,13 @@ int64_t GameContext::getRemainTime(int64_t target, int64_t from, bool useServer)
     return target - (useServer ? getTime() : getLocalTime());
 }
 
-void GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
-    if (netTime && !netTime->isRequesting()) netTime->requestNetTime(std::move(callback), message);
+uint64_t GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
+    if (!netTime || netTime->isRequesting()) return 0;
+    return netTime->requestNetTime(std::move(callback), message);
 }
 
-void GameContext::stopNetTime() {
-    if (netTime) netTime->stop();
+void GameContext::stopNetTime(uint64_t ticket) {
+    if (netTime) netTime->stop(ticket);
 }
 
 // ---- Configuration and version ------------------------------------------------------

@@ -6,6 +6,7 @@
 // "gameConfig.xml", the server-clock accessors, the game scheduler, the scene
 // switches (always through a loading view) and the opening of an archive.
 // Main thread only.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -225,8 +226,15 @@ public:
     // Days in UTC+8: (t + 28800) / 86400; t = 0 means now.
     static unsigned int getTimeStampDay(time_t t, bool useServer);
     static int64_t getRemainTime(int64_t target, int64_t from, bool useServer);
-    static void requestNetTime(std::function<void()> callback, const std::string& message);
-    static void stopNetTime();
+    // Asks the server clock for the time unless a request is in flight (then
+    // nothing happens and 0 is returned). On success callback runs and
+    // "EVENT_NETTIME_UPDAATE" follows; on failure the message (when not
+    // empty) is prompted and the event carries -1. Returns the request's
+    // ticket, for stopNetTime.
+    static uint64_t requestNetTime(std::function<void()> callback, const std::string& message);
+    // Forgets the callback of the request with this ticket while it is in
+    // flight; another caller's request keeps its own.
+    static void stopNetTime(uint64_t ticket);
     static void netTimeCallback() {}
     static NetTime* netTime;
 
