@@ -83,10 +83,11 @@ public:
     // first; tidies and saves, then through the loading panel to a new menu
     // scene (fade 0.1 s).
     static void switchToMenuScene(int from);
-    // A closed level shows prompt 504 and nothing else happens. Otherwise
-    // tidies and saves, then through a loading view (with the panel when
-    // showLoading) to the battle scene of the level (fade 0.2 s).
-    static void switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+    // A closed level shows prompt 504 and nothing else happens (false).
+    // Otherwise tidies and saves, then through a loading view (with the
+    // panel when showLoading) to the battle scene of the level (fade 0.2 s);
+    // true: the switch is under way, so a caller may leave its screen.
+    static bool switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                     bool randomMap);
     // Tidies the scene being left and saves when an archive is set up (every
     // document with saveAll); the scene type is not used.
