@@ -184,6 +184,28 @@ TEST(Archive, ASecondArchiveBuildsAfreshButKeepsTheGameScheduler) {
     game->unscheduleAll(node);
 }
 
+// The stories an archive has played are its own, read when it opens: a
+// record of value 1 is played, any other value or none is not.
+TEST(Archive, ThePlayedStoriesAreThoseOfTheOpenArchive) {
+    AppRun run;
+    ASSERT_TRUE(run.toTitle());
+    zib::PlotManager* plots = zib::PlotManager::instance();
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    zib::DataCenter::instance()->setPlot(3, 1, 0);
+    zib::DataCenter::instance()->setPlot(4, 0, 0);
+    ASSERT_TRUE(zib::DataCenter::instance()->flush(false));
+    EXPECT_FALSE(plots->isPloted(3)) << "read when the archive opens";
+
+    ASSERT_TRUE(GameContext::initDataBase(2));
+    EXPECT_FALSE(plots->isPloted(3));
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    EXPECT_TRUE(plots->isPloted(3));
+    EXPECT_FALSE(plots->isPloted(4));
+    EXPECT_FALSE(plots->isPloted(5));
+    ASSERT_TRUE(zib::DataCenter::instance()->closeDB());
+    EXPECT_FALSE(plots->isPloted(3)) << "nothing of a closed archive";
+}
+
 // Nothing one game leaves in the context reaches the next game of the
 // process: its account, archive, flags, configuration and the Java side's
 // answers are back at their starting values once its engine has ended.
