@@ -60,6 +60,9 @@ std::string validInputConfig(const std::string& stored) {
 // Shown once when saving fails during play (the disk is full, the file was
 // made read-only); the changes stay and the next save tries again.
 constexpr int TEXT_SAVE_FAILED = 900;
+// Shown when an archive cannot be opened; "{num}" is why (the save
+// database's code).
+constexpr int TEXT_ARCHIVE_FAILED = 573;
 
 // The owner of the save alert's listener on the save database.
 constexpr char kSaveAlertOwner = 0;
@@ -67,6 +70,12 @@ constexpr char kSaveAlertOwner = 0;
 void alertSaveFailed() {
     ENG_LOGE(kTag, "the game cannot be saved; the changes are kept and tried again");
     ActionCaster::instance()->showSimpleAlert(nullptr, languageText(TEXT_SAVE_FAILED), nullptr);
+}
+
+void alertArchiveFailed() {
+    const int code = DataCenter::instance()->lastOpenError();
+    ActionCaster::instance()->showSimpleAlert(
+        nullptr, languageText(TEXT_ARCHIVE_FAILED, {{"num", std::to_string(code)}}), nullptr);
 }
 
 template <class T>
@@ -321,10 +330,12 @@ bool GameContext::initDataBase(int archive) {
             isInitSaveData_ = previousReady;
         }
         ENG_LOGW(kTag, "archive %d cannot be opened; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     if (!initSaveData()) {
         ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     ConsumeManager* consume = ConsumeManager::instance();

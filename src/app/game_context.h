@@ -186,8 +186,10 @@ public:
     static void delayUpdateCharBag();
 
     // ---- Archive and models ----------------------------------------------
-    // Opens archive n and builds its models; false (nothing entered, an alert
-    // is the caller's) when it cannot be opened or its checks fail.
+    // Opens archive n and builds its models. False when it cannot be opened
+    // (nothing entered; an alert, text 573, tells the player why) or when
+    // its wallet checks fail (the archive is open, not entered; the caller
+    // tells the player).
     static bool initDataBase(int archive);
     // Once per opened archive: init, then the first hero.
     static bool initSaveData();
