@@ -286,48 +286,56 @@ button("LOGIN 1", (70, 110, 170, 240)).save("files/ui/login1.png")
 button("LOGIN 2", (70, 140, 80, 240)).save("files/ui/login2.png")
 button("LOGOUT", (130, 60, 50, 240)).save("files/ui/logout.png")
 
-# ---- The title skeleton's page: the backdrop (800 x 480) above the plate ----------
+# ---- The title skeleton's page: the backdrop above the plate ----------------------
+# The backdrop is wider than the 800 x 480 design (BACK_W, the design in its
+# middle), so a wide screen sees more of it; the start screen crops it to the
+# screen.
 
-back = Picture(800, 480)
+BACK_W = 1040
+OFF = (BACK_W - 800) // 2
+back = Picture(BACK_W, 480)
 for y in range(480):
     t = y / 480.0
     # A night sky: deep blue above, a warm dusk at the horizon.
     c = (int(16 + 90 * t * t), int(20 + 40 * t * t), int(52 + 60 * t), 255)
-    back.rect(0, y, 800, y + 1, c)
+    back.rect(0, y, BACK_W, y + 1, c)
 seed = 7
-for _ in range(160):
+for _ in range(200):
     seed = (seed * 1103515245 + 12345) & 0x7fffffff
-    sx = seed % 800
+    sx = seed % BACK_W
     seed = (seed * 1103515245 + 12345) & 0x7fffffff
     sy = seed % 300
     bright = 120 + (seed >> 8) % 136
     back.blend(sx, sy, (255, 250, 230, bright))
-back.disc(690, 84, 46, (255, 240, 210, 60))
-back.disc(690, 84, 38, (250, 236, 200, 255))
-back.disc(676, 74, 7, (226, 210, 176, 255))
-back.disc(704, 98, 5, (226, 210, 176, 255))
-for x in range(800):
+back.disc(OFF + 690, 84, 46, (255, 240, 210, 60))
+back.disc(OFF + 690, 84, 38, (250, 236, 200, 255))
+back.disc(OFF + 676, 74, 7, (226, 210, 176, 255))
+back.disc(OFF + 704, 98, 5, (226, 210, 176, 255))
+for bx in range(BACK_W):
+    x = bx - OFF
     far = int(300 - 40 * math.sin(x / 90.0) - 25 * math.sin(x / 37.0 + 2) - 12 * math.sin(x / 13.0))
-    back.rect(x, far, x + 1, 480, (44, 44, 86, 255))
-for x in range(800):
+    back.rect(bx, far, bx + 1, 480, (44, 44, 86, 255))
+for bx in range(BACK_W):
+    x = bx - OFF
     near = int(370 - 30 * math.sin(x / 60.0 + 1) - 14 * math.sin(x / 23.0) - 6 * math.sin(x / 7.0))
-    back.rect(x, near, x + 1, 480, (24, 22, 46, 255))
+    back.rect(bx, near, bx + 1, 480, (24, 22, 46, 255))
 # A lit pagoda on the near ridge.
+PX = OFF + 180
 for level, (w, top) in enumerate(((70, 318), (54, 290), (38, 264))):
-    back.rect(180 - w // 2, top, 180 + w // 2, top + 6, (14, 12, 26, 255))
-    back.rect(180 - w // 2 + 8, top + 6, 180 + w // 2 - 8, top + 28, (18, 16, 32, 255))
-    back.rect(176, top + 12, 184, top + 22, (255, 196, 110, 255))
-back.rect(178, 244, 182, 264, (14, 12, 26, 255))
+    back.rect(PX - w // 2, top, PX + w // 2, top + 6, (14, 12, 26, 255))
+    back.rect(PX - w // 2 + 8, top + 6, PX + w // 2 - 8, top + 28, (18, 16, 32, 255))
+    back.rect(PX - 4, top + 12, PX + 4, top + 22, (255, 196, 110, 255))
+back.rect(PX - 2, 244, PX + 2, 264, (14, 12, 26, 255))
 # The crag it stands on, down to the near ridge.
 for y in range(346, 480):
     spread = 34 + (y - 346) // 3
-    back.rect(180 - spread, y, 180 + spread, y + 1, (24, 22, 46, 255))
+    back.rect(PX - spread, y, PX + spread, y + 1, (24, 22, 46, 255))
 
 plate = Picture(420, 110)
 plate.rounded((34, 22, 14, 210), DEEP_GOLD, 18, border=3)
 centred_text(plate, "ZIB FIGHT", 7, GOLD, shadow=(90, 40, 10, 255), dy=-2)
 
-page = Picture(800, 591)
+page = Picture(BACK_W, 591)
 page.paste(back, 0, 0)
 page.paste(plate, 0, 481)
 page.save("files/spine/gameLogin.png")

@@ -66,7 +66,9 @@ bool SavePanel::init() {
     if (!eng::ui::Widget::init()) return false;
     setName("SavePanel");
     setAnchorPoint({0, 0});
-    setContentSize(VisibleRect::getVisibleRect().size);
+    // The whole layer (its background takes the taps beside the archives),
+    // with the designed layout in its middle.
+    setContentSize(VisibleRect::getLayerSize());
     setTouchEnabled(true);
 
     // Without its layout (content without it, logged by the look-up) the
@@ -75,6 +77,7 @@ bool SavePanel::init() {
     if (!layout) return true;
     layout->setCascadeOpacityEnabled(true);
     layout->setTouchEnabled(false);
+    layout->setPosition(VisibleRect::getContentOrigin());
     addChild(layout);
     grpCenter = child<eng::ui::Widget>(layout, "GrpCenter");
     if (!grpCenter) return true;
@@ -128,8 +131,7 @@ void SavePanel::initSubPanel(eng::ui::Widget* group) {
     // A veil over the whole layer behind the question; the group's hit area
     // covers it too, so nothing under the question takes a touch.
     const eng::Size& size = VisibleRect::getLayerSize();
-    const eng::Vec2 layerOrigin = -VisibleRect::getVisibleRect().origin;
-    const eng::Vec2 at = group->convertToNodeSpace(convertToWorldSpace(layerOrigin));
+    const eng::Vec2 at = group->convertToNodeSpace(convertToWorldSpace({0, 0}));
     auto* veil = eng::ColorLayer::create(Consts::PANEL_BACK_WHITE, size.width, size.height);
     veil->setPosition(at);
     group->addChild(veil, -1);

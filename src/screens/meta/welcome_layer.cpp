@@ -54,12 +54,10 @@ constexpr float kPanelFade = 0.15f;
 constexpr float kBlinkSeconds = 1.0f;
 const eng::Color4B kVersionColour{223, 199, 167, 255};
 
-eng::Vec2 visibleOrigin() {
-    return VisibleRect::getVisibleRect().origin;
-}
-
+// The layer covers what the screen shows of the game (the 800 x 480 design,
+// wider on a wide screen): its corners are the visible corners.
 const eng::Size& visibleSize() {
-    return VisibleRect::getVisibleRect().size;
+    return VisibleRect::getLayerSize();
 }
 
 void click(eng::Ref* sender) {
@@ -83,7 +81,6 @@ bool WelcomeLayer::init() {
 }
 
 void WelcomeLayer::startWelcome() {
-    const eng::Size& layer = VisibleRect::getLayerSize();
     const eng::Size& visible = visibleSize();
     // The title's pictures: the start picture, the quit button and the
     // archives' chapter pictures.
@@ -91,13 +88,11 @@ void WelcomeLayer::startWelcome() {
 
     rootLayout = eng::ui::Panel::create();
     rootLayout->setName("rootLayout");
-    rootLayout->setContentSize(layer);
+    rootLayout->setContentSize(visible);
     rootLayout->setClippingEnabled(true);
     addChild(rootLayout);
     contentNode = eng::Node::create();
     contentNode->setName("contentNode");
-    // The layer sits at the layer origin; its content at the visible one.
-    contentNode->setPosition(visibleOrigin() - VisibleRect::getLayerOrigin());
     rootLayout->addChild(contentNode);
 
     auto* version = eng::ui::Text::create(GameContext::versionDes, "STXINGKA.TTF", 16);
@@ -153,7 +148,7 @@ void WelcomeLayer::startWelcome() {
 
     auto* quit = eng::ui::Button::create("quit.png", "", "", eng::ui::ResType::Frame);
     quit->setName("BtnQuit");
-    quit->setPosition(VisibleRect::leftTop() - VisibleRect::getLayerOrigin() + eng::Vec2(30, -30));
+    quit->setPosition(30, visible.height - 30);
     quit->addClickEventListener([](eng::Ref*) {
         Audio::playEffect("BtnClick");
         if (GameContext::needQuit == "1") {
@@ -409,8 +404,7 @@ void WelcomeLayer::showSavePanel(eng::Ref* /*sender*/, bool refresh) {
         const eng::Size& layer = VisibleRect::getLayerSize();
         saveCover = eng::Sprite::create();
         saveCover->setName("saveCover");
-        saveCover->setPosition(VisibleRect::center() - VisibleRect::getLayerOrigin() -
-                               contentNode->position());
+        saveCover->setPosition(layer.width / 2, layer.height / 2);
         saveCover->setCascadeOpacityEnabled(true);
         auto* veil = eng::ColorLayer::create(Consts::PANEL_BACK_WHITE, layer.width, layer.height);
         veil->setPosition(-layer.width / 2, -layer.height / 2);
