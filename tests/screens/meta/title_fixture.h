@@ -40,7 +40,8 @@ struct Config {
 
 class TitleRun : public app_test::AppRun {
 public:
-    TitleRun() : AppRun(demoContent()) {
+    // width x height: the frame (the harness's own size when 0).
+    explicit TitleRun(int width = 0, int height = 0) : AppRun(demoContent(width, height)) {
         tdga::Recorder::instance().reset();
         // The content store is the process's: what the title and the menu
         // loaded goes with the engine, so its pictures do not count as leaked.
@@ -53,9 +54,13 @@ public:
         });
     }
 
-    static eng_testing::HeadlessOptions demoContent() {
+    static eng_testing::HeadlessOptions demoContent(int width, int height) {
         eng_testing::HeadlessOptions options;
         options.content = ZIB_CONTENT_DIR;
+        if (width > 0 && height > 0) {
+            options.width = width;
+            options.height = height;
+        }
         return options;
     }
 

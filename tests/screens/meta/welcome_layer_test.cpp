@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/visible_rect.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http_client.h"
@@ -66,6 +67,26 @@ TEST(StartScreen, WithoutALoginItIsReadyOnEntryWithItsTitleAndVersion) {
     EXPECT_EQ(logo->currentAnimationName(), "flyin");
     run.app().step(90);
     EXPECT_EQ(logo->currentAnimationName(), "loopplay") << "the title loops once it flew in";
+}
+
+// A 16:9 screen shows more than the 800 x 480 design: the version stays by
+// the screen's corner, and the archives in its middle.
+TEST(StartScreen, OnAWideScreenItKeepsToTheScreensCornersAndMiddle) {
+    TitleRun run(1280, 720);
+    ASSERT_TRUE(run.toTitleWith(Config{}));
+    const float width = VisibleRect::getLayerSize().width;
+    ASSERT_GT(width, 840.0f);
+    eng::Node* version = run.app().findNode("TxtVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_FLOAT_EQ(version->convertToWorldSpace(version->anchorPointInPoints()).x,
+                    VisibleRect::getLayerOrigin().x + width - 30);
+    ASSERT_TRUE(run.tap("startArea"));
+    run.app().step(20);
+    eng::Node* center = run.app().findNode("GrpCenter");
+    ASSERT_NE(center, nullptr);
+    const eng::Size size = center->contentSize();
+    EXPECT_NEAR(center->convertToWorldSpace({size.width / 2, 0}).x,
+                VisibleRect::getLayerOrigin().x + width / 2, 0.5f);
 }
 
 TEST(StartScreen, TheQuitButtonQuitsAtOnceOrAsksFirst) {
