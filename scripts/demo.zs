@@ -1,15 +1,24 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
-# the start area, archive 1, the menu scene; a framed panel opened over the
-# menu shows the archive's gold and closes by its back button; then the
-# menu's back key asks before quitting, and the question is cancelled; last,
-# the battle of level 1001 with its layer tree, its tile-map stage and its
-# first wave of mobs.
+# the start area, the archive screen; a tap on the highlighted archive 1
+# (empty) makes it, the opening story is declined, the menu scene follows; a
+# framed panel opened over the menu shows the archive's gold and closes by its
+# back button; then the menu's back key asks before quitting, and the
+# question is cancelled; last, the battle of level 1001 with its layer tree,
+# its tile-map stage and its first wave of mobs.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
-tap 400 240          # the start area
+check node gameLogin
+check node TxtVersion
+wait 1s              # the title flies in
+tap node startArea
+wait 0.5s            # the archive screen fades in
+check node GrpSave1/BtnCreate
+check text GrpSave1/TxtName New archive
+tap node GrpSave1    # the highlighted archive: made at once
 wait 2
-check node BtnSave1
-tap 200 240          # archive 1
+check log creating archive 1
+check node Grp2/BtnOk
+tap node Grp2/BtnCancel   # no opening story
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene

@@ -60,6 +60,9 @@ std::string validInputConfig(const std::string& stored) {
 // Shown once when saving fails during play (the disk is full, the file was
 // made read-only); the changes stay and the next save tries again.
 constexpr int TEXT_SAVE_FAILED = 900;
+// Shown when an archive cannot be opened; "{num}" is why (the save
+// database's code).
+constexpr int TEXT_ARCHIVE_FAILED = 573;
 
 // The owner of the save alert's listener on the save database.
 constexpr char kSaveAlertOwner = 0;
@@ -67,6 +70,12 @@ constexpr char kSaveAlertOwner = 0;
 void alertSaveFailed() {
     ENG_LOGE(kTag, "the game cannot be saved; the changes are kept and tried again");
     ActionCaster::instance()->showSimpleAlert(nullptr, languageText(TEXT_SAVE_FAILED), nullptr);
+}
+
+void alertArchiveFailed() {
+    const int code = DataCenter::instance()->lastOpenError();
+    ActionCaster::instance()->showSimpleAlert(
+        nullptr, languageText(TEXT_ARCHIVE_FAILED, {{"num", std::to_string(code)}}), nullptr);
 }
 
 template <class T>
@@ -322,10 +331,12 @@ bool GameContext::initDataBase(int archive) {
             isInitSaveData_ = previousReady;
         }
         ENG_LOGW(kTag, "archive %d cannot be opened; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     if (!initSaveData()) {
         ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     ConsumeManager* consume = ConsumeManager::instance();
@@ -466,12 +477,13 @@ int64_t GameContext::getRemainTime(int64_t target, int64_t from, bool useServer)
     return target - (useServer ? getTime() : getLocalTime());
 }
 
-void GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
-    if (netTime && !netTime->isRequesting()) netTime->requestNetTime(std::move(callback), message);
+uint64_t GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
+    if (!netTime || netTime->isRequesting()) return 0;
+    return netTime->requestNetTime(std::move(callback), message);
 }
 
-void GameContext::stopNetTime() {
-    if (netTime) netTime->stop();
+void GameContext::stopNetTime(uint64_t ticket) {
+    if (netTime) netTime->stop(ticket);
 }
 
 // ---- Configuration and version ------------------------------------------------------

@@ -6,6 +6,7 @@
 // "gameConfig.xml", the server-clock accessors, the game scheduler, the scene
 // switches (always through a loading view) and the opening of an archive.
 // Main thread only.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -82,10 +83,11 @@ public:
     // first; tidies and saves, then through the loading panel to a new menu
     // scene (fade 0.1 s).
     static void switchToMenuScene(int from);
-    // A closed level shows prompt 504 and nothing else happens. Otherwise
-    // tidies and saves, then through a loading view (with the panel when
-    // showLoading) to the battle scene of the level (fade 0.2 s).
-    static void switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+    // A closed level shows prompt 504 and nothing else happens (false).
+    // Otherwise tidies and saves, then through a loading view (with the
+    // panel when showLoading) to the battle scene of the level (fade 0.2 s);
+    // true: the switch is under way, so a caller may leave its screen.
+    static bool switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                     bool randomMap);
     // Tidies the scene being left and saves when an archive is set up (every
     // document with saveAll); the scene type is not used.
@@ -184,8 +186,10 @@ public:
     static void delayUpdateCharBag();
 
     // ---- Archive and models ----------------------------------------------
-    // Opens archive n and builds its models; false (nothing entered, an alert
-    // is the caller's) when it cannot be opened or its checks fail.
+    // Opens archive n and builds its models. False when it cannot be opened
+    // (nothing entered; an alert, text 573, tells the player why) or when
+    // its wallet checks fail (the archive is open, not entered; the caller
+    // tells the player).
     static bool initDataBase(int archive);
     // Once per opened archive: init, then the first hero.
     static bool initSaveData();
@@ -225,8 +229,15 @@ public:
     // Days in UTC+8: (t + 28800) / 86400; t = 0 means now.
     static unsigned int getTimeStampDay(time_t t, bool useServer);
     static int64_t getRemainTime(int64_t target, int64_t from, bool useServer);
-    static void requestNetTime(std::function<void()> callback, const std::string& message);
-    static void stopNetTime();
+    // Asks the server clock for the time unless a request is in flight (then
+    // nothing happens and 0 is returned). On success callback runs and
+    // "EVENT_NETTIME_UPDAATE" follows; on failure the message (when not
+    // empty) is prompted and the event carries -1. Returns the request's
+    // ticket, for stopNetTime.
+    static uint64_t requestNetTime(std::function<void()> callback, const std::string& message);
+    // Forgets the callback of the request with this ticket while it is in
+    // flight; another caller's request keeps its own.
+    static void stopNetTime(uint64_t ticket);
     static void netTimeCallback() {}
     static NetTime* netTime;
 

@@ -76,7 +76,7 @@ void GameContext::switchToMenuScene(int from) {
         true);
 }
 
-void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+bool GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                       bool randomMap) {
     // Without an open archive there is no account to ask: the level is let in.
     if (globalInfo && !globalInfo->isLevelOpen(levelId, -1)) {
@@ -85,7 +85,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
         const std::string name = pre ? pre->name : std::string();
         ActionCaster::instance()->castPromptTips(
             TemplateReader::getInstance()->getLanguageById("504", {{"levelName", name}}));
-        return;
+        return false;
     }
     preChangeScene(2, false);
     curLevel_ = levelId;
@@ -119,6 +119,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
         showLoading);
     if (globalInfo && globalInfo->isLevelFirstEnter(levelId))
         TalkingDataGAProxy::onTDEvent("LFE_" + std::to_string(levelId));
+    return true;
 }
 
 void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
