@@ -1,5 +1,7 @@
 #include "unit/magic_weapon_manager.h"
 
+#include "account/global_info.h"
+#include "app/game_context.h"
 #include "engine/base/log.h"
 
 namespace zib {
@@ -14,6 +16,10 @@ MagicWeaponManager* MagicWeaponManager::instance() {
 }
 
 void MagicWeaponManager::loadDataBaseInfo() {}
+
+bool MagicWeaponManager::isOpen() const {
+    return GameContext::globalInfo && GameContext::globalInfo->hasLevel(OPEN_LEVEL);
+}
 
 bool MagicWeaponManager::hasMagicWeaponPiece(int /*itemId*/) const {
     return false;

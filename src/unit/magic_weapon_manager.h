@@ -29,6 +29,10 @@ public:
     void calPropData(PropData& out, bool critOnly) const;
     // The battle effect of the kind for the argument; empty when none.
     eng::Value exec(int kind, int argument);
+    // The feature opens once level 1060 is cleared (every level with the
+    // option "dgnFree"); false without an open archive.
+    bool isOpen() const;
+    static constexpr int OPEN_LEVEL = 1060;
 
 private:
     MagicWeaponManager() = default;

@@ -6,6 +6,7 @@
 // random levels and the cut-scene stepper; this holds the current level and
 // the leading flag, its frame does nothing and no cut scene ever runs.
 #include <memory>
+#include <string>
 
 #include "world/level.h"
 
@@ -40,6 +41,10 @@ public:
     int getCurrentCutSceneID() const { return 0; }
     bool isGuideLevel() const { return getCurrentLevelID() == GUIDE_LEVEL; }
     static bool isGuideLevel(int levelId) { return levelId == GUIDE_LEVEL; }
+
+    // Moves the hero to the scene of that id, at the named portal.
+    // not built yet: scene changes; logged meanwhile.
+    void changeScene(int sceneId, const std::string& portal);
 
     // Builds a random layout for the level id before it is entered.
     void randMap(int levelId);
