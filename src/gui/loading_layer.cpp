@@ -90,7 +90,7 @@ bool LoadingLayer::init(bool showPanel) {
     // An empty table, or a row the draw does not find, gives no tip.
     const std::string text = drawTip();
     tip_->setString(text);
-    if (!text.empty()) ENG_LOGD(kTag, "tip: %s", text.c_str());
+    if (!text.empty()) ENG_LOGD(kTag, "the tip shows \"%s\"", text.c_str());
     holder->addChild(tip_, kPieceZ);
 
     animation_ = ResourceManager::instance().makeSkeletonAnimation(kSpine, -1);
