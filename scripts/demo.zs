@@ -1,14 +1,20 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
-# the start area, archive 1, the menu scene; a framed panel opened over the
-# menu shows the archive's gold and closes by its back button; then the
-# menu's back key asks before quitting, and the question is cancelled; last,
-# the battle of level 1001 with its layer tree.
+# the start area, archive 1 and the loading panel with its tip, the menu
+# scene; a framed panel opened over the menu shows the archive's gold and
+# closes by its back button; then the menu's back key asks before quitting,
+# and the question is cancelled; the settings' first opening plays a guide
+# whose hole lets a tap reach their back button, then a dialog-only step;
+# the battle of level 1001 with its layer tree; last, the home town, whose
+# magic-weapon button says the weapons are still closed.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
 wait 2
 check node BtnSave1
 tap 200 240          # archive 1
+wait 2               # the loading view: its panel with a random tip
+check node LoadingPanel/TxtTip
+check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
@@ -28,6 +34,22 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The settings' first opening starts a guide: a dark screen with a hole over
+# their back button and a speaker's dialog; a tap in the hole reaches the
+# button and ends the step, and a dialog-only step follows.
+panel 22
+wait 1s
+check node ShadowLayer/Content/GuideHole
+check text ShadowLayer/Content/TalkDialog/Name Guide
+tap node SetPanel/BtnBack
+wait 1s
+check no-node SetPanel
+check log shadow layer of type 4 done: flow 9
+check node ShadowLayer/Content/TalkDialog2
+wait 2s              # its text runs out, then a tap anywhere ends it
+tap 400 240
+wait 10
+check no-node ShadowLayer
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), its
 # battle world runs, the hero falls to the ground and stands; the joystick
@@ -47,4 +69,14 @@ wait 2s
 check log the hero landed at (200, 95)
 joy tap attack
 wait 1
+check scene BattleScene
+# The home town: its button bar; the magic weapons are still closed.
+battle 999
+wait scene BattleScene
+check log level 999: the battle runs
+check node MainLayer/HomeButton/Btn6
+tap node MainLayer/HomeButton/Btn6
+wait 5
+check log prompt: The magic weapons open once level 1060 is cleared.
+check no-node MagicWeaponPanel
 check scene BattleScene
