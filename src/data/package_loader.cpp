@@ -630,17 +630,17 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         atlasText = pkg.read(name + ".atlas");
         if (!atlasText) {
             ENG_LOGW(kTag, "%s has no %s.atlas", pkgName.c_str(), name.c_str());
-            noteFailure(pkgName);
+            noteFailure(key);
             return;
         }
         if (!loadPackagedPages(pkg, pkgName, *atlasText)) {
-            noteFailure(pkgName);
+            noteFailure(key);
             return;
         }
         skelBytes = pkg.read(name + ".skel");
         if (!skelBytes) {
             ENG_LOGW(kTag, "%s has no %s.skel", pkgName.c_str(), name.c_str());
-            noteFailure(pkgName);
+            noteFailure(key);
             return;
         }
     }
@@ -648,7 +648,7 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         *atlasText, [](const std::string& page) { return pageTexture(page, false); });
     if (!atlas) {
         ENG_LOGW(kTag, "%s: %s.atlas does not parse", pkgName.c_str(), name.c_str());
-        noteFailure(pkgName);
+        noteFailure(key);
         return;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(skelBytes->data());
@@ -656,7 +656,7 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         skel::BinaryReader::read(std::span<const uint8_t>(bytes, skelBytes->size()), atlas, 1.0f);
     if (!data) {
         ENG_LOGW(kTag, "%s: %s.skel does not read", pkgName.c_str(), name.c_str());
-        noteFailure(pkgName);
+        noteFailure(key);
         return;
     }
     ENG_LOGD(kTag, "skeleton %s read from %s", key.c_str(), pkgName.c_str());
@@ -679,7 +679,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     if (!atlasText || !json) {
         ENG_LOGW(kTag, "%s lacks %s.%s", pkgName.c_str(), name.c_str(),
                  !atlasText ? "atlas" : "json");
-        noteFailure(pkgName);
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     // The skinned atlas has no pictures of its own: every region it shows
@@ -687,7 +687,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     AtlasPtr atlas = skel::Atlas::parse(*atlasText, nullptr);
     if (!atlas) {
         ENG_LOGW(kTag, "%s: %s.atlas does not parse", pkgName.c_str(), name.c_str());
-        noteFailure(pkgName);
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     int companionsFound = 0;
@@ -707,7 +707,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     SkeletonDataPtr data = skel::JsonReader::read(*json, atlas, 1.0f);
     if (!data) {
         ENG_LOGW(kTag, "%s: %s.json does not read", pkgName.c_str(), name.c_str());
-        noteFailure(pkgName);
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     ENG_LOGD(kTag, "skeleton %s read from %s", skeletonKey(name, skin).c_str(), pkgName.c_str());
@@ -794,6 +794,8 @@ void PackageLoader::genSkelPackageThread(const std::string& name, int skin, int 
         // Nothing to wait for: left out now, as a failed picture would be.
         ENG_LOGW(kTag, "skeleton %s skin %d has no picture %s", name.c_str(), skin,
                  (engine.files().exists(picture) ? skinPicture : picture).c_str());
+        // With its atlas there the skeleton is broken, not left out.
+        if (engine.files().exists(name + ".atlas")) noteFailure(key);
         return;
     }
     {

@@ -99,9 +99,10 @@ public:
     // workers add to them.
     std::set<std::string> projectileNames;
     std::map<std::string, int> projectileCounts;
-    // What was there but could not be read during the load (a package
-    // without its atlas or skeleton, a picture or file that does not
-    // decode), by package or skeleton name. Guarded like the projectiles.
+    // The skeletons that were there but could not be read during the load
+    // (a package or loose files without their atlas, page or skeleton, a
+    // picture or file that does not decode), by name (+ skin). Guarded like
+    // the projectiles.
     std::vector<std::string> failures;
 
 private:
