@@ -6,8 +6,10 @@ in.
 - files/spine/: the step effect "slash_fx" (one animation per hero attack
   that shows it), the hit effect "hit_slash" ("a0"), the blood splashes
   "blood" ("tiny0" ... "big1"), the ice "bing" ("bingdong" looping,
-  "bingzha" shattering) and the state NPC "lantern" ("0-action", "0-idle",
-  "1-action", "1-idle": unlit and lit), each with its atlas and page.
+  "bingzha" shattering), the state NPC "lantern" ("0-action", "0-idle",
+  "1-action", "1-idle": unlit and lit) and the buff effects "fx_battlecry"
+  ("loop", and "burst" once), "fx_burn" ("burn") and "fx_regen" ("loop"),
+  each with its atlas and page.
 (The battle's frame sheet and the digits pictures are make_ui_sheets.py's.)
 - files/particles/: the companion trails "green", "blue", "purple" and
   "orange" (".plist") over "trail_dot.png".
@@ -137,6 +139,30 @@ def bing():
     write_skeleton("bing", (64, 128), {"ice": (0, 0, 30, 45, (170, 220, 255, 200))}, document)
 
 
+def pulse(duration, low, high):
+    """A looping glow that swells and fades back."""
+    return {
+        "bones": {"fx": {"scale": [{"time": 0, "x": low, "y": low},
+                                   {"time": duration / 2, "x": high, "y": high},
+                                   {"time": duration, "x": low, "y": low}]}},
+        "slots": {"fx": {"color": fade([(0, "ffffff80"), (duration / 2, "ffffffff"),
+                                        (duration, "ffffff80")])}},
+    }
+
+
+def buff_effects():
+    # The looping marks the buffs show on a unit, and one burst.
+    write_skeleton("fx_battlecry", (64, 64), {"aura": (0, 0, 40, 40, (255, 170, 60, 255))},
+                   effect_document("fx_battlecry", "aura", 80, 80, {
+                       "loop": pulse(1.0, 0.9, 1.1),
+                       "burst": flash("fx", "fx", 0.4, 1.8, 0),
+                   }))
+    write_skeleton("fx_burn", (64, 64), {"flame": (0, 0, 24, 36, (255, 90, 20, 255))},
+                   effect_document("fx_burn", "flame", 48, 72, {"burn": pulse(0.5, 0.8, 1.2)}))
+    write_skeleton("fx_regen", (64, 64), {"leaf": (0, 0, 32, 32, (90, 230, 120, 255))},
+                   effect_document("fx_regen", "leaf", 64, 64, {"loop": pulse(1.5, 0.8, 1.0)}))
+
+
 def lantern():
     # A post with a lantern that is lit (state 1) or not (state 0); each
     # state swings once ("-action") and then hangs ("-idle").
@@ -222,6 +248,7 @@ if __name__ == "__main__":
     blood()
     bing()
     lantern()
+    buff_effects()
     os.makedirs(os.path.join("files", "particles"), exist_ok=True)
     write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, dot_pixel)
     for trail_name, trail_colour in TRAILS.items():

@@ -4,8 +4,9 @@
 # closes by its back button; then the menu's back key asks before quitting,
 # and the question is cancelled; the settings' first opening plays a guide
 # whose hole lets a tap reach their back button, then a dialog-only step;
-# the battle of level 1001 with its layer tree; last, the home town, whose
-# magic-weapon button says the weapons are still closed.
+# the battle of level 1001 with its layer tree and its first wave of mobs;
+# last, the home town, whose magic-weapon button says the weapons are still
+# closed.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 tap 400 240          # the start area
@@ -70,6 +71,15 @@ check log the hero landed at (200, 95)
 joy tap attack
 wait 1
 check scene BattleScene
+# The first wave (two bandits) comes in to the hero's right; a bandit
+# wanders, notices the hero, chases it, closes in warily and swings at it.
+wait 8s
+check log mob 1101 (1) enters at (550, 95)
+check log mob 1101 (2) enters at (700, 95)
+check log mob 1101 (1): state 1 -> 16
+check log mob 1101 (1): state 16 -> 17
+check log mob 1101 (1): state 17 -> 23
+check log mob 1101 (1) casts skill 50101
 # The home town: its button bar; the magic weapons are still closed.
 battle 999
 wait scene BattleScene

@@ -404,6 +404,7 @@ void GameContext::shutdown() {
     GuideManager::instance()->clear();
     GuideManager::instance()->reset();
     FishingMananger::instance()->clear();
+    MagicWeaponManager::instance()->clear();
     // The bags and the pets hold what the closed archive had.
     BagMgr::destroyInstance();
     PetMgr::destroyInstance();

@@ -2,6 +2,7 @@
 // The battle HUD of the battle scene.
 #include <string>
 
+#include "engine/base/geometry.h"
 #include "engine/core/scene.h"
 
 namespace zib {
@@ -40,6 +41,16 @@ public:
         ++meterUpdates;
     }
     void reduceHpAnimation() { ++hpAnimationSteps; }
+    // The boss's iron-body gauge, the boss bar, a full-screen colour flash.
+    void showIronBodyValueGrp() { ironBodyShown = true; }
+    void hideIronBodyValueGrp() { ironBodyShown = false; }
+    void updateIronBodyPer(float percent) { ironBodyPercent = percent; }
+    void setBossHpVisible(bool on) { bossHpVisible = on; }
+    void playFadeEffect(eng::Color3B colour, float duration) {
+        fadeColour = colour;
+        fadeDuration = duration;
+        ++fades;
+    }
     // Seconds the equipment text has shown.
     float updateShowTime() const { return 0.0f; }
     void resetEquText() {}
@@ -54,6 +65,12 @@ public:
     float meterRemaining = 0.0f;
     int meterUpdates = 0;
     int hpAnimationSteps = 0;
+    bool ironBodyShown = false;
+    float ironBodyPercent = 0.0f;
+    bool bossHpVisible = false;
+    eng::Color3B fadeColour;
+    float fadeDuration = 0.0f;
+    int fades = 0;
 };
 
 }  // namespace zib

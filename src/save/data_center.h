@@ -278,8 +278,8 @@ public:
     // only marked, so the next flush stores it in one transaction with the
     // other changes (a credited order and its goods).
     void updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders, bool writeNow = true);
-    // Looks the weapon up in the magic-weapon manager.
-    void updateMagicWeaponItem(int weaponId);
+    // Sets or adds "records"[weaponId]; the magic-weapon manager hands over
+    // the weapon's record (the save layer knows no weapons).
     void updateMagicWeaponItem(int weaponId, const MagicWeaponRecord& record);
     void setMagicWeaponPos(int pos, int weaponId);
     void addMagicWeaponPiece(int pieceId);

@@ -864,12 +864,6 @@ void DataCenter::updateGlobalIAPOrder(const std::vector<IAPOrderRecord>& orders,
     if (!writeNow || !flushDB(G_IAP_ORDER)) setDirty(G_IAP_ORDER, true);
 }
 
-void DataCenter::updateMagicWeaponItem(int weaponId) {
-    (void)weaponId;
-    // not built yet: the magic-weapon manager's record of weaponId, passed to
-    // updateMagicWeaponItem(weaponId, record) when it knows the weapon
-}
-
 void DataCenter::updateMagicWeaponItem(int weaponId, const MagicWeaponRecord& record) {
     SaveDoc* doc = getCacheDoc(MAGIC_WEAPON);
     if (!doc) return;

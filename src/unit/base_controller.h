@@ -4,9 +4,9 @@
 // the unit runs its update. The unit owns its controller. The kinds of
 // controller (the hero's input, the AI units', plots) decide how a unit
 // behaves by the states they register.
-namespace zib {
+#include "unit/unit.h"
 
-class Unit;
+namespace zib {
 
 class BaseController {
 public:
@@ -18,10 +18,11 @@ public:
     // me = unit, then setupStates and setCurrentState.
     void setMe(Unit* unit);
     Unit* getMe() const { return me_; }
-    Unit* getTarget() const { return target_; }
+    // Null once the target has left the battle (it is looked up again).
+    Unit* getTarget() const { return target_.get(); }
 
     virtual void update(float /*dt*/) {}
-    virtual void setTarget(Unit* unit) { target_ = unit; }
+    virtual void setTarget(Unit* unit) { target_ = UnitRef(unit); }
     // 0 State, 2 attack, 1 idle, 14 land, 3 be-hurt, 4 die, 6 defend, 9 run,
     // 8 jump, in that order.
     virtual void setupStates();
@@ -29,7 +30,7 @@ public:
     virtual void setCurrentState();
 
 protected:
-    Unit* target_ = nullptr;
+    UnitRef target_;
     Unit* me_ = nullptr;
 };
 

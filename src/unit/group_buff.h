@@ -1,7 +1,8 @@
 #pragma once
 // A buff that one or more units send to a group of targets; the battle
-// world keeps them by id and each unit remembers the group buffs it sends
-// and those that hold it.
+// world keeps them by id, steps them in id order and deletes them with
+// itself, and each unit remembers the group buffs it sends and those that
+// hold it.
 #include <set>
 
 namespace zib {
@@ -9,9 +10,10 @@ namespace zib {
 struct BuffData;
 class Unit;
 
-// not built yet: what a group buff does to its targets while it runs
-// (adding, removing, its frame); this keeps who sends and who is held, so
-// a unit that goes leaves every group buff it is part of.
+// The base of the group buffs: it keeps who sends and who is held, so a
+// unit that goes leaves every group buff it is part of. Its add, remove and
+// frame do nothing; a kind that acts on its targets overrides them (the game
+// content defines none yet).
 class GroupBuff {
 public:
     GroupBuff(int id, const BuffData* data) : id_(id), data_(data) {}

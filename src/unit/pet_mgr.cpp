@@ -60,6 +60,26 @@ bool PetMgr::hasPetByTempId(int tempId) const {
     return madeTemplates_.count(tempId) > 0;
 }
 
+std::vector<int> PetMgr::getPetRelationList(bool byTemplate) const {
+    std::vector<int> places(4, -1);
+    for (const auto& [id, slot] : pets_) {
+        if (slot->state != PetSlot::IN_FORMATION || slot->fightPos < 0 || slot->fightPos > 3)
+            continue;
+        places[static_cast<size_t>(slot->fightPos)] = byTemplate ? slot->tempId : slot->id;
+    }
+    return places;
+}
+
+bool PetMgr::removePet(PetSlot* slot, bool decompose) {
+    if (!slot) return false;
+    auto it = pets_.find(slot->id);
+    if (it == pets_.end() || it->second.get() != slot || slot->state != PetSlot::IDLE) return false;
+    if (decompose) ENG_LOGI(kTag, "pet %d decomposed: its souls are not built yet", slot->id);
+    pets_.erase(it);
+    flush(false);
+    return true;
+}
+
 void PetMgr::flush(bool /*all*/) {}
 
 }  // namespace zib

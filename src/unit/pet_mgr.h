@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "data/prop_data.h"
 
@@ -14,8 +15,16 @@ namespace zib {
 
 // One owned pet.
 struct PetSlot {
+    // state: idle, in the formation, on an expedition.
+    static constexpr int IDLE = 0;
+    static constexpr int IN_FORMATION = 1;
+    static constexpr int ON_EXPEDITION = 2;
+
     int id = 0;
     int tempId = 0;
+    int state = IDLE;
+    // Formation place 0 to 3; -1 none.
+    int fightPos = -1;
 };
 
 // not built yet: the pet slots and their documents, the templates, levels,
@@ -42,6 +51,13 @@ public:
     // valid until the next call.
     PetSlot* genPet(int tempId);
     bool hasPetByTempId(int tempId) const;
+    // The formation's places 0 to 3: the id (with byTemplate, the template
+    // id) of the pet in the formation at each, -1 for an empty place.
+    std::vector<int> getPetRelationList(bool byTemplate) const;
+    // Gives up an idle pet of the collection (false for any other): it
+    // leaves the collection and the slot is deleted. A decomposed pet gives
+    // no souls until decomposition is built (it is logged).
+    bool removePet(PetSlot* slot, bool decompose);
     // Writes the pets and expeditions to their documents; with all, the save
     // database is flushed too.
     void flush(bool all);

@@ -11,9 +11,9 @@
 #include "data/unit_data.h"
 #include "hero/char_info.h"
 #include "meta/justice_manager.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/special_state.h"
 #include "unit/unit.h"
-#include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
 #include "util/shader_manager.h"
 #include "world/camera.h"
@@ -63,8 +63,17 @@ int64_t truncate64(double v) {
     return static_cast<int64_t>(std::clamp(v, lo, hi));
 }
 
+// An answer of the equipped magic weapons; 0 when none answers.
 float weaponValue(int kind, int argument) {
-    return seam::magicWeaponExec(kind, argument).value_or(0.0f);
+    return MagicWeaponManager::instance()->exec(kind, argument).asFloat();
+}
+
+// The crit rate the equipped magic weapons give, which raises the hero's
+// crit factor.
+int weaponCritRate() {
+    PropData crit;
+    MagicWeaponManager::instance()->calPropData(crit, true);
+    return crit.crtRate;
 }
 
 const SkillAnimationData::AnimationData* currentStep(const Unit* owner) {
@@ -286,9 +295,9 @@ void Skill::attack(Unit* target, const std::string& hitBoxName) {
         if (r <= threshold) {
             crit = true;
             if (owner_->isHero()) {
-                damage = truncate64(static_cast<double>(damage) *
-                                    (seam::magicWeaponCritProperty() * 0.001 + 2.0));
-                if (id_ <= LAST_NORMAL_ATTACK) seam::magicWeaponExec(kWeaponCrtSp, hitsPerCast_);
+                damage = truncate64(static_cast<double>(damage) * (weaponCritRate() * 0.001 + 2.0));
+                if (id_ <= LAST_NORMAL_ATTACK)
+                    MagicWeaponManager::instance()->exec(kWeaponCrtSp, hitsPerCast_);
             } else {
                 damage *= 2;
             }

@@ -15,7 +15,9 @@
 #include "skeleton/skeleton_node.h"
 #include "unit/base_controller.h"
 #include "unit/buff.h"
+#include "unit/buff_manager.h"
 #include "unit/group_buff.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
@@ -169,7 +171,7 @@ void Unit::addHp(int delta) {
     if (v < 1) {
         // The magic weapons may keep the hero alive with a share of its hp.
         const float fraction =
-            isHero() ? seam::magicWeaponExec(kWeaponRevive, 1).value_or(0.0f) : 0.0f;
+            isHero() ? MagicWeaponManager::instance()->exec(kWeaponRevive, 1).asFloat() : 0.0f;
         if (fraction > 0.0f)
             hp = static_cast<int>(std::clamp(static_cast<double>(baseMaxHp) * fraction, 0.0,
                                              static_cast<double>(INT32_MAX)));
@@ -451,7 +453,7 @@ void Unit::updateAttack() {
 void Unit::finishAttack() {
     if (curSkill_) {
         if (isHero() && curSkill_->getId() > Skill::LAST_NORMAL_ATTACK)
-            seam::magicWeaponExec(kWeaponAtkMob, 0);
+            MagicWeaponManager::instance()->exec(kWeaponAtkMob, 0);
         curSkill_->finishCast();
         curSkill_ = nullptr;
     }
@@ -504,7 +506,7 @@ void Unit::handleBeAttacked(GameObject* attacker, int damage, float xforce, floa
                 triggerBuffBeHurt(hero, buff, 0);
             const Skill* skill = hero->getCurSkill();
             if (skill && skill->getId() >= 10001 && skill->getId() <= Skill::LAST_NORMAL_ATTACK)
-                seam::magicWeaponExec(kWeaponAtkMob, 1);
+                MagicWeaponManager::instance()->exec(kWeaponAtkMob, 1);
         }
     }
     if (isIronBody()) {
@@ -615,8 +617,17 @@ void Unit::removeBuff(int id, bool notify) {
     auto it = buffs_.find(id);
     if (it == buffs_.end()) return;
     Buff* buff = it->second;
+    if (buff->ended) {
+        // Undone already (a tick and its life can both end a buff in one
+        // frame): it only waits to be deleted.
+        if (!buffsLocked) {
+            buffs_.erase(it);
+            delete buff;
+        }
+        return;
+    }
     const BuffData* data = buff->getData();
-    if (!buff->ended) buff->remove();
+    buff->remove();
     if (!buffsLocked) {
         buffs_.erase(it);
         delete buff;
@@ -674,7 +685,7 @@ std::vector<int> Unit::getGroupBuffIdsByType(int type) const {
 }
 
 void Unit::triggerBuffBeHurt(Unit* /*sender*/, int buffId, int level) {
-    seam::addBattleBuff(buffId, level, this, nullptr);
+    BuffManager::addBattleBuff(buffId, level, this, nullptr);
 }
 
 // ---- Pets ---------------------------------------------------------------------

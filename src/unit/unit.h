@@ -206,7 +206,8 @@ public:
     // add has not run).
     bool addBuff(Buff* buff, bool silent);
     // Ends the buff and deletes it (after the walk, while the buffs are
-    // being walked).
+    // being walked). A buff that ended already is not undone again; it is
+    // only deleted.
     void removeBuff(int id, bool notify);
     // onlyClass2: only buffs whose class word (sType) is 2.
     void removeAllBuff(bool onlyClass2);
@@ -370,6 +371,11 @@ public:
     int antiDamagePerBase = 0;
     int antiPerBase = 0;
     int combatPower = 0;
+    // An attacked buff's trigger, level and value while one runs; all 0
+    // otherwise.
+    int attackedBuffTrigger = 0;
+    int attackedBuffLevel = 0;
+    int attackedBuffValue = 0;
     int runSpeed;
     float attackMoveSpeed = 0.0f;
     float scale = 1.0f;

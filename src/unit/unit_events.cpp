@@ -13,12 +13,12 @@
 #include "engine/core/engine.h"
 #include "platform/platform_interface.h"
 #include "skeleton/skeleton.h"
+#include "unit/buff_manager.h"
 #include "unit/skill.h"
 #include "unit/special_state.h"
 #include "unit/sprite_event.h"
 #include "unit/state_manager.h"
 #include "unit/unit.h"
-#include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
 #include "util/utils.h"
 #include "util/wave_shader_manager.h"
@@ -306,14 +306,14 @@ void Unit::handleBuffEvent(const SpriteEvent& event) {
         return;
     }
     if (*mode == BUFF_SELF) {
-        seam::addBattleBuff(*id, 0, this, this);
+        BuffManager::addBattleBuff(*id, 0, this, this);
         return;
     }
     if (*mode != BUFF_ONE && *mode != BUFF_ALL) return;
     GameScene* world = getScene();
     if (!world) return;
     if (isMob()) {
-        if (Unit* hero = world->heroUnit()) seam::addBattleBuff(*id, 0, hero, this);
+        if (Unit* hero = world->heroUnit()) BuffManager::addBattleBuff(*id, 0, hero, this);
         return;
     }
     std::vector<Unit*> living;
@@ -321,10 +321,10 @@ void Unit::handleBuffEvent(const SpriteEvent& event) {
         if (mob->isAlive()) living.push_back(mob);
     if (living.empty()) return;
     if (*mode == BUFF_ONE) {
-        seam::addBattleBuff(*id, 0, living[randomIndex(living.size())], this);
+        BuffManager::addBattleBuff(*id, 0, living[randomIndex(living.size())], this);
         return;
     }
-    for (Unit* mob : living) seam::addBattleBuff(*id, 0, mob, this);
+    for (Unit* mob : living) BuffManager::addBattleBuff(*id, 0, mob, this);
 }
 
 void Unit::handleAddHpEvent(const SpriteEvent& /*event*/) {

@@ -9,12 +9,6 @@ namespace {
 constexpr const char* kTag = "unit";
 }
 
-Buff* addBattleBuff(int buffId, int level, Unit* target, Unit* /*sender*/) {
-    ENG_LOGI(kTag, "buff %d (level %d) for unit %d/%d: buffs are not built yet", buffId, level,
-             target ? target->getType() : 0, target ? target->getId() : 0);
-    return nullptr;
-}
-
 bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float x, float y, float z) {
     ENG_LOGI(kTag,
              "projectile %d at (%.0f, %.0f, %.0f) of unit %d/%d: projectiles are not built yet",
@@ -25,14 +19,6 @@ bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float x, fl
 Unit* createPet(int petId) {
     ENG_LOGI(kTag, "pet %d: pets in battle are not built yet", petId);
     return nullptr;
-}
-
-std::optional<float> magicWeaponExec(int /*kind*/, int /*argument*/) {
-    return std::nullopt;
-}
-
-int magicWeaponCritProperty() {
-    return 0;
 }
 
 void talkPop(Unit* unit, const std::string& text) {

@@ -94,6 +94,7 @@ public:
     const SkillAnimationData::AnimationData* getCurrentStep() const { return currentStep_; }
     int getChainSkillId() const { return chainSkillId_; }
     void setNameSuffix(const std::string& suffix) { nameSuffix_ = suffix; }
+    const std::string& getNameSuffix() const { return nameSuffix_; }
     // The animation playing on track 0; "" when none.
     std::string currentAnimationName() const;
     // Whether any track still plays.

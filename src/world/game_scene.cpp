@@ -28,6 +28,7 @@
 #include "world/level_manager.h"
 #include "world/map.h"
 #include "world/plot_manager.h"
+#include "world/spawn_data.h"
 
 namespace zib {
 
@@ -39,6 +40,10 @@ constexpr float kFlatWidth = 2400.0f;
 constexpr float kGroundTop = 100.0f;
 // The stand-in hero enters this far above the ground and falls.
 constexpr float kHeroDrop = 200.0f;
+// Where the first wave stands in for its spawn points: this far right of
+// the hero, then this far apart.
+constexpr float kFirstWaveFrom = 350.0f;
+constexpr float kFirstWaveStep = 150.0f;
 // Walkable x stays this far inside the map.
 constexpr float kBoundaryMargin = 60.0f;
 // The HUD's time meter is refreshed this often.
@@ -101,6 +106,7 @@ void GameScene::battleStart() {
     // analytics, the battle items); a stand-in hero falls to the ground.
     if (battleState != READY) return;
     createHero();
+    spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
     ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
@@ -126,6 +132,23 @@ void GameScene::createHero() {
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
     hero->enterScene(this);
+}
+
+void GameScene::spawnFirstWave() {
+    // not built yet: the level flow's waves and the map's spawn points; the
+    // first wave of the level's first scene comes in meanwhile, its mobs
+    // side by side to the hero's right, each after its delay.
+    if (!levelData_ || levelData_->scenes.empty()) return;
+    const SceneData& scene = levelData_->scenes.begin()->second;
+    if (scene.waves.empty()) return;
+    const float heroX = hero_ ? hero_->getPositionX() : 0.0f;
+    const auto ground = map_ ? map_->getPlatGroundSpawnPoint() : Map::Point{};
+    int slot = 0;
+    for (const SpawnMob& spawn : scene.waves.front()) {
+        const float x = heroX + kFirstWaveFrom + kFirstWaveStep * static_cast<float>(slot++);
+        genMob(spawn.mobId, x, ground.y, 0.0f, spawn.delay, spawn.entryType, spawn.entryName,
+               spawn.facing);
+    }
 }
 
 void GameScene::enterDie() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "account/lotto_manager.h"
 #include "engine/base/geometry.h"
 #include "util/slow_motion.h"
 #include "world/battle_statistics.h"
@@ -35,10 +36,12 @@ namespace zib {
 class BattleScene;
 class BattleUILayer;
 class Camera;
+class FriendlyMob;
 class GameObject;
 class GroupBuff;
 class InputLayer;
 class Map;
+class Mob;
 class Unit;
 struct CutSceneData;
 struct LevelData;
@@ -185,9 +188,35 @@ public:
     void addPendingReactor(const PendingReactor& pending);
     void addPendingNpc(const PendingNpc& pending);
     const std::vector<PendingMob>& getPendingMobs() const { return pendingMobs_; }
-    // Facing, entry at (x, y, 0); the entry effect is the mob kinds' own.
+    // Facing (-1 left, anything else right), entry at (x, y, 0), then the
+    // mob's entry effect of that kind.
     void mobEnterScene(Unit* mob, float x, float y, int effectKind, const std::string& effectName,
                        int facing);
+
+    // ---- Making mobs ----------------------------------------------------------------
+    // A mob of that MobData id, numbered from one counter for every mob the
+    // world makes, initialised; it waits delay seconds as a pending spawn,
+    // then enters at (x, y, 0) with the entry effect and facing (the depth
+    // argument is not used). Null, nothing made, when its init fails.
+    Mob* genMob(int mobId, float x, float y, float z, float delay, int effectKind,
+                const std::string& effectName, int facing);
+    // The same, entering at once.
+    Mob* genMob(int mobId, float x, float y, int effectKind, const std::string& effectName,
+                int facing);
+    // A friendly mob (numbers from 600) entering at once at (x, y, 0),
+    // facing right, without an entry effect; null when its init fails.
+    FriendlyMob* genFriendlyMob(int mobId, float x, float y);
+    // What a drop hands the world: the rewards, where (the source's x + dx).
+    struct PickupDrop {
+        std::vector<Reward> rewards;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    // not built yet: pickup objects (PickupObjFactory, the magic weapons'
+    // multipliers, the fall and the collect); the drop is logged and kept.
+    // Nothing without a source.
+    void genPickupObjs(const std::vector<Reward>& rewards, const Object* source, float dx);
+    const std::vector<PickupDrop>& pickupDrops() const { return pickupDrops_; }
 
     // Null while no hero exists.
     Unit* heroUnit() const { return hero_; }
@@ -278,8 +307,9 @@ public:
     // The hero's hit flourish (counted, then shown by the battle scene).
     void playCharming();
     int charmingCount() const { return charmings_; }
-    void updateWorldBossBar() {}
-    void setWorldBossName(const std::string&) {}
+    // not built yet: the world-boss bar and name of the HUD.
+    void updateWorldBossBar(int /*hp*/, int /*maxHp*/) {}
+    void setWorldBossName(const std::string& /*name*/) {}
     void updateBonus() {}
     // Effects and music volume from the archive's switches.
     void resetMusicVolume();
@@ -306,6 +336,10 @@ public:
     // not built yet: the timeline that slows the units and restores them.
     void setUnitsTimeScale(float duration, float scale);
     const std::vector<HitStop>& hitStops() const { return hitStops_; }
+    // Slow motion of the world's one SlowMotion, advanced by the frame.
+    void startSlowMotion(int type, float seconds) { slowMotion_.start(type, seconds); }
+    void resetSlowMotion() { slowMotion_.reset(); }
+    const SlowMotion& getSlowMotion() const { return slowMotion_; }
     // Darkens the map (true) or restores it.
     // not built yet: the dark cover itself; the request is kept.
     void darkMap(bool on) { mapDark_ = on; }
@@ -356,6 +390,8 @@ private:
     void removeUnitSprite(Unit* unit);
     void showNode(eng::Node* node, int z);
     void createHero();
+    void spawnFirstWave();
+    Mob* makeMob(int mobId, int number);
     bool holds(const Object* object) const;
     eng::Node* battleLayer() const;
 
@@ -406,6 +442,7 @@ private:
     std::vector<PendingMob> pendingMobs_;
     std::vector<PendingReactor> pendingReactors_;
     std::vector<PendingNpc> pendingNpcs_;
+    std::vector<PickupDrop> pickupDrops_;
 
     std::map<int, std::unique_ptr<GroupBuff>> groupBuffs_;
     // The debug rectangles of the frame, retained.

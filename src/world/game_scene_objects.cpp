@@ -10,6 +10,7 @@
 #include "gui/battle_layer.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/group_buff.h"
+#include "unit/mob.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
 #include "util/shader_manager.h"
@@ -251,13 +252,73 @@ void GameScene::addPendingNpc(const PendingNpc& pending) {
     if (pending.npc) pendingNpcs_.push_back(pending);
 }
 
-void GameScene::mobEnterScene(Unit* mob, float x, float y, int /*effectKind*/,
-                              const std::string& /*effectName*/, int facing) {
+void GameScene::mobEnterScene(Unit* mob, float x, float y, int effectKind,
+                              const std::string& effectName, int facing) {
     if (!mob) return;
     mob->setFacing(facing == -1 ? -1 : 1);
     const float position[3] = {x, y, 0.0f};
     mob->enterScene(this, position);
-    // not built yet: the mob's entry effect (Mob::playEnterSceneEffect).
+    if (auto* kind = dynamic_cast<Mob*>(mob)) kind->playEnterSceneEffect(effectKind, effectName);
+}
+
+// ---- Making mobs ------------------------------------------------------------------------------
+
+namespace {
+
+// Mob numbers: one counter for every mob a world makes, shared by all the
+// battles of the process, so no two mobs of a battle share an identity.
+int nextMobNumber = 1;
+int nextFriendlyNumber = 600;
+
+}  // namespace
+
+Mob* GameScene::makeMob(int mobId, int number) {
+    auto* mob = new Mob(mobId, number);
+    if (mob->init()) return mob;
+    delete mob;
+    return nullptr;
+}
+
+Mob* GameScene::genMob(int mobId, float x, float y, float /*z*/, float delay, int effectKind,
+                       const std::string& effectName, int facing) {
+    Mob* mob = makeMob(mobId, nextMobNumber++);
+    if (!mob) return nullptr;
+    PendingMob pending;
+    pending.delay = delay;
+    pending.x = x;
+    pending.y = y;
+    pending.mob = mob;
+    pending.effectKind = effectKind;
+    pending.effectName = effectName;
+    pending.facing = facing;
+    addPendingMob(pending);
+    return mob;
+}
+
+Mob* GameScene::genMob(int mobId, float x, float y, int effectKind, const std::string& effectName,
+                       int facing) {
+    Mob* mob = makeMob(mobId, nextMobNumber++);
+    if (mob) mobEnterScene(mob, x, y, effectKind, effectName, facing);
+    return mob;
+}
+
+FriendlyMob* GameScene::genFriendlyMob(int mobId, float x, float y) {
+    auto* mob = new FriendlyMob(mobId, nextFriendlyNumber++);
+    if (!mob->init()) {
+        delete mob;
+        return nullptr;
+    }
+    mobEnterScene(mob, x, y, 0, "", 1);
+    return mob;
+}
+
+void GameScene::genPickupObjs(const std::vector<Reward>& rewards, const Object* source, float dx) {
+    if (!source) return;
+    PickupDrop drop{rewards, source->getPositionX() + dx, source->getPositionY()};
+    for (const Reward& r : rewards)
+        ENG_LOGI(kTag, "drop %d x %d at (%.0f, %.0f): pickups are not built yet", r.id, r.num,
+                 drop.x, drop.y);
+    pickupDrops_.push_back(std::move(drop));
 }
 
 // ---- Deletion ---------------------------------------------------------------------------------

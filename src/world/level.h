@@ -7,6 +7,9 @@ namespace zib {
 class Level {
 public:
     enum Type { SAFE = 4, FISHING = 5, ENDLESS = 6, WORLD_BOSS = 8, TRIAL = 9 };
+    // The boss rush's description type (the level kinds number theirs
+    // apart).
+    static constexpr int BOSS_RUSH = 6;
 
     Level(int id, int type) : id_(id), type_(type) {}
 
@@ -14,6 +17,8 @@ public:
     int getType() const { return type_; }
     bool isSafe() const { return type_ == SAFE; }
     bool isFishing() const { return type_ == FISHING; }
+    // The description's type 6.
+    bool isBossRush() const { return type_ == BOSS_RUSH; }
 
 private:
     int id_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "buff_tables.h"
 #include "data/skill_data.h"
 #include "data/unit_data.h"
 #include "skeleton/skeleton_node.h"
@@ -636,6 +637,7 @@ TEST(AttackRoad, StartAttackRunsTheCooldownLessPropNineFromTheBattleClock) {
 }
 
 TEST(AttackRoad, TheBanditsOwnSwingHitsOnceAndEndsItsStun) {
+    loadBuffTables();
     Duel d;
     d.data.attack = 1;
     d.data.attackPct = 100.0f;
@@ -653,11 +655,12 @@ TEST(AttackRoad, TheBanditsOwnSwingHitsOnceAndEndsItsStun) {
     // "stun_end" lets go of the attack hold and the skill's iron body.
     EXPECT_FALSE(d.attacker->getSpecialState().isState(SpecialState::ATTACK_HOLD));
     EXPECT_FALSE(d.attacker->getSpecialState().isState(SpecialState::IRON_BODY_SKILL));
-    // "add_buff" ("2001_1") asks for buff 2001 on the swinging unit.
-    const std::string self = "unit " + std::to_string(d.attacker->getType()) + "/" +
-                             std::to_string(d.attacker->getId()) + ":";
-    const auto asked = d.b.logWith("buff 2001 (level 0) for " + self);
-    EXPECT_EQ(asked.size(), 1u);
+    // "add_buff" ("2001_1") gives the swinging unit buff 2001, at level 0.
+    const zib::Buff* cry = d.attacker->hasBuff(2001);
+    ASSERT_NE(cry, nullptr);
+    EXPECT_EQ(cry->getLevel(), 0);
+    EXPECT_EQ(cry->getSender(), d.attacker);
+    EXPECT_EQ(d.attacker->buffProp(zib::Buff::ATTACK_PCT), 20);
 }
 
 }  // namespace

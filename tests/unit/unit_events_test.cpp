@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "buff_tables.h"
 #include "data/resource_manager.h"
 #include "data/skill_data.h"
 #include "engine/java/bridge.h"
@@ -161,6 +162,7 @@ TEST(UnitEvents, EachStepMovesByItsMoveType) {
 }
 
 TEST(UnitEvents, BuffEventsPickTheirTargetsByMode) {
+    loadBuffTables();
     Battle b;
     FrameUnit* hero = b.spawn(zib::Object::HERO, 200, 95);
     FrameUnit* m1 = b.spawn(zib::Object::MOB, 400, 95);
@@ -168,8 +170,9 @@ TEST(UnitEvents, BuffEventsPickTheirTargetsByMode) {
     FrameUnit* dead = b.spawn(zib::Object::MOB, 600, 95);
     dead->changeState(zib::STATE_DIE);
     b.frame();
-    auto given = [&](const zib::Unit* u) {
-        return b.logWith("buff 2001 (level 0) for " + unitName(u)).size();
+    const std::vector<FrameUnit*> all = {hero, m1, m2, dead};
+    auto clearAll = [&] {
+        for (FrameUnit* u : all) u->removeAllBuff(false);
     };
     struct Case {
         FrameUnit* sender;
@@ -182,33 +185,40 @@ TEST(UnitEvents, BuffEventsPickTheirTargetsByMode) {
         {hero, "2001_0", {}},
     };
     for (const Case& c : cases) {
-        std::vector<size_t> before;
-        for (FrameUnit* u : {hero, m1, m2, dead}) before.push_back(given(u));
+        clearAll();
         c.sender->handleAnimationEvent(event(SpriteEvent::ADD_BUFF, c.text));
-        size_t i = 0;
-        for (FrameUnit* u : {hero, m1, m2, dead}) {
+        for (FrameUnit* u : all) {
             const bool wanted = std::find(c.targets.begin(), c.targets.end(), u) != c.targets.end();
-            EXPECT_EQ(given(u) - before[i++], wanted ? 1u : 0u)
+            const zib::Buff* given = u->hasBuff(2001);
+            EXPECT_EQ(given != nullptr, wanted)
                 << c.text << " from " << unitName(c.sender) << " to " << unitName(u);
+            if (given) {
+                EXPECT_EQ(given->getSender(), c.sender);
+                EXPECT_EQ(given->getLevel(), 0);
+            }
         }
     }
     // Mode 2 from the hero's side: one living mob, chosen at random.
-    const size_t before = given(m1) + given(m2) + given(dead);
+    clearAll();
     hero->handleAnimationEvent(event(SpriteEvent::ADD_BUFF, "2001_2"));
-    EXPECT_EQ(given(m1) + given(m2) + given(dead) - before, 1u);
-    EXPECT_EQ(given(dead), 0u);
+    EXPECT_EQ((m1->hasBuff(2001) != nullptr) + (m2->hasBuff(2001) != nullptr), 1);
+    EXPECT_EQ(dead->hasBuff(2001), nullptr);
 
     // Only mode 1 removes, and only from the unit itself.
-    ASSERT_TRUE(hero->addBuff(new zib::Buff(2001, nullptr, 0, hero, hero), true));
+    clearAll();
+    hero->handleAnimationEvent(event(SpriteEvent::ADD_BUFF, "2001_1"));
+    ASSERT_NE(hero->hasBuff(2001), nullptr);
     for (const char* text : {"2001_2", "2001_3"}) {
         hero->handleAnimationEvent(event(SpriteEvent::REMOVE_BUFF, text));
         EXPECT_NE(hero->hasBuff(2001), nullptr) << text;
     }
     hero->handleAnimationEvent(event(SpriteEvent::REMOVE_BUFF, "2001_1"));
     EXPECT_EQ(hero->hasBuff(2001), nullptr);
+    EXPECT_EQ(hero->buffProp(zib::Buff::ATTACK_PCT), 0) << "its change undone";
 }
 
 TEST(UnitEvents, UnreadableTextsAreIgnoredWithALogLine) {
+    loadBuffTables();
     SkillData data = skillRecord(1, "hit0");
     Battle b;
     FrameUnit* u = b.spawn(zib::Object::MOB, 300, 95);
@@ -234,7 +244,7 @@ TEST(UnitEvents, UnreadableTextsAreIgnoredWithALogLine) {
     }
     EXPECT_FLOAT_EQ(u->attackMoveSpeed, 9.0f);
     EXPECT_EQ(summons.count, 0);
-    EXPECT_TRUE(b.logWith("buff 2001").empty());
+    EXPECT_TRUE(u->getBuffs().empty());
     EXPECT_TRUE(projectilesCast(b).empty());
 }
 

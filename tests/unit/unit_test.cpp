@@ -287,7 +287,9 @@ struct TestBuff : Buff {
     std::function<void(TestBuff&)> onUpdate;
     TestBuff(int id, Unit* target, Tally* t, float life = -1.0f,
              const zib::BuffData* data = nullptr)
-        : Buff(id, data, 1, target, nullptr, life), tally(t) {}
+        : Buff(id, data, 1, target, nullptr), tally(t) {
+        lifeTime_ = life;
+    }
     ~TestBuff() override { ++tally->deletes; }
     void add() override { ++tally->adds; }
     void remove() override {
