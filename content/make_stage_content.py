@@ -4,7 +4,8 @@ imaging library. Run it from this folder after changing it; the outputs are
 checked in.
 
 - files/map/tile/: the maps the levels of chapter 1 name ("forest_a",
-  "forest_b", "cave_a", "cave_b", "temple_a", "temple_b"), drawn from the
+  "forest_b", "cave_a", "cave_b", "temple_a", "temple_b") and the home
+  town's ("home_town"), drawn from the
   tiles of demo_ground.png and two image-collection tile sets whose tiles are
   frames of the map-object sheets. Each has the act area, the hero's and the
   mobs' spawn points, item and NPC points, the portals its scene links
@@ -307,6 +308,21 @@ def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False):
         s.obj("interactionArea", "vent", 1700, 64, 80, 40, values={"skill": 50401})
 
 
+def town(s):
+    """The home town: ground, the hero's landing, two NPC points, no mobs."""
+    w = s.width
+    s.obj("actArea", "actArea", 0, 32, w, 208)
+    s.obj("spawnInfo", "heroSpawn", 160, 100)
+    s.obj("npc", "npc1", 480, 64)
+    s.obj("npc", "npc2", 820, 64)
+    s.obj("plat", "ground", 0, 0, w, 64, values={"type": 1})
+    s.obj("layer5", "deco_torch", 380, 64)
+    # Its item points and portals are groups without objects: the town has
+    # none, and says so.
+    s.groups.setdefault("item", [])
+    s.groups.setdefault("port", [])
+
+
 def stages():
     gate = {"type": 1, "id": 1, "res": "portal_gate", "goRes": "portal_go|go"}
     back = {"type": 0, "id": 2}
@@ -330,6 +346,12 @@ def stages():
         scenery(s, seed)
         common(s, portals, **extra)
         s.write()
+    s = Stage("home_town", 40, "The home town, written by make_stage_content.py: its tiles "
+              "from demo_ground.png and the map-object sheets; object y values are measured "
+              "down from the top, as the editor writes them.")
+    scenery(s, 2)
+    town(s)
+    s.write()
 
 
 if __name__ == "__main__":

@@ -1,10 +1,14 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
 # the start area, the archive screen; a tap on the highlighted archive 1
-# (empty) makes it, the opening story is declined, the menu scene follows; a
-# framed panel opened over the menu shows the archive's gold and closes by its
-# back button; then the menu's back key asks before quitting, and the
-# question is cancelled; last, the battle of level 1001 with its layer tree,
-# its tile-map stage and its first wave of mobs.
+# (empty) makes it, the opening story is taken (the demo content has no
+# tutorial fight, so the menu follows), the loading panel shows
+# its tip, the menu scene follows; a framed panel opened over the menu shows
+# the archive's gold and closes by its back button; then the menu's back key
+# asks before quitting, and the question is cancelled; the settings' first
+# opening plays a guide whose hole lets a tap reach their back button, then
+# a dialog-only step; the battle of level 1001 with its layer tree, its
+# tile-map stage and its first wave of mobs; last, the home town, whose
+# magic-weapon button says the weapons are still closed.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -18,7 +22,10 @@ tap node GrpSave1    # the highlighted archive: made at once
 wait 2
 check log creating archive 1
 check node Grp2/BtnOk
-tap node Grp2/BtnCancel   # no opening story
+tap node Grp2/BtnOk       # the story and its guides (no tutorial fight here: the menu)
+wait 2               # the loading view: its panel with a random tip
+check node LoadingPanel/TxtTip
+check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
@@ -38,6 +45,25 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The demo content has no tutorial fight, so it starts with guides off (a
+# first start would head for that fight); they are turned on from here.
+option hasGuide 1
+# The settings' first opening starts a guide: a dark screen with a hole over
+# their back button and a speaker's dialog; a tap in the hole reaches the
+# button and ends the step, and a dialog-only step follows.
+panel 22
+wait 1s
+check node ShadowLayer/Content/GuideHole
+check text ShadowLayer/Content/TalkDialog/Name Guide
+tap node SetPanel/BtnBack
+wait 1s
+check no-node SetPanel
+check log shadow layer of type 4 done: flow 9
+check node ShadowLayer/Content/TalkDialog2
+wait 2s              # its text runs out, then a tap anywhere ends it
+tap 400 240
+wait 10
+check no-node ShadowLayer
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), the
 # scene's tile map is on them (its tile layers, ground, platforms, portal and
@@ -79,3 +105,13 @@ check log mob 1101 (1): state 1 -> 16
 check log mob 1101 (1): state 16 -> 17
 check log mob 1101 (1): state 17 -> 23
 check log mob 1101 (1) casts skill 50101
+# The home town: its button bar; the magic weapons are still closed.
+battle 999
+wait scene BattleScene
+check log level 999: the battle runs
+check node MainLayer/HomeButton/Btn6
+tap node MainLayer/HomeButton/Btn6
+wait 5
+check log prompt: The magic weapons open once level 1060 is cleared.
+check no-node MagicWeaponPanel
+check scene BattleScene

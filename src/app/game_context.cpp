@@ -243,7 +243,7 @@ void GameContext::enterShield(int z, bool removeOnly, int alpha) {
 void GameContext::showMask() {
     payClose(false, -1);
     if (!curScene) return;
-    salesShadowLayer_ = ShadowLayer::create(10);
+    salesShadowLayer_ = ShadowLayer::create(ShadowLayer::MASK);
     curScene->addChild(salesShadowLayer_, Z_SALES);
 }
 
@@ -262,8 +262,8 @@ void GameContext::showMenuGuide(int guideId) {
         target = eng::Engine::get().runningScene();
     }
     if (!target) return;
-    ShadowLayer* shadow = ShadowLayer::create(4);
-    shadow->guideId = guideId;
+    ShadowLayer* shadow = ShadowLayer::create(ShadowLayer::GUIDE);
+    shadow->setGuideData(step);
     shadow->setPosition(VisibleRect::getLayerOrigin());
     salesShadowLayer_ = shadow;
     target->addChild(shadow, Z_SALES);

@@ -33,6 +33,7 @@ class HeroSkillPanel;
 class LoadingLayer;
 class MenuScene;
 class NetTime;
+class NpcOpLayer;
 class PetMgr;
 class PopUILayer;
 class ShadowLayer;
@@ -100,6 +101,12 @@ public:
                                  bool showPanel);
     // Clears isLoadingView and lets the loading view end; harmless without one.
     static void endLoadingView();
+    // The package loader's answer when a battle's load could not read what it
+    // needs (the names, "|" between them): a loading view still waiting for
+    // the battle gives up and the game goes back to the menu, where a prompt
+    // (language text 901) says why; without one it is endLoadingView.
+    static void battleLoadFailed(const std::string& failures);
+    static constexpr int TEXT_BATTLE_LOAD_FAILED = 901;
     // The loading steps of a switch (progress 10 and 50).
     static void cleanResources(int loadType);
     static void preLoadingStart(int loadType);
@@ -147,7 +154,7 @@ public:
     // ---- Battle glue (nothing without a battle scene) --------------------
     static eng::Node* getBattleView();
     static eng::Node* getPlotLayer();
-    static eng::Node* getNpcOpLayer();
+    static NpcOpLayer* getNpcOpLayer();
     static void setBattleUIVisible(bool visible);
     static void showBattleUI();
     static void battleStart();

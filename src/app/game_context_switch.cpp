@@ -186,6 +186,27 @@ void GameContext::endLoadingView() {
     if (loadingView_) loadingView_->endLoading();
 }
 
+void GameContext::battleLoadFailed(const std::string& failures) {
+    LoadingLayer* view = loadingView_;
+    if (!view || view->isReady()) {
+        // No view waits for this battle: whatever shows now goes on.
+        ENG_LOGW(kTag, "a load could not read %s", failures.c_str());
+        endLoadingView();
+        return;
+    }
+    // Waiting on would swallow every touch for good: back to the menu.
+    ENG_LOGW(kTag, "level %d cannot be loaded (%s); back to the menu", curLevel_, failures.c_str());
+    view->abandon();
+    switchToMenuScene(-1);
+    LoadingLayer* next = loadingView_;
+    if (!next) return;
+    // The prompt waits for the menu: the switch itself clears the prompts.
+    next->setLoadHandler([toMenu = next->loadHandler()] {
+        if (toMenu) toMenu();
+        ActionCaster::instance()->castPromptTips(languageText(TEXT_BATTLE_LOAD_FAILED));
+    });
+}
+
 void GameContext::cleanResources(int /*loadType*/) {
     ResourceManager::instance().autoReleaseSkeleton(true);
     ResourceManager::instance().autoReleaseAtlas(true);
@@ -218,7 +239,7 @@ eng::Node* GameContext::getPlotLayer() {
     return battleScene ? battleScene->getPlotLayer() : nullptr;
 }
 
-eng::Node* GameContext::getNpcOpLayer() {
+NpcOpLayer* GameContext::getNpcOpLayer() {
     return battleScene ? battleScene->getNpcOpLayer() : nullptr;
 }
 

@@ -84,4 +84,8 @@ void LevelManager::startCutscene(int record, int step) {
     ENG_LOGI("level", "cut scene %d (scene step %d) is not built yet", record, step);
 }
 
+void LevelManager::changeScene(int sceneId, const std::string& portal) {
+    ENG_LOGI("level", "scene change to %d at \"%s\" is not built yet", sceneId, portal.c_str());
+}
+
 }  // namespace zib

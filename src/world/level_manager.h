@@ -7,6 +7,7 @@
 // stepper; this holds the current level, the leading flag, the scene lock
 // and the map configuration, its frame does nothing and no cut scene runs.
 #include <memory>
+#include <string>
 
 #include "world/level.h"
 
@@ -59,6 +60,10 @@ public:
     // not built yet: following the portal (scene change, world map, the
     // battle's end); logged meanwhile.
     void checkPortals(float x, float y);
+
+    // Moves the hero to the scene of that id, at the named portal.
+    // not built yet: scene changes; logged meanwhile.
+    void changeScene(int sceneId, const std::string& portal);
 
     // Builds a random layout for the level id before it is entered.
     void randMap(int levelId);

@@ -45,6 +45,8 @@ TEST(ContentLayouts, EveryDemoLayoutBuildsWithTheWidgetsItsScreenLooksUp) {
           "GrpSave3/TxtName", "GrpCenter/Grp1/BtnOk", "Grp1/BtnCancel", "Grp2/BtnOk",
           "Grp2/BtnCancel", "GrpSave1/GrpInfo/ImgGold", "GrpSave1/GrpInfo/ImgDiamond"}},
         {"HomeButton", {"Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Img"}},
+        {"LoadingPanel", {"TxtLoading"}},
+        {"NpcBtnPanel", {"Btn1", "Btn2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);

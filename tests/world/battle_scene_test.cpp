@@ -21,9 +21,12 @@
 #include "engine/core/engine.h"
 #include "engine/sched/actions.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/lookup.h"
 #include "gui/battle_layer.h"
 #include "gui/battle_ui_layer.h"
+#include "gui/cut_scene_panel.h"
 #include "gui/input_layer.h"
+#include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/battle_fixture.h"
@@ -314,7 +317,7 @@ TEST(BattleScene, ATimeLimitCountsDownThenOffersToContinue) {
     EXPECT_EQ(r.scene->getShadowLayer(), nullptr);
     r.seconds(1.0);
     ASSERT_NE(r.scene->getShadowLayer(), nullptr) << "out of time";
-    EXPECT_EQ(r.scene->getShadowLayer()->kind(), 8);
+    EXPECT_EQ(r.scene->getShadowLayer()->getType(), 8);
     EXPECT_EQ(r.scene->getShadowLayer()->localZOrder(), 12);
     EXPECT_TRUE(r.scene->isPaused());
     EXPECT_FALSE(r.scene->getInputLayer()->isVisible());
@@ -369,7 +372,7 @@ TEST(BattleScene, ShadowOverlaysReplaceEachOtherAndHideTheControls) {
     for (const Case& c : cases) {
         c.show();
         ASSERT_NE(s->getShadowLayer(), nullptr) << c.kind;
-        EXPECT_EQ(s->getShadowLayer()->kind(), c.kind);
+        EXPECT_EQ(s->getShadowLayer()->getType(), c.kind);
         EXPECT_FALSE(s->getInputLayer()->isVisible());
         EXPECT_FALSE(s->getBattleUILayer()->isVisible());
         int shadows = 0;
@@ -377,12 +380,17 @@ TEST(BattleScene, ShadowOverlaysReplaceEachOtherAndHideTheControls) {
         EXPECT_EQ(shadows, 1) << "one overlay at a time";
     }
     zib::ShadowLayer* dialog = s->getShadowLayer();
+    r.seconds(1.0);  // past the fade: the dialog shows its panel
+    ASSERT_NE(dialog->cutScenePanel(), nullptr);
     s->showDialog(nullptr, false);
     EXPECT_EQ(s->getShadowLayer(), dialog) << "a later line keeps the dialog";
-    EXPECT_EQ(dialog->dialogUpdates, 1);
+    EXPECT_EQ(dialog->cutScenePanel()->linesShown(), 2);
     s->showPrelog("Title", "Text");
-    EXPECT_EQ(s->getShadowLayer()->prelogTitle, "Title");
-    EXPECT_EQ(s->getShadowLayer()->prelogText, "Text");
+    ASSERT_TRUE(s->getShadowLayer()->prelogTexts().has_value());
+    EXPECT_EQ(s->getShadowLayer()->prelogTexts()->first, "Title");
+    EXPECT_EQ(s->getShadowLayer()->prelogTexts()->second, "Text");
+    ASSERT_NE(eng::ui::findByName(s->getShadowLayer(), "PrelogTitle"), nullptr)
+        << "the texts are set before the prologue enters";
 
     eng::Node* cover = eng::LayerColor::create();
     s->getBattleLayer()->addChild(cover, BattleScene::Z_DARK_COVER);

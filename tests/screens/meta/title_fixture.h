@@ -47,7 +47,7 @@ public:
         // loaded goes with the engine, so its pictures do not count as leaked.
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"gameLogin", "warriornew", "guide_hand"}) {
+            for (const char* name : {"gameLogin", "warriornew", "guide_hand", "loadingSpine"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }
