@@ -61,7 +61,7 @@ check text GrpPosition3/TxtItem Chest of diamonds
 check text GrpPosition3/TxtFirstBuy First purchase: 980 more
 tap node GrpPosition3/BtnBuy
 wait 20
-check log prompt: Diamondsx1960
+check log prompt tip: Diamondsx1960
 check text GrpPosition3/TxtFirstBuy ""
 check text ShopPanel/TxtDiamond 1960
 tap node ShopPanel/BtnBack
@@ -72,7 +72,7 @@ wait 10
 check node FirstRewardPanel/Btn1
 tap node FirstRewardPanel/Btn1
 wait 10
-check log prompt: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
+check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
 check no-node FirstRewardPanel
 # The demo content has no tutorial fight, so it starts with guides off (a
 # first start would head for that fight); they are turned on from here.

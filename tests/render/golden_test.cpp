@@ -69,8 +69,8 @@ eng::Texture* ringPicture(int size) {
 }
 
 // The game from start-up: the title once its animation has flown in, the
-// archive screen after a tap on the start area, and the menu of a new
-// archive 1 (two taps: the archive, then no opening story).
+// archive screen after a tap on the start area, the menu of a new archive 1
+// (two taps: the archive, then no opening story) and the main shop over it.
 TEST(Golden, TitleArchiveScreenAndMenu) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
@@ -103,6 +103,12 @@ TEST(Golden, TitleArchiveScreenAndMenu) {
     ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
     app.step(40);  // past the menu's fade-in
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "menu"));
+
+    // The main shop over the menu, on its diamond tab.
+    ASSERT_NE(zib::GameContext::openPanel(21, "2", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("GrpPosition3/BtnBuy"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "shop"));
 }
 
 // A sprite drawn with one of the game's own programs, and its uniforms.
