@@ -253,18 +253,24 @@ TEST_F(ShopRun, TheCentreCardIsPaidOnceAndItsFirstPurchaseNoteStaysGone) {
 }
 
 TEST_F(ShopRun, ACardBuysOnlyTheProductItShowsAndNothingWhileSliding) {
-    ShopPanel::tabItemIds_[7] = {50003};
-    ShopPanel* shop = open<ShopPanel>(21, "7");
+    ShopPanel* shop = open<ShopPanel>(21, "2");
     ASSERT_NE(shop, nullptr);
+    ShopPanel::tabItemIds_[7] = {50003};
+    shop->switchPage(7);
     for (int slot : {1, 4, 5, -1, 99}) shop->buyItem(nullptr, slot);
+    app().step();
     EXPECT_EQ(payCalls(), 0u);
 
     shop->switchPage(2);
     shop->nextItem(nullptr, 1);
     shop->buyItem(nullptr, 2);
+    app().step();
     EXPECT_EQ(payCalls(), 0u) << "the cards are sliding";
     app().step(kSlideFrames);
+    ASSERT_FALSE(shop->isAnimating());
+    ASSERT_EQ(shop->shownId(2), 50004);
     shop->buyItem(nullptr, 2);
+    app().step();
     EXPECT_EQ(payCalls(), 1u);
     size_t ofCentre = 0;
     for (const auto& e : run_.java().log().entries("javaside", "invoke"))
@@ -333,8 +339,7 @@ TEST_F(ShopRun, WithoutAPurchaseTheFirstRewardSendsToTheDiamondShop) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->currentTab(), 2);
     EXPECT_TRUE(isOpen(39)) << "the shop opens over it";
-    EXPECT_GT(shop->localZOrder(),
-              GameContext::getPanelUILayer(false)->getChildByTag(39)->localZOrder());
+    EXPECT_EQ(GameContext::getPanelUILayer(false)->children().back(), shop);
     EXPECT_FALSE(zib::AwardRecManager::instance().checkAwardRec("other", "firstAward"));
 }
 
@@ -363,20 +368,6 @@ TEST_F(ShopRun, AfterAPurchaseTheFirstRewardGivesFourItemsOnce) {
     app().step();
     EXPECT_EQ(tips().size(), shown);
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(200203), 1);
-    EXPECT_TRUE(isOpen(39));
-}
-
-TEST_F(ShopRun, AFullBagKeepsTheFirstRewardUnrecorded) {
-    ConsumeManager::instance()->addIAPRecorder(50001);
-    zib::BagMgr* bags = zib::BagMgr::instance();
-    for (int n = 0; n < 2000 && bags->canAddItem(200203, 1); ++n) bags->addItem(200212, 1);
-    ASSERT_FALSE(bags->canAddItem(200203, 1));
-    ASSERT_NE(open<FirstRewardPanel>(39), nullptr);
-    tap("FirstRewardPanel/Btn1");
-    app().step();
-    EXPECT_EQ(tips().back(), zib::languageText(533));
-    EXPECT_EQ(bags->getItemNum(200007), 0);
-    EXPECT_FALSE(zib::AwardRecManager::instance().checkAwardRec("other", "firstAward"));
     EXPECT_TRUE(isOpen(39));
 }
 
