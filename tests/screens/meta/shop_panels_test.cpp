@@ -90,6 +90,20 @@ protected:
     const std::vector<std::string>& tips() const {
         return zib::ActionCaster::instance()->promptLog();
     }
+    // The item cells of an offer: each one's x from the button's x - 85 (all
+    // at 0.8 scale, 70 above the button).
+    static std::vector<float> cellOffsets(eng::ui::Widget* root) {
+        std::vector<float> xs;
+        auto* button = eng::ui::findByName<eng::ui::Widget>(root, "Btn1");
+        if (!button) return xs;
+        for (eng::Node* child : root->children())
+            if (auto* cell = dynamic_cast<zib::SimpleSlotUI*>(child)) {
+                xs.push_back(cell->positionX() - (button->positionX() - 85));
+                EXPECT_EQ(cell->scale(), 0.8f);
+                EXPECT_EQ(cell->positionY(), button->positionY() + 70);
+            }
+        return xs;
+    }
     bool isOpen(int panelId) {
         return GameContext::getPanelUILayer(false)->getChildByTag(panelId) != nullptr;
     }
@@ -294,15 +308,7 @@ TEST_F(ShopRun, TheSailPackIsBoughtOnceGivesItsItemsAndCloses) {
     auto* pack = open<SailRewardPanel>(40);
     ASSERT_NE(pack, nullptr);
     EXPECT_FALSE(pack->usesFrame());
-    auto* buy = eng::ui::findByName<eng::ui::Widget>(pack->layoutRoot(), "Btn1");
-    ASSERT_NE(buy, nullptr);
-    std::vector<float> xs;
-    for (eng::Node* child : pack->layoutRoot()->children())
-        if (auto* cell = dynamic_cast<zib::SimpleSlotUI*>(child)) {
-            xs.push_back(cell->positionX() - (buy->positionX() - 85));
-            EXPECT_EQ(cell->scale(), 0.8f);
-        }
-    EXPECT_EQ(xs, (std::vector<float>{0, 120, 180}));
+    EXPECT_EQ(cellOffsets(pack->layoutRoot()), (std::vector<float>{0, 120, 180}));
 
     GameContext::payCallBack(50013);
     app().step();
@@ -330,7 +336,10 @@ TEST_F(ShopRun, TheSailPackIsBoughtOnceGivesItsItemsAndCloses) {
 TEST_F(ShopRun, WithoutAPurchaseTheFirstRewardSendsToTheDiamondShop) {
     // A product of cost 0 is no purchase.
     ConsumeManager::instance()->addIAPRecorder(50030);
-    ASSERT_NE(open<FirstRewardPanel>(39), nullptr);
+    auto* gift = open<FirstRewardPanel>(39);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FALSE(gift->usesFrame());
+    EXPECT_EQ(cellOffsets(gift->layoutRoot()), (std::vector<float>{0, 120, 180, 240}));
     tap("FirstRewardPanel/Btn1");
     app().step();
     ASSERT_FALSE(tips().empty());
