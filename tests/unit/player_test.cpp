@@ -195,6 +195,27 @@ TEST(HeroUnit, ASkillCostsItsSpAndShortSpShowsPrompt503) {
     EXPECT_FALSE(hero->normalAttack(99999));
 }
 
+TEST(HeroUnit, SpComesBackAPointEachRefillTimeFasterWithItsBonus) {
+    HeroBattle b;
+    zib::Player* hero = b.hero();
+    hero->sp = hero->spMax - 3;
+    b.frames();
+    const int sp = hero->sp;
+    b.seconds(zib::option::spRefillTime - 0.1);
+    EXPECT_EQ(hero->sp, sp);
+    b.seconds(0.2);
+    EXPECT_EQ(hero->sp, sp + zib::option::spRefillRate);
+    // PROP 14 at 100: twice the pace.
+    hero->getBuffProps()[zib::Buff::SP_REFILL_PCT] = 100;
+    b.seconds(zib::option::spRefillTime / 2 + 0.1);
+    EXPECT_EQ(hero->sp, sp + 2 * zib::option::spRefillRate);
+    // Full: the timer rests.
+    hero->sp = hero->spMax;
+    b.seconds(zib::option::spRefillTime);
+    EXPECT_EQ(hero->sp, hero->spMax);
+    EXPECT_FLOAT_EQ(hero->spRefillTimer, 0.0f);
+}
+
 TEST(HeroUnit, ASkillItemMakesTheHeroCastItsSkillUnlessItAttacksAlready) {
     HeroBattle b;
     zib::Player* hero = b.hero();
