@@ -3,7 +3,8 @@
 files/ui/splash.png and notice.png (plain 800 x 480 pictures in two colours
 with a band across), the battle's corner overlays of the low-hp warning
 and the charm flash (files/effect/Screen/warning.png, charming.png) and
-files/spine/logo.png (the page of the logo skeleton). Given the path of the built sheetpack tool, it also packs the UI
+files/spine/logo.png and loadingSpine.png (the pages of the logo and of the
+loading view's skeleton). Given the path of the built sheetpack tool, it also packs the UI
 sheets the menu's loading opens: packages/ui/icon.zib, talk.zib and
 Talkback.zib. Run it from this folder after changing the colours:
 
@@ -59,6 +60,18 @@ banded("files/effect/Screen/charming.png", 160, 120, (120, 20, 110), (230, 90, 2
 write_png("files/spine/logo.png", 256, 96,
           lambda x, y: (200, 160, 60, 255) if 36 <= y < 60 and 24 <= x < 232
           else (24, 28, 40, 255), alpha=True)
+
+# The loading view's turning mark: a gold ring with one bright quarter, the
+# one region of loadingSpine.atlas.
+def ring(x, y):
+    dx, dy = x - 23.5, y - 23.5
+    r2 = dx * dx + dy * dy
+    if not (14 * 14 <= r2 < 22 * 22):
+        return (0, 0, 0, 0)
+    return (255, 236, 170, 255) if dx > 0 and dy < 0 else (200, 160, 60, 255)
+
+
+write_png("files/spine/loadingSpine.png", 48, 48, ring, alpha=True)
 
 # UI sheets: {package: (prefix of the frame names, {picture: (w, h, fill, edge)})}.
 SHEETS = {

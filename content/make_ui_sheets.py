@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the UI pictures of the demo that are drawn in code: the frames the
-panel frame, the alerts and the feedback caster use, added to the "Common"
-sheet (its older frames are read back from the sheet and kept as they are),
+panel frame, the alerts, the feedback caster, the item cells, the item tips
+and the sell pop-ups use (with the items' "Icon/" pictures), added to the
+"Common" sheet (its older frames are read back from the sheet and kept as they are),
 the "Battle" sheet of the combo counter, the loose number pictures under
 files/ui/Number/, the "slash" frame animation under files/effect/ and the
 page of the "guide_hand" skeleton. Plain shapes in a few colours, made
@@ -245,6 +246,98 @@ common["Common/selected.png"] = arrow
 up = Picture(16, 20)
 up.triangle_up((120, 230, 90, 255))
 common["Common/upArrow.png"] = up
+
+# ---- Item cells, item tips and the sell pop-ups ----------------------------------
+
+QUALITY = [(255, 255, 255, 255), (35, 226, 34, 255), (0, 162, 255, 255),
+           (202, 51, 215, 255), (252, 199, 38, 255)]
+
+
+def shade(c, f):
+    return (int(c[0] * f), int(c[1] * f), int(c[2] * f), c[3])
+
+
+# The cell backs: one family per back type (a thicker rim for each), one
+# picture per quality colour.
+for back in range(1, 5):
+    for colour in range(1, 6):
+        cell = Picture(72, 72, shade(QUALITY[colour - 1], 0.25))
+        cell.frame(QUALITY[colour - 1], back + 1)
+        common["Common/ditu%d_%d.png" % (back, colour)] = cell
+
+chosen = Picture(76, 76)
+chosen.frame(GOLD, 3)
+common["Common/iselected.png"] = chosen
+
+better = Picture(14, 18)
+better.triangle_up((120, 230, 90, 255))
+common["Common/arrow.png"] = better
+
+worn = Picture(26, 16, (170, 40, 30, 255))
+worn.frame(GOLD)
+common["Common/yizhuangbei.png"] = worn
+
+cut = Picture(250, 2, (160, 130, 90, 255))
+common["Common/tips_cut.png"] = cut
+
+box_off = Picture(28, 28, (30, 24, 18, 255))
+box_off.frame(GOLD, 2)
+common["Common/check_box.png"] = box_off
+cross = Picture(28, 28)
+cross.rect(7, 7, 21, 21, (120, 230, 90, 255))
+common["Common/check_cross.png"] = cross
+
+common["Common/slider_bar.png"] = Picture(240, 12, (60, 48, 36, 255))
+common["Common/slider_progress.png"] = Picture(240, 12, (200, 160, 60, 255))
+ball = Picture(24, 24, GOLD)
+ball.frame(BROWN, 3)
+common["Common/slider_ball.png"] = ball
+
+# The tips' and pop-ups' button pictures, named as the screens load them.
+for name, fill in (("equip.png", (60, 120, 60, 255)), ("xiexia.png", (120, 90, 40, 255)),
+                   ("sell.png", (150, 110, 30, 255)), ("resolve.png", (110, 50, 120, 255)),
+                   ("choose.png", (70, 70, 70, 255)), ("yixuanze.png", (60, 140, 60, 255)),
+                   ("Gray3.png", (110, 110, 110, 255)), ("Red1.png", (170, 40, 30, 255))):
+    b = Picture(80, 40, fill)
+    b.frame(GOLD, 2)
+    common[name] = b
+
+# Item icons by their "icon" column, and the fallback "Icon/23.png": a
+# shape per kind in the item's colour.
+ICONS = {
+    "23": ("plain", 1),
+    "200001": ("plain", 1), "200002": ("plain", 2), "200003": ("plain", 2),
+    "200004": ("plain", 1), "200005": ("plain", 3), "200006": ("plain", 3),
+    "200007": ("plain", 5),
+    "101001": ("blade", 2), "101002": ("blade", 3), "102001": ("armour", 1),
+    "103001": ("armour", 2), "104001": ("armour", 1), "105001": ("ring", 2),
+    "106001": ("ring", 3),
+    "301001": ("gem", 1), "302001": ("gem", 1), "303001": ("gem", 2),
+    "401001": ("potion", 1), "401002": ("potion", 1), "402001": ("potion", 3),
+    "701001": ("ring", 4), "701002": ("ring", 3),
+}
+for icon, (shape, colour) in ICONS.items():
+    c = QUALITY[colour - 1]
+    p = Picture(60, 60)
+    if shape == "blade":
+        for k in range(40):
+            p.rect(10 + k, 48 - k, 16 + k, 54 - k, c)
+        p.rect(8, 44, 20, 56, BROWN)
+    elif shape == "armour":
+        p.rect(12, 10, 48, 50, c)
+        p.rect(20, 18, 40, 42, shade(c, 0.6))
+    elif shape == "ring":
+        p.rect(14, 14, 46, 46, c)
+        p.rect(22, 22, 38, 38, (0, 0, 0, 0))
+    elif shape == "gem":
+        p.triangle_up(c)
+    elif shape == "potion":
+        p.rect(22, 6, 38, 18, BROWN)
+        p.rect(14, 18, 46, 54, c)
+    else:
+        p.rect(12, 12, 48, 48, c)
+        p.frame(shade(c, 0.6), 2)
+    common["Icon/%s.png" % icon] = p
 
 write_sheet(common_dir, "Common", common)
 

@@ -1,15 +1,32 @@
 # The demo session: start-up (splash, notice, logo) to the title, a tap on
-# the start area, archive 1, the menu scene; a framed panel opened over the
-# menu shows the archive's gold and closes by its back button; then the
-# menu's back key asks before quitting, and the question is cancelled; last,
-# the battle of level 1001 with its layer tree, the hero walking, jumping
-# and attacking, and its first wave of mobs.
+# the start area, the archive screen; a tap on the highlighted archive 1
+# (empty) makes it, the opening story is taken (the demo content has no
+# tutorial fight, so the menu follows), the loading panel shows
+# its tip, the menu scene follows; a framed panel opened over the menu shows
+# the archive's gold and closes by its back button; then the menu's back key
+# asks before quitting, and the question is cancelled; the settings' first
+# opening plays a guide whose hole lets a tap reach their back button, then
+# a dialog-only step; the battle of level 1001 with its layer tree, its
+# tile-map stage, the hero attacking, jumping and walking, and its first
+# wave of mobs; last, the home town, whose magic-weapon button says the
+# weapons are still closed.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
-tap 400 240          # the start area
+check node gameLogin
+check node TxtVersion
+wait 1s              # the title flies in
+tap node startArea
+wait 0.5s            # the archive screen fades in
+check node GrpSave1/BtnCreate
+check text GrpSave1/TxtName New archive
+tap node GrpSave1    # the highlighted archive: made at once
 wait 2
-check node BtnSave1
-tap 200 240          # archive 1
+check log creating archive 1
+check node Grp2/BtnOk
+tap node Grp2/BtnOk       # the story and its guides (no tutorial fight here: the menu)
+wait 2               # the loading view: its panel with a random tip
+check node LoadingPanel/TxtTip
+check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
@@ -29,14 +46,45 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The demo content has no tutorial fight, so it starts with guides off (a
+# first start would head for that fight); they are turned on from here.
+option hasGuide 1
+# The settings' first opening starts a guide: a dark screen with a hole over
+# their back button and a speaker's dialog; a tap in the hole reaches the
+# button and ends the step, and a dialog-only step follows.
+panel 22
+wait 1s
+check node ShadowLayer/Content/GuideHole
+check text ShadowLayer/Content/TalkDialog/Name Guide
+tap node SetPanel/BtnBack
+wait 1s
+check no-node SetPanel
+check log shadow layer of type 4 done: flow 9
+check node ShadowLayer/Content/TalkDialog2
+wait 2s              # its text runs out, then a tap anywhere ends it
+tap 400 240
+wait 10
+check no-node ShadowLayer
 # The first level of chapter 1: the battle scene's layers are in place (the
-# world canvas with its planes, the HUD, the controls, the touch layer), its
-# battle world runs and the hero stands at its spawn point.
+# world canvas with its planes, the HUD, the controls, the touch layer), the
+# scene's tile map is on them (its tile layers, ground, platforms, portal and
+# decorations), its battle world runs and the hero lands at its spawn point.
 battle 1001
 wait scene BattleScene
+check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 check log level 1001: the battle runs
-check node SceneCanvas/FarLayer
-check node SceneCanvas/BattleLayer
+check node SceneCanvas/FarLayer/layer1
+check node SceneCanvas/MidLayer1/layer2
+check node SceneCanvas/MidLayer2/layer3
+check node SceneCanvas/BattleLayer/layer5
+check node SceneCanvas/BattleLayer/ground
+check node SceneCanvas/BattleLayer/box
+check node SceneCanvas/BattleLayer/slope
+check node SceneCanvas/BattleLayer/mover
+check node SceneCanvas/BattleLayer/crusher
+check node SceneCanvas/BattleLayer/door_right
+check node SceneCanvas/BattleLayer/deco_torch
+check node SceneCanvas/FrontLayer/deco_grass
 check node SceneCanvas/WeatherLayer/WeatherHolder
 check node SceneCanvas/LightLayer
 check node BattleUILayer
@@ -44,7 +92,7 @@ check node InputLayer
 check node TouchLayer
 check no-node ShadowLayer
 wait 0.5s
-check log the hero landed at (200, 95)
+check log the hero landed at (160, 59)
 # The hero runs the light chain (the second attack, pressed in the first
 # one's input window, starts as the first lets go; then it stands again),
 # jumps twice (a third press finds no jump left), and walks right and stops.
@@ -75,9 +123,19 @@ check scene BattleScene
 # The first wave (two bandits) comes in to the hero's right; a bandit
 # wanders, notices the hero, chases it, closes in warily and swings at it.
 wait 8s
-check log mob 1101 (1) enters at (550, 95)
-check log mob 1101 (2) enters at (700, 95)
+check log mob 1101 (1) enters at (510, 59)
+check log mob 1101 (2) enters at (660, 59)
 check log mob 1101 (1): state 1 -> 16
 check log mob 1101 (1): state 16 -> 17
 check log mob 1101 (1): state 17 -> 23
 check log mob 1101 (1) casts skill 50101
+# The home town: its button bar; the magic weapons are still closed.
+battle 999
+wait scene BattleScene
+check log level 999: the battle runs
+check node MainLayer/HomeButton/Btn6
+tap node MainLayer/HomeButton/Btn6
+wait 5
+check log prompt: The magic weapons open once level 1060 is cleared.
+check no-node MagicWeaponPanel
+check scene BattleScene

@@ -9,5 +9,6 @@ cmake -S . -B build-golden -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIB_BUIL
   -DZIB_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-golden --target render_tests zib_content
 ZIB_UPDATE_GOLDEN=1 build-golden/tests/render_tests --gtest_filter='Golden.*'
+cp tests/render/golden/title.png docs/title.png
 cp tests/render/golden/menu.png docs/menu.png
 git status --short tests/render/golden docs

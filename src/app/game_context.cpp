@@ -60,6 +60,9 @@ std::string validInputConfig(const std::string& stored) {
 // Shown once when saving fails during play (the disk is full, the file was
 // made read-only); the changes stay and the next save tries again.
 constexpr int TEXT_SAVE_FAILED = 900;
+// Shown when an archive cannot be opened; "{num}" is why (the save
+// database's code).
+constexpr int TEXT_ARCHIVE_FAILED = 573;
 
 // The owner of the save alert's listener on the save database.
 constexpr char kSaveAlertOwner = 0;
@@ -67,6 +70,12 @@ constexpr char kSaveAlertOwner = 0;
 void alertSaveFailed() {
     ENG_LOGE(kTag, "the game cannot be saved; the changes are kept and tried again");
     ActionCaster::instance()->showSimpleAlert(nullptr, languageText(TEXT_SAVE_FAILED), nullptr);
+}
+
+void alertArchiveFailed() {
+    const int code = DataCenter::instance()->lastOpenError();
+    ActionCaster::instance()->showSimpleAlert(
+        nullptr, languageText(TEXT_ARCHIVE_FAILED, {{"num", std::to_string(code)}}), nullptr);
 }
 
 template <class T>
@@ -136,7 +145,8 @@ void releaseLayer(T*& layer) {
     X(bool, isHideSkillBtns_, false)            \
     X(bool, isDieGuide, false)                  \
     X(bool, giftFlag, false)                    \
-    X(bool, isDoubleMoney, false)
+    X(bool, isDoubleMoney, false)               \
+    X(bool, isShowItemTips, true)
 
 #define ZIB_DEFINE_STATE(type, name, start) type GameContext::name = start;
 ZIB_GAME_CONTEXT_STATE(ZIB_DEFINE_STATE)
@@ -233,7 +243,7 @@ void GameContext::enterShield(int z, bool removeOnly, int alpha) {
 void GameContext::showMask() {
     payClose(false, -1);
     if (!curScene) return;
-    salesShadowLayer_ = ShadowLayer::create(10);
+    salesShadowLayer_ = ShadowLayer::create(ShadowLayer::MASK);
     curScene->addChild(salesShadowLayer_, Z_SALES);
 }
 
@@ -252,8 +262,8 @@ void GameContext::showMenuGuide(int guideId) {
         target = eng::Engine::get().runningScene();
     }
     if (!target) return;
-    ShadowLayer* shadow = ShadowLayer::create(4);
-    shadow->guideId = guideId;
+    ShadowLayer* shadow = ShadowLayer::create(ShadowLayer::GUIDE);
+    shadow->setGuideData(step);
     shadow->setPosition(VisibleRect::getLayerOrigin());
     salesShadowLayer_ = shadow;
     target->addChild(shadow, Z_SALES);
@@ -321,10 +331,12 @@ bool GameContext::initDataBase(int archive) {
             isInitSaveData_ = previousReady;
         }
         ENG_LOGW(kTag, "archive %d cannot be opened; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     if (!initSaveData()) {
         ENG_LOGW(kTag, "archive %d: its hero cannot be read; not entered", archive);
+        alertArchiveFailed();
         return false;
     }
     ConsumeManager* consume = ConsumeManager::instance();
@@ -465,12 +477,13 @@ int64_t GameContext::getRemainTime(int64_t target, int64_t from, bool useServer)
     return target - (useServer ? getTime() : getLocalTime());
 }
 
-void GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
-    if (netTime && !netTime->isRequesting()) netTime->requestNetTime(std::move(callback), message);
+uint64_t GameContext::requestNetTime(std::function<void()> callback, const std::string& message) {
+    if (!netTime || netTime->isRequesting()) return 0;
+    return netTime->requestNetTime(std::move(callback), message);
 }
 
-void GameContext::stopNetTime() {
-    if (netTime) netTime->stop();
+void GameContext::stopNetTime(uint64_t ticket) {
+    if (netTime) netTime->stop(ticket);
 }
 
 // ---- Configuration and version ------------------------------------------------------

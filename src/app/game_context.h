@@ -6,6 +6,7 @@
 // "gameConfig.xml", the server-clock accessors, the game scheduler, the scene
 // switches (always through a loading view) and the opening of an archive.
 // Main thread only.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ class HeroSkillPanel;
 class LoadingLayer;
 class MenuScene;
 class NetTime;
+class NpcOpLayer;
 class PetMgr;
 class PopUILayer;
 class ShadowLayer;
@@ -82,10 +84,11 @@ public:
     // first; tidies and saves, then through the loading panel to a new menu
     // scene (fade 0.1 s).
     static void switchToMenuScene(int from);
-    // A closed level shows prompt 504 and nothing else happens. Otherwise
-    // tidies and saves, then through a loading view (with the panel when
-    // showLoading) to the battle scene of the level (fade 0.2 s).
-    static void switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+    // A closed level shows prompt 504 and nothing else happens (false).
+    // Otherwise tidies and saves, then through a loading view (with the
+    // panel when showLoading) to the battle scene of the level (fade 0.2 s);
+    // true: the switch is under way, so a caller may leave its screen.
+    static bool switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                     bool randomMap);
     // Tidies the scene being left and saves when an archive is set up (every
     // document with saveAll); the scene type is not used.
@@ -98,6 +101,12 @@ public:
                                  bool showPanel);
     // Clears isLoadingView and lets the loading view end; harmless without one.
     static void endLoadingView();
+    // The package loader's answer when a battle's load could not read what it
+    // needs (the names, "|" between them): a loading view still waiting for
+    // the battle gives up and the game goes back to the menu, where a prompt
+    // (language text 901) says why; without one it is endLoadingView.
+    static void battleLoadFailed(const std::string& failures);
+    static constexpr int TEXT_BATTLE_LOAD_FAILED = 901;
     // The loading steps of a switch (progress 10 and 50).
     static void cleanResources(int loadType);
     static void preLoadingStart(int loadType);
@@ -145,7 +154,7 @@ public:
     // ---- Battle glue (nothing without a battle scene) --------------------
     static eng::Node* getBattleView();
     static eng::Node* getPlotLayer();
-    static eng::Node* getNpcOpLayer();
+    static NpcOpLayer* getNpcOpLayer();
     static void setBattleUIVisible(bool visible);
     static void showBattleUI();
     static void battleStart();
@@ -184,8 +193,10 @@ public:
     static void delayUpdateCharBag();
 
     // ---- Archive and models ----------------------------------------------
-    // Opens archive n and builds its models; false (nothing entered, an alert
-    // is the caller's) when it cannot be opened or its checks fail.
+    // Opens archive n and builds its models. False when it cannot be opened
+    // (nothing entered; an alert, text 573, tells the player why) or when
+    // its wallet checks fail (the archive is open, not entered; the caller
+    // tells the player).
     static bool initDataBase(int archive);
     // Once per opened archive: init, then the first hero.
     static bool initSaveData();
@@ -225,8 +236,15 @@ public:
     // Days in UTC+8: (t + 28800) / 86400; t = 0 means now.
     static unsigned int getTimeStampDay(time_t t, bool useServer);
     static int64_t getRemainTime(int64_t target, int64_t from, bool useServer);
-    static void requestNetTime(std::function<void()> callback, const std::string& message);
-    static void stopNetTime();
+    // Asks the server clock for the time unless a request is in flight (then
+    // nothing happens and 0 is returned). On success callback runs and
+    // "EVENT_NETTIME_UPDAATE" follows; on failure the message (when not
+    // empty) is prompted and the event carries -1. Returns the request's
+    // ticket, for stopNetTime.
+    static uint64_t requestNetTime(std::function<void()> callback, const std::string& message);
+    // Forgets the callback of the request with this ticket while it is in
+    // flight; another caller's request keeps its own.
+    static void stopNetTime(uint64_t ticket);
     static void netTimeCallback() {}
     static NetTime* netTime;
 
@@ -318,6 +336,9 @@ public:
     static bool isDieGuide;
     static bool giftFlag;
     static bool isDoubleMoney;
+    // Item tips open only while set; a starting guide clears it, the
+    // victory panel and the bag screen set it again.
+    static bool isShowItemTips;
 
 private:
     // Every static back to its starting value (the end of shutdown).

@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kTag = "pay";
 constexpr int TEXT_GOLD = 155;
 constexpr int TEXT_DIAMOND = 156;
-constexpr int kSalesShadow = 5;
 // The revive offers of the UI flow.
 constexpr int kReviveOffer = 4;
 constexpr int kReviveOfferTrial = 13;
@@ -124,7 +123,7 @@ void GameContext::payRequest(int type, int value) {
         offerPausedBattle = true;
     }
     eng::Scene* scene = eng::Engine::get().runningScene();
-    ShadowLayer* shadow = scene ? ShadowLayer::create(kSalesShadow) : nullptr;
+    ShadowLayer* shadow = scene ? ShadowLayer::create(ShadowLayer::SALES) : nullptr;
     if (!shadow) {
         // No overlay will ever close: the battle must not stay held for it.
         if (offerPausedBattle) {
@@ -133,11 +132,10 @@ void GameContext::payRequest(int type, int value) {
         }
         return;
     }
-    shadow->purchaseType = type;
+    shadow->offerId = type;
     shadow->setPosition(VisibleRect::getLayerOrigin());
     salesShadowLayer_ = shadow;
     scene->addChild(shadow, Z_SALES);
-    // not built yet: the sales overlay's offer card for the purchase type
 }
 
 void GameContext::payClose(bool flag, int storeId) {

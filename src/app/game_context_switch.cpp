@@ -77,7 +77,7 @@ void GameContext::switchToMenuScene(int from) {
         true);
 }
 
-void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
+bool GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelFlag, int value,
                                       bool randomMap) {
     // Without an open archive there is no account to ask: the level is let in.
     if (globalInfo && !globalInfo->isLevelOpen(levelId, -1)) {
@@ -86,7 +86,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
         const std::string name = pre ? pre->name : std::string();
         ActionCaster::instance()->castPromptTips(
             TemplateReader::getInstance()->getLanguageById("504", {{"levelName", name}}));
-        return;
+        return false;
     }
     preChangeScene(2, false);
     curLevel_ = levelId;
@@ -120,6 +120,7 @@ void GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
         showLoading);
     if (globalInfo && globalInfo->isLevelFirstEnter(levelId))
         TalkingDataGAProxy::onTDEvent("LFE_" + std::to_string(levelId));
+    return true;
 }
 
 void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
@@ -189,6 +190,27 @@ void GameContext::endLoadingView() {
     if (loadingView_) loadingView_->endLoading();
 }
 
+void GameContext::battleLoadFailed(const std::string& failures) {
+    LoadingLayer* view = loadingView_;
+    if (!view || view->isReady()) {
+        // No view waits for this battle: whatever shows now goes on.
+        ENG_LOGW(kTag, "a load could not read %s", failures.c_str());
+        endLoadingView();
+        return;
+    }
+    // Waiting on would swallow every touch for good: back to the menu.
+    ENG_LOGW(kTag, "level %d cannot be loaded (%s); back to the menu", curLevel_, failures.c_str());
+    view->abandon();
+    switchToMenuScene(-1);
+    LoadingLayer* next = loadingView_;
+    if (!next) return;
+    // The prompt waits for the menu: the switch itself clears the prompts.
+    next->setLoadHandler([toMenu = next->loadHandler()] {
+        if (toMenu) toMenu();
+        ActionCaster::instance()->castPromptTips(languageText(TEXT_BATTLE_LOAD_FAILED));
+    });
+}
+
 void GameContext::cleanResources(int /*loadType*/) {
     ResourceManager::instance().autoReleaseSkeleton(true);
     ResourceManager::instance().autoReleaseAtlas(true);
@@ -221,7 +243,7 @@ eng::Node* GameContext::getPlotLayer() {
     return battleScene ? battleScene->getPlotLayer() : nullptr;
 }
 
-eng::Node* GameContext::getNpcOpLayer() {
+NpcOpLayer* GameContext::getNpcOpLayer() {
     return battleScene ? battleScene->getNpcOpLayer() : nullptr;
 }
 

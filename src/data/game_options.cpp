@@ -168,6 +168,25 @@ bool applyDocument(std::string_view json) {
     return applyKeys(json, "option.json", keys);
 }
 
+bool setInt(std::string_view key, int value) {
+#define ZIB_SET_INT(name, builtIn) \
+    if (key == #name) {            \
+        name = value;              \
+        return true;               \
+    }
+    ZIB_INT_OPTIONS(ZIB_SET_INT)
+#undef ZIB_SET_INT
+    return false;
+}
+
+bool isIntKey(std::string_view key) {
+#define ZIB_IS_INT(name, builtIn) \
+    if (key == #name) return true;
+    ZIB_INT_OPTIONS(ZIB_IS_INT)
+#undef ZIB_IS_INT
+    return false;
+}
+
 }  // namespace option
 
 namespace physics::env {

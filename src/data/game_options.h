@@ -117,6 +117,12 @@ void restoreDefaults();
 // not parse or its root is not an array whose first element is an object. A
 // value of the wrong type keeps the option as it was and is logged.
 bool applyDocument(std::string_view json);
+// Sets the integer option of that "option.json" key for the rest of the run
+// (a scripted session trying a switch the content leaves off). False, with
+// nothing changed, for a name that is no integer option.
+bool setInt(std::string_view key, int value);
+// Whether the key names an integer option.
+bool isIntKey(std::string_view key);
 
 }  // namespace zib::option
 

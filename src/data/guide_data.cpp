@@ -47,6 +47,13 @@ GuideTriggerData readGuideTrigger(CellReader& c, const eng::ValueMap& row) {
 
 // --- Loaders of the content store --------------------------------------------
 
+namespace {
+
+// The step type the menu's guide overlay shows.
+constexpr int kMenuStep = 2;
+
+}  // namespace
+
 void ResourceManager::loadGuideData() {
     CellReader c("GuideData");
     const eng::ValueMap& table = TemplateReader(*this).getTemplateByFileName("GuideData");
@@ -55,6 +62,11 @@ void ResourceManager::loadGuideData() {
     record::forEachRow(table, c, [&](const eng::ValueMap& row) {
         GuideData rec = record::readGuide(c, row);
         const int id = rec.id;
+        // A menu step shows its rectangle or its dialog (text kinds 1 and 2);
+        // with neither, its first tap has to end it.
+        if (rec.type == kMenuStep && rec.rect.size.width == -1 && rec.introPos != 1 &&
+            rec.introPos != 2)
+            ENG_LOGW("zib", "GuideData: step %d has neither a rectangle nor a text", id);
         if (guides_.contains(id))
             ENG_LOGW("zib", "GuideData: step %d twice; the later row stays", id);
         guides_.replace(id, makeRecord<GuideData>(std::move(rec)));

@@ -169,6 +169,7 @@ void LoaderData::clearData() {
     keyedCounts.clear();
     projectileNames.clear();
     projectileCounts.clear();
+    failures.clear();
 }
 
 void LoaderData::makeDgnLoaderData(int levelId) {
@@ -395,9 +396,11 @@ void PackageLoader::startRealLoad(int loadType, int id, int /*unused*/) {
     eng::RefPtr<LoaderData> data = LoaderData::make(*this);
     if (loadType == LOAD_BATTLE) {
         data->makeDgnLoaderData(id);
-        finishHandler_ = [this](int, float, const std::string&) {
+        finishHandler_ = [this](int code, float, const std::string& failures) {
             if (endLoadingView_) {
                 endLoadingView_();
+            } else if (code == LOAD_FAILED) {
+                GameContext::battleLoadFailed(failures);
             } else {
                 GameContext::endLoadingView();
             }
@@ -414,17 +417,28 @@ void PackageLoader::start() {
 void PackageLoader::finishLoad() {
     state_ = IDLE;
     eng::RefPtr<LoaderData> done;
+    std::string failures;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         done = std::exchange(data_, nullptr);
+        if (done) {
+            for (const std::string& name : done->failures)
+                failures += (failures.empty() ? "" : "|") + name;
+        }
     }
     if (done) done->clearData();
     done = nullptr;
+    if (!failures.empty()) ENG_LOGW(kTag, "the load ended without: %s", failures.c_str());
     if (finishHandler_) {
         // A copy: the handler may start the next load and set another.
         Handler handler = finishHandler_;
-        handler(0, 0.0f, "");
+        handler(failures.empty() ? 0 : LOAD_FAILED, 0.0f, failures);
     }
+}
+
+void PackageLoader::noteFailure(const std::string& what) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (data_) data_->failures.push_back(what);
 }
 
 // --- One frame -------------------------------------------------------------------
@@ -616,12 +630,17 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         atlasText = pkg.read(name + ".atlas");
         if (!atlasText) {
             ENG_LOGW(kTag, "%s has no %s.atlas", pkgName.c_str(), name.c_str());
+            noteFailure(key);
             return;
         }
-        if (!loadPackagedPages(pkg, pkgName, *atlasText)) return;
+        if (!loadPackagedPages(pkg, pkgName, *atlasText)) {
+            noteFailure(key);
+            return;
+        }
         skelBytes = pkg.read(name + ".skel");
         if (!skelBytes) {
             ENG_LOGW(kTag, "%s has no %s.skel", pkgName.c_str(), name.c_str());
+            noteFailure(key);
             return;
         }
     }
@@ -629,6 +648,7 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         *atlasText, [](const std::string& page) { return pageTexture(page, false); });
     if (!atlas) {
         ENG_LOGW(kTag, "%s: %s.atlas does not parse", pkgName.c_str(), name.c_str());
+        noteFailure(key);
         return;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(skelBytes->data());
@@ -636,6 +656,7 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         skel::BinaryReader::read(std::span<const uint8_t>(bytes, skelBytes->size()), atlas, 1.0f);
     if (!data) {
         ENG_LOGW(kTag, "%s: %s.skel does not read", pkgName.c_str(), name.c_str());
+        noteFailure(key);
         return;
     }
     ENG_LOGD(kTag, "skeleton %s read from %s", key.c_str(), pkgName.c_str());
@@ -658,6 +679,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     if (!atlasText || !json) {
         ENG_LOGW(kTag, "%s lacks %s.%s", pkgName.c_str(), name.c_str(),
                  !atlasText ? "atlas" : "json");
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     // The skinned atlas has no pictures of its own: every region it shows
@@ -665,6 +687,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     AtlasPtr atlas = skel::Atlas::parse(*atlasText, nullptr);
     if (!atlas) {
         ENG_LOGW(kTag, "%s: %s.atlas does not parse", pkgName.c_str(), name.c_str());
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     int companionsFound = 0;
@@ -684,6 +707,7 @@ void PackageLoader::genSkelDataBySkinId(const std::string& name, int skin, int r
     SkeletonDataPtr data = skel::JsonReader::read(*json, atlas, 1.0f);
     if (!data) {
         ENG_LOGW(kTag, "%s: %s.json does not read", pkgName.c_str(), name.c_str());
+        noteFailure(skeletonKey(name, skin));
         return;
     }
     ENG_LOGD(kTag, "skeleton %s read from %s", skeletonKey(name, skin).c_str(), pkgName.c_str());
@@ -770,6 +794,8 @@ void PackageLoader::genSkelPackageThread(const std::string& name, int skin, int 
         // Nothing to wait for: left out now, as a failed picture would be.
         ENG_LOGW(kTag, "skeleton %s skin %d has no picture %s", name.c_str(), skin,
                  (engine.files().exists(picture) ? skinPicture : picture).c_str());
+        // With its atlas there the skeleton is broken, not left out.
+        if (engine.files().exists(name + ".atlas")) noteFailure(key);
         return;
     }
     {
@@ -807,6 +833,7 @@ void PackageLoader::loadImgCallBack(const std::shared_ptr<ImageJob>& job, eng::T
     if (job->failed) {
         // Without its picture the skeleton would show nothing: left out, and
         // its wait is over so the load still ends.
+        noteFailure(skeletonKey(job->name, job->skin));
         finishJob(skeletonKey(job->name, job->skin));
         return;
     }
@@ -852,6 +879,7 @@ void PackageLoader::genLoadedSkelDataBySkinId(const std::string& name, int skin,
     const bool stored = atlas != nullptr;
     if (!atlas) atlas = fileAtlas(atlasName);
     if (!atlas) {
+        noteFailure(key);
         finishJob(key);
         return;
     }
@@ -930,6 +958,8 @@ void PackageLoader::loadSkeletonThread(SkeletonJob job) {
             const std::vector<std::string> ids = projectileIdsOf(*data);
             store_.loadSkelData(own.key, std::move(data), own.retention);
             addProjectiles(ids, own.retention);
+        } else {
+            noteFailure(own.key);
         }
         // Everything this job holds goes before it counts itself done.
     }

@@ -99,6 +99,11 @@ public:
     // workers add to them.
     std::set<std::string> projectileNames;
     std::map<std::string, int> projectileCounts;
+    // The skeletons that were there but could not be read during the load
+    // (a package or loose files without their atlas, page or skeleton, a
+    // picture or file that does not decode), by name (+ skin). Guarded like
+    // the projectiles.
+    std::vector<std::string> failures;
 
 private:
     explicit LoaderData(PackageLoader& owner) : owner_(owner) {}
@@ -125,8 +130,12 @@ struct BattlePreloadSources {
 class PackageLoader : public eng::Ref {
 public:
     using Callback = std::function<void()>;
-    // Called with (0, 0.0, "") when a load has finished.
+    // Called with (0, 0.0, "") when a load has finished, or with
+    // (LOAD_FAILED, 0.0, the names, "|" between them) when something it read
+    // was there but could not be read. What is missing altogether is only
+    // logged: the content may leave it out.
     using Handler = std::function<void(int, float, const std::string&)>;
+    static constexpr int LOAD_FAILED = -1;
     // The loading view: startLoad hands a load over to it, and a battle load
     // ends it when it finishes. The game context's unless set otherwise.
     using EnterLoadingView =
@@ -155,8 +164,10 @@ public:
     // Hands the load over to the loading view (mode 0).
     void startLoad(int loadType, int id, Callback onLoaded, bool showPanel);
     // Starts a load: a new loader data, for a battle (load type 2) filled for
-    // the level id, whose finish then ends the loading view. Other loads
-    // queue nothing and finish two frames later. Replaces a load that runs.
+    // the level id, whose finish then ends the loading view (or, when the
+    // load failed and no view of its own is set, GameContext::
+    // battleLoadFailed). Other loads queue nothing and finish two frames
+    // later. Replaces a load that runs.
     void startRealLoad(int loadType, int id, int unused);
     // Starts a load with empty queues, for callers that fill them (the plot
     // player).
@@ -273,6 +284,9 @@ private:
     void loadSkeletonThread(SkeletonJob job);
     // Ends a job that was counted as pending.
     void finishJob(const std::string& key);
+    // Counts what could not be read against the current load (takes the
+    // mutex; any thread).
+    void noteFailure(const std::string& what);
     // Adds projectile ids to the current load (takes the mutex).
     void addProjectiles(const std::vector<std::string>& ids, int retention);
     // Starts a load over fresh queues, keeping the pictures awaited and the

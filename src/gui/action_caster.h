@@ -39,8 +39,13 @@ class Text;
 namespace zib {
 
 class AlertPanel;
+class ExchangePop;
+class NetPromptPop;
 class PopPanel;
+class QuickSellPop;
+class SelectSellPop;
 class SimpleAlertPanel;
+class Slot;
 
 class ActionCaster {
 public:
@@ -173,6 +178,19 @@ public:
                              std::function<void(PopPanel*)> onClose);
     void showFishingProgress(eng::Node* parent, float fishWidth, float treasureWidth, float speed,
                              float time);
+    // The wait for the server clock on the parent, covering the screen;
+    // exactly one of the two callbacks runs (NetPromptPop).
+    NetPromptPop* showNetPromptPop(eng::Node* parent, Callback success, Callback failure);
+    // The exchange pop-up on the parent at z 30, filled and shown
+    // (ExchangePop::setExchangeInfo).
+    ExchangePop* showExchange(const std::string& icon, float rate, std::function<void(int)> confirm,
+                              Callback cancel, eng::Node* parent, int maxNum, int minNum, int step,
+                              const std::string& title);
+    // The colour choice of a quick sale (kind 2: decompose), on the pop-up
+    // layer.
+    QuickSellPop* showQuickSell(int kind, std::function<void(PopPanel*)> onClose);
+    // The count to sell of a slot, on the feedback layer at z -1.
+    SelectSellPop* showSelectSell(Slot* slot, std::function<void(PopPanel*)> onClose);
 
     // ---- For observers ----------------------------------------------------
     // The latest prompt texts asked for (shown at once, queued or kept for

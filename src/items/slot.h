@@ -38,6 +38,10 @@ public:
     int getMaxNum() const { return maxNum; }
     int getSlotKind() const { return slotKind; }
     int getSlotId() const { return slotId; }
+    // A screen's mark on the slot (a new arrival, say); false when made,
+    // never saved.
+    bool isMarked() const { return marked; }
+    void setMarked(bool on) { marked = on; }
 
     bool isNormalSlot() const { return slotKind == NORMAL; }
     bool isEquipSlot() const { return slotKind == EQUIP; }
@@ -68,6 +72,7 @@ protected:
 private:
     Item* item = nullptr;
     int slotId;
+    bool marked = false;
 };
 
 // A worn-equipment position; its strengthen level belongs to the position,

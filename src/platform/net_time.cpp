@@ -42,12 +42,12 @@ NetTime* NetTime::create() {
     return eng::createAuto<NetTime>();
 }
 
-void NetTime::requestNetTime(Callback callback, const std::string& tipText) {
-    if (requesting_) return;
+uint64_t NetTime::requestNetTime(Callback callback, const std::string& tipText) {
+    if (requesting_) return 0;
     eng::Engine* engine = eng::Engine::current();
     if (!engine) {
         ENG_LOGE(kTag, "no engine; the server time is not asked");
-        return;
+        return 0;
     }
     tipText_ = tipText;
     callback_ = std::move(callback);
@@ -70,12 +70,18 @@ void NetTime::requestNetTime(Callback callback, const std::string& tipText) {
     requesting_ = true;
     lastRequireClock = engine->clock().monotonicMillis();
     engine->http().send(std::move(request));
+    return serial;
+}
+
+bool NetTime::stop(uint64_t ticket) {
+    if (ticket == 0 || ticket != serial_ || !requesting_) return false;
+    stop();
+    return true;
 }
 
 void NetTime::stop() {
     callback_ = nullptr;
     tipText_.clear();
-    requesting_ = false;
 }
 
 void NetTime::resetNetTime() {

@@ -45,17 +45,26 @@ public:
     bool init() { return true; }
 
     // Asks the server unless a request is in flight (then both arguments are
-    // ignored). callback runs once, after a time was stored (and is then
-    // let go, so it holds nothing of its owner longer); tipText is shown
-    // when the request fails (empty: none).
-    void requestNetTime(Callback callback, const std::string& tipText);
-    // Drops the pending callback and tip; a reply still on its way is stored
-    // and announced, and calls nothing.
+    // ignored and 0 is returned). callback runs once, after a time was stored
+    // (and is then let go, so it holds nothing of its owner longer); tipText
+    // is shown when the request fails (empty: none). Returns the request's
+    // ticket (never 0), which stop takes.
+    uint64_t requestNetTime(Callback callback, const std::string& tipText);
+    // Drops the callback and tip of the request with this ticket when it is
+    // the one in flight; true when they were dropped. The request itself
+    // stays in flight (no second one starts before its reply), and its reply
+    // is stored and announced, calling nothing. Another owner's request is
+    // left alone.
+    bool stop(uint64_t ticket);
+    // Drops whatever callback and tip are pending; for the end of an engine.
     void stop();
     // On return to the foreground: forgets the server time, asks again and
     // dispatches "NetTimeReset".
     void resetNetTime();
     bool isRequesting() const { return requesting_; }
+    // The ticket of the request in flight, else of the last one; 0 before
+    // the first.
+    uint64_t lastTicket() const { return serial_; }
 
     // Server time now in Unix seconds; 0 while unknown.
     static int64_t getCurrentTimestamp();

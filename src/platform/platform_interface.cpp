@@ -165,6 +165,14 @@ void onReloadInfo(const Args&) {
 void onLoginInfo(const Args& args) {
     const std::string* id = textArg(args, 0);
     if (!id) return ignored(n::kLoginInfo, args, "no account id");
+    if (id->empty()) {
+        // The platform's way of saying the login found no account: nobody is
+        // logged in, and the title offers the login again.
+        GameContext::accountId.clear();
+        ENG_LOGI(kTag, "platform login without an account");
+        GameContext::loginSuccess();
+        return;
+    }
     if (!PlatformInterface::isValidAccountId(*id)) {
         // The id itself is not logged: it may be long or hold anything.
         ENG_LOGW(kTag, "login refused: the account id (%zu bytes) is not 1 to 64 of [A-Za-z0-9_-]",

@@ -92,20 +92,24 @@ std::string DataCenter::getDBName(int archive) {
 // --- Opening and closing -------------------------------------------------------
 
 bool DataCenter::initDB(int archive, bool reset) {
+    openError_ = 0;
     if (!closeDB()) {
         ENG_LOGW(kTag, "archive %d not opened: the open archive could not store its changes",
                  archive);
+        openError_ = CLOSE_FAILED;
         return false;
     }
 
     const std::string dir = getWritableDBPath();
     if (dir.empty()) {
         ENG_LOGW(kTag, "archive %d: no engine, so no databases folder", archive);
+        openError_ = NO_FOLDER;
         return false;
     }
     if (SaveContext::multyAccount && !isSafeAccountId(SaveContext::accountId)) {
         ENG_LOGW(kTag, "archive %d: the account id is not a valid file name part; not opened",
                  archive);
+        openError_ = OPEN_FAILED;
         return false;
     }
     std::error_code ec;
@@ -115,6 +119,7 @@ bool DataCenter::initDB(int archive, bool reset) {
     localStorageInit(path);
     if (localStorageState() != kStoreOpen) {
         ENG_LOGW(kTag, "archive %d (%s) cannot be opened; not entered", archive, path.c_str());
+        openError_ = localStorageState() == kStoreTableFailed ? TABLE_FAILED : OPEN_FAILED;
         localStorageFree();
         return false;
     }
@@ -129,6 +134,7 @@ bool DataCenter::initDB(int archive, bool reset) {
             ENG_LOGW(kTag, "archive %d: \"%s\" cannot be read; the archive is closed unchanged",
                      archive, key);
             discardArchive();
+            openError_ = READ_FAILED;
             return false;
         }
     }
@@ -143,6 +149,7 @@ bool DataCenter::initDB(int archive, bool reset) {
     if (!stored) {
         ENG_LOGW(kTag, "archive %d (%s) cannot be written; not entered", archive, path.c_str());
         discardArchive();
+        openError_ = WRITE_FAILED;
         return false;
     }
     return true;
@@ -151,6 +158,7 @@ bool DataCenter::initDB(int archive, bool reset) {
 bool DataCenter::initSelectedChar(int job, bool reset) {
     if (!isOpen) {
         ENG_LOGW(kTag, "hero %d selected with no archive open", job);
+        openError_ = OPEN_FAILED;
         return false;
     }
     curJob = job;
@@ -168,6 +176,7 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
             ENG_LOGW(kTag, "hero %d: \"%s\" cannot be read; the archive is closed unchanged", job,
                      key.c_str());
             discardArchive();
+            openError_ = READ_FAILED;
             return false;
         }
     }
@@ -178,6 +187,7 @@ bool DataCenter::initSelectedChar(int job, bool reset) {
     if (!stored) {
         ENG_LOGW(kTag, "hero %d: the documents cannot be stored; the archive is closed", job);
         discardArchive();
+        openError_ = WRITE_FAILED;
         return false;
     }
     if (eng::Preferences* prefs = preferences())
@@ -268,6 +278,42 @@ bool DataCenter::deleteDB(int archive) {
             ok = false;
         }
     }
+    return ok;
+}
+
+bool DataCenter::setAsideDB(int archive) {
+    if (SaveContext::multyAccount && !isSafeAccountId(SaveContext::accountId)) {
+        ENG_LOGW(kTag, "archive %d not set aside: the account id is not a valid file name part",
+                 archive);
+        return false;
+    }
+    const std::string path = getWritableDBPath() + getDBName(archive);
+    std::error_code ec;
+    const bool hasFile = std::filesystem::exists(path, ec);
+    const bool hasJournal = std::filesystem::exists(path + "-journal", ec);
+    if (!hasFile && !hasJournal) return true;
+    if (archive == SaveContext::curSave_ || path == openPath_) discardArchive();
+    if (eng::Preferences* prefs = preferences()) {
+        std::string key = SaveContext::multyAccount ? SaveContext::accountId : std::string();
+        prefs->remove(key + "DBINIT" + std::to_string(archive));
+    }
+    // A free name for the file and its journal alike, so they stay a pair.
+    std::string aside = path + ".aside";
+    for (int n = 2;
+         std::filesystem::exists(aside, ec) || std::filesystem::exists(aside + "-journal", ec); ++n)
+        aside = path + ".aside" + std::to_string(n);
+    bool ok = true;
+    for (const char* suffix : {"", "-journal"}) {
+        const std::string from = path + suffix;
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, aside + suffix, ec);
+        if (ec) {
+            ENG_LOGW(kTag, "setting %s aside failed: %s", from.c_str(), ec.message().c_str());
+            ok = false;
+        }
+    }
+    if (ok)
+        ENG_LOGW(kTag, "archive %d: a file no archive owns was kept as %s", archive, aside.c_str());
     return ok;
 }
 

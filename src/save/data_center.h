@@ -141,6 +141,22 @@ public:
     // closed first, without saving. False when a file could not be removed,
     // or (nothing removed) when the account id is no valid file name part.
     bool deleteDB(int archive);
+    // Moves the archive's file (and its "-journal") aside under a new name
+    // beside it, "<file>.aside" (then ".aside2", ".aside3", ...), so a new
+    // archive of that number starts empty while nothing stored is lost; the
+    // open archive is closed first, without saving. True when nothing of
+    // the archive is left under its name (also when there was no file).
+    bool setAsideDB(int archive);
+    // Why the last initDB or initSelectedChar failed: the store's state
+    // (OPEN_FAILED, TABLE_FAILED) or one of the codes below; 0 after one
+    // that succeeded.
+    static constexpr int OPEN_FAILED = -1;
+    static constexpr int TABLE_FAILED = -2;
+    static constexpr int READ_FAILED = -3;
+    static constexpr int WRITE_FAILED = -4;
+    static constexpr int CLOSE_FAILED = -5;
+    static constexpr int NO_FOLDER = -6;
+    int lastOpenError() const { return openError_; }
     // The last save of the process: advances the tower counter when a tower
     // battle is still uncounted, saves and closes the store, whether the save
     // worked or not (a failure is logged). Call it before the process exits:
@@ -366,6 +382,7 @@ private:
     bool entering_ = false;
     // The listeners heard of a failed flush; cleared by one that succeeds.
     bool storeFailureTold_ = false;
+    int openError_ = 0;
     std::vector<std::pair<const void*, Listener>> listeners_;
 };
 

@@ -107,6 +107,8 @@ public:
     bool isMob() const { return getType() == MOB; }
     // The kind's record of a mob; null for every other unit.
     virtual const MobData* getMobData() const { return nullptr; }
+    // The data id of a non-player character; 0 for every other unit.
+    virtual int getNpcId() const { return 0; }
     // Bosses show no hit-point bar over them.
     virtual bool isBoss() const { return false; }
 

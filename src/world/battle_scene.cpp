@@ -22,6 +22,7 @@
 #include "gui/input_layer.h"
 #include "gui/light_layer.h"
 #include "gui/main_layer.h"
+#include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
 #include "meta/guide_manager.h"
 #include "meta/leaderboard_manager.h"
@@ -201,7 +202,12 @@ void BattleScene::startScene() {
     LevelManager* levels = LevelManager::instance();
     levels->setGameScene(world_.get());
     levels->startLevel(levelId_);
-    world_->init();
+    if (!world_->init()) {
+        // A battle without its stage cannot be played.
+        ENG_LOGW(kTag, "level %d has no stage to stand on; back to the menu", levelId_);
+        GameContext::switchToMenuScene(-1);
+        return;
+    }
     world_->battleStart();
     // not built yet: the level flow's current cut-scene id; the first scene's
     // id stands for it.
@@ -296,10 +302,10 @@ eng::Node* BattleScene::getPlotLayer() {
     return plotLayer_;
 }
 
-eng::Node* BattleScene::getNpcOpLayer() {
+NpcOpLayer* BattleScene::getNpcOpLayer() {
     if (!npcOpLayer_) {
-        // not built yet: the NPC operation layer's buttons.
-        npcOpLayer_ = makeLayer("NpcOpLayer");
+        npcOpLayer_ = NpcOpLayer::create();
+        npcOpLayer_->setPosition(layerOrigin());
         addChild(npcOpLayer_, Z_NPC_OP);
     }
     return npcOpLayer_;
@@ -397,9 +403,12 @@ void BattleScene::makeShadow(int type) {
     if (inputLayer_) inputLayer_->setVisible(false);
     if (hud_) hud_->setVisible(false);
     shadowLayer_ = ShadowLayer::create(type);
-    if (!shadowLayer_) return;
-    shadowLayer_->setPosition(layerOrigin());
-    addChild(shadowLayer_, Z_SHADOW);
+    if (shadowLayer_) shadowLayer_->setPosition(layerOrigin());
+}
+
+void BattleScene::addShadow() {
+    // Added once its maker has set it up: some contents show as it enters.
+    if (shadowLayer_ && !shadowLayer_->parent()) addChild(shadowLayer_, Z_SHADOW);
 }
 
 void BattleScene::clearShadow() {
@@ -417,28 +426,33 @@ void BattleScene::clearShadow() {
 
 void BattleScene::showReviveDialog() {
     clearShadow();
-    makeShadow(2);
+    makeShadow(ShadowLayer::FAILED);
+    addShadow();
 }
 
 void BattleScene::showContinueDialog() {
     clearShadow();
-    makeShadow(8);
+    makeShadow(ShadowLayer::TIMEOUT);
+    addShadow();
 }
 
 void BattleScene::battleEnd() {
     clearShadow();
-    makeShadow(3);
+    makeShadow(ShadowLayer::SUCCESS);
+    addShadow();
 }
 
 void BattleScene::battleAccount() {
     clearShadow();
-    makeShadow(9);
+    makeShadow(ShadowLayer::ACCOUNT);
+    addShadow();
 }
 
 void BattleScene::showPrelog(const std::string& title, const std::string& text) {
     clearShadow();
-    makeShadow(0);
+    makeShadow(ShadowLayer::PRELOG);
     if (shadowLayer_) shadowLayer_->paramSetPrelog(title, text);
+    addShadow();
 }
 
 void BattleScene::showDialog(const CutSceneData* record, bool fresh) {
@@ -447,8 +461,9 @@ void BattleScene::showDialog(const CutSceneData* record, bool fresh) {
         return;
     }
     clearShadow();
-    makeShadow(1);
+    makeShadow(ShadowLayer::DIALOG);
     if (shadowLayer_) shadowLayer_->paramSetDialog(record);
+    addShadow();
 }
 
 // ---- Animations and effects

@@ -38,6 +38,7 @@ class GameScene;
 class InputLayer;
 class LightLayer;
 class MainLayer;
+class NpcOpLayer;
 class SceneCanvas;
 class ScreenSqureEffect;
 class ShaderEffectNode;
@@ -144,7 +145,7 @@ public:
     ShadowLayer* getShadowLayer() const { return shadowLayer_; }
     // Made on first use.
     eng::Node* getPlotLayer();
-    eng::Node* getNpcOpLayer();
+    NpcOpLayer* getNpcOpLayer();
     // A new input layer (z 10) / home HUD (z 9) in place of the old one.
     void showInputLayer();
     void showMainLayer();
@@ -179,8 +180,10 @@ public:
     void showPrelog(const std::string& title, const std::string& text);
     // fresh: a new dialog of the record; otherwise the shown one moves on.
     void showDialog(const CutSceneData* record, bool fresh);
-    // Hides the controls and the HUD and makes the shadow layer of type.
+    // Hides the controls and the HUD and makes the shadow layer of type (at
+    // the layer origin); addShadow then puts it in the scene at z 12.
     void makeShadow(int type);
+    void addShadow();
     // Removes the shadow layer, shows the controls and the HUD again, drops
     // the dark-map cover.
     void clearShadow();
@@ -258,7 +261,7 @@ private:
     MainLayer* mainLayer_ = nullptr;
     ShadowLayer* shadowLayer_ = nullptr;
     eng::Node* plotLayer_ = nullptr;
-    eng::Node* npcOpLayer_ = nullptr;
+    NpcOpLayer* npcOpLayer_ = nullptr;
     eng::Node* guideNode_ = nullptr;
     eng::Node* touchLayer_ = nullptr;
     ScreenSqureEffect* warningOverlay_ = nullptr;

@@ -13,10 +13,13 @@
 #include "engine/core/engine.h"
 #include "gui/battle_ui_layer.h"
 #include "gui/input_layer.h"
+#include "gui/light_layer.h"
 #include "meta/trial_manager.h"
+#include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
 #include "unit/group_buff.h"
 #include "unit/joystick.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/mob.h"
 #include "unit/player.h"
 #include "unit/player_controller.h"
@@ -30,15 +33,16 @@
 #include "world/map.h"
 #include "world/plot_manager.h"
 #include "world/spawn_data.h"
+#include "world/portal.h"
 
 namespace zib {
 
 namespace {
 
 constexpr const char* kTag = "battle";
-// The flat stage: its width and the top of its ground.
-constexpr float kFlatWidth = 2400.0f;
-constexpr float kGroundTop = 100.0f;
+// The stage of a level without scenes: its width and the top of its ground.
+constexpr float kBareWidth = 2400.0f;
+constexpr float kBareGroundTop = 100.0f;
 // Where the first wave stands in for its spawn points: this far right of
 // the hero, then this far apart.
 constexpr float kFirstWaveFrom = 350.0f;
@@ -88,19 +92,110 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
-    std::string mapName;
-    if (levelData_ && !levelData_->scenes.empty()) mapName = levelData_->scenes.begin()->second.map;
-    changeMap(mapName);
-    return true;
+    if (!levelData_ || levelData_->scenes.empty()) {
+        // No scene names a map: a bare ground lets the level start and end.
+        ENG_LOGW(kTag, "level %d has no scenes; it stands on a bare ground", levelId_);
+        setMap(Map::createFlat(kBareWidth, kBareGroundTop));
+        multiPlatform_ = false;
+        return true;
+    }
+    return changeMap(levelData_->scenes.begin()->second.map);
 }
 
-void GameScene::changeMap(const std::string& mapName) {
-    // not built yet: the tile-map stage of the scene (its planes, NPCs,
-    // reactors, portals, special mobs, music); every scene stands on a flat
-    // ground meanwhile.
-    ENG_LOGI(kTag, "level %d: map \"%s\" stands on a flat stage", levelId_, mapName.c_str());
-    setMap(Map::createFlat(kFlatWidth, kGroundTop));
+const SceneData* GameScene::sceneOfMap(const std::string& mapName) const {
+    // not built yet: the level flow's current scene; the level's first scene
+    // of that map stands for it.
+    if (!levelData_) return nullptr;
+    for (const auto& [id, scene] : levelData_->scenes)
+        if (scene.map == mapName) return &scene;
+    return nullptr;
+}
+
+void GameScene::takeMapOffStage() {
+    eng::Node* battle = battleLayer();
+    BattleScene* s = scene_;
+    map_->removeMapObjFromStage(battle);
+    map_->removeSpineObjFromStage(battle);
+    if (s) {
+        map_->removeSpineObjFromStage(s->getFarLayer());
+        map_->removeSpineObjFromStage(s->getMidLayer1());
+        map_->removeSpineObjFromStage(s->getMidLayer2());
+        map_->removeLightObjFromStage(s->getLightLayer());
+    }
+    map_->removePlatformObjFromStage(battle);
+    if (s) {
+        map_->removeSpineObjFromStage(s->getFrontLayer());
+        map_->removeMapObjFromStage(s->getFrontLayer());
+        map_->removeSpineObjFromStage(s->getFrontLayer2());
+        map_->removeMapObjFromStage(s->getFrontLayer2());
+    }
+    map_->clearInteractionAreas();
+}
+
+bool GameScene::changeMap(const std::string& mapName) {
+    // The old scene's characters and stage go.
+    if (map_) {
+        deleteSceneCharacters();
+        takeMapOffStage();
+        setMap(nullptr);
+    }
+    mapChanged_ = true;
     multiPlatform_ = false;
+
+    // The scene's configuration, then its map on the planes.
+    const SceneData* scene = sceneOfMap(mapName);
+    if (scene) LevelManager::instance()->levelConfig(*scene);
+    // not built yet: the camera's scene scale (initConfig).
+    if (scene && scene->loop)
+        ENG_LOGI(kTag,
+                 "level %d: map \"%s\" loops; looping maps are not built yet, it stands "
+                 "as a plain map",
+                 levelId_, mapName.c_str());
+    std::unique_ptr<Map> map = Map::create(mapName);
+    if (!map) {
+        ENG_LOGE(kTag, "level %d: map \"%s\" cannot be opened", levelId_, mapName.c_str());
+        return false;
+    }
+    BattleScene* s = scene_;
+    map->addFarLayerToStage(s ? s->getFarLayer() : nullptr);
+    map->addMidLayer1ToStage(s ? s->getMidLayer1() : nullptr);
+    map->addMidLayer2ToStage(s ? s->getMidLayer2() : nullptr);
+    map->addLayerToStage(battleLayer());
+    map->addLightLayerToStage(s ? s->getLightLayer() : nullptr);
+    map->addFrontLayerToStage(s ? s->getFrontLayer() : nullptr);
+    map->addFront2LayerToStage(s ? s->getFrontLayer2() : nullptr);
+    setMap(std::move(map));
+    if (s) s->reset();
+
+    // not built yet: the scene's NPCs (fixed and random), reactors and
+    // special mobs, and the scene lock their waves release.
+
+    // Its portals enter the world with the scene's links.
+    for (const auto& [name, portal] : map_->getPortals()) portal->enterScene(this);
+    if (scene) {
+        for (const PortalData& link : scene->portals) {
+            if (Portal* portal = map_->getPortal(link.name)) {
+                portal->setTargetScene(link.targetScene);
+                portal->setTargetPortalName(link.targetPortal);
+            }
+        }
+    }
+
+    // Magic weapons, statistics, analytics, music, debug points.
+    MagicWeaponManager::instance()->exec(2, 0);
+    ++statistics_.scenesEntered;
+    if (scene && levelKind() == Level::TRIAL)
+        TalkingDataGAProxy::onTDEvent("TRIAL_LEVEL_ENTER_" + std::to_string(scene->scene));
+    if (scene && !scene->bgm.empty()) {
+        Audio::preloadBackgroundMusic("music/" + scene->bgm);
+        Audio::playBackgroundMusic("music/" + scene->bgm, true);
+    }
+    if (option::visualbox)
+        for (const auto& line : map_->getBorderlines())
+            for (const Map::Point& p : line) drawDebugPoint(p.x, p.y * 0.5f);
+    ENG_LOGI(kTag, "level %d: map \"%s\" on stage (%zu platforms, %zu portals)", levelId_,
+             mapName.c_str(), map_->getPlatforms().size(), map_->getPortals().size());
+    return true;
 }
 
 // ---- Battle state ----------------------------------------------------------------
@@ -242,8 +337,17 @@ void GameScene::update(float dt) {
     for (Object* p : pickups) p->update(dt);
     const std::vector<GameObject*> reactors = reactors_;
     for (GameObject* r : reactors) r->update(dt);
-    // not built yet: the map's portals (updated here, in name order).
-    if (map_) map_->updatePlatforms(dt);
+    if (map_) {
+        // A portal that changes the scene replaces the map: the pass stops.
+        const Map* map = map_.get();
+        std::vector<Portal*> portals;
+        for (const auto& [name, portal] : map->getPortals()) portals.push_back(portal.get());
+        for (Portal* p : portals) {
+            if (map_.get() != map) break;
+            p->update(dt);
+        }
+        if (map_.get() == map) map_->updatePlatforms(dt);
+    }
 
     // 6. What entered this frame joins.
     auto admit = [](auto& live, auto& entering) {
@@ -622,6 +726,40 @@ void GameScene::resumeUnitsTimeScale() {
 
 void GameScene::setUnitsTimeScale(float duration, float scale) {
     hitStops_.push_back(HitStop{duration > 0.0f ? duration : 0.02f, scale});
+}
+
+// ---- Portals ----------------------------------------------------------------------------
+
+Portal* GameScene::checkEnterPortal(const std::vector<PortalData>& links, eng::Vec2 /*position*/) {
+    // No portal is asked (nor prompts) while a mob is left.
+    if (!map_ || !isNoMob()) return nullptr;
+    for (const PortalData& link : links) {
+        Portal* portal = map_->getPortal(link.name);
+        if (portal && portal->canChangeScene()) return portal;
+    }
+    return nullptr;
+}
+
+Portal* GameScene::getPortByName(const std::string& name) const {
+    Portal* portal = map_ ? map_->getPortal(name) : nullptr;
+    if (!portal) ENG_LOGW(kTag, "level %d: no portal \"%s\" on this map", levelId_, name.c_str());
+    return portal;
+}
+
+eng::Vec2 GameScene::getPortPos(const std::string& name) const {
+    const Portal* portal = getPortByName(name);
+    return portal ? eng::Vec2{portal->getRect().minX, portal->getRect().minY} : eng::Vec2{};
+}
+
+void GameScene::setPortalsActivate(bool on) {
+    if (!map_) return;
+    for (const auto& [name, portal] : map_->getPortals()) portal->setActivate(on ? 1 : 0);
+}
+
+void GameScene::playPortalsGo() {
+    ENG_LOGI(kTag, "the portals play their go effect");
+    if (!map_) return;
+    for (const auto& [name, portal] : map_->getPortals()) portal->playGo();
 }
 
 void GameScene::heroRevive() {

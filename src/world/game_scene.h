@@ -42,9 +42,12 @@ class GroupBuff;
 class InputLayer;
 class Map;
 class Mob;
+class Portal;
 class Unit;
 struct CutSceneData;
 struct LevelData;
+struct PortalData;
+struct SceneData;
 
 class GameScene {
 public:
@@ -93,10 +96,18 @@ public:
     // included), the level forgotten.
     virtual ~GameScene();
 
-    // Installs the map of the level's first scene (the lowest scene id).
+    // Installs the map of the level's first scene (the lowest scene id);
+    // false when that map cannot be read. A level without scenes stands on
+    // a bare ground (logged).
     virtual bool init();
-    // Replaces the stage with the named map.
-    virtual void changeMap(const std::string& mapName);
+    // Replaces the stage with the named map: the old scene's characters are
+    // deleted at once and its stage leaves the planes; the scene's map
+    // configuration is applied, the new map is read and staged on the
+    // battle scene's planes (without a battle scene only its platforms and
+    // portals exist), its portals enter the world and take the scene's
+    // links, its music plays. False, with no map left, when the map cannot
+    // be read.
+    virtual bool changeMap(const std::string& mapName);
     // Exits and deletes every object the world holds; the shader manager
     // forgets every unit.
     void cleanup();
@@ -371,11 +382,20 @@ public:
     GroupBuff* addGroupBuff(std::unique_ptr<GroupBuff> buff);
     GroupBuff* getGroupBuff(int id) const;
 
-    // not built yet: the portals of the map; these keep what the shell asks.
-    void setPortalsActivate(bool on) { portalsActive_ = on; }
-    bool portalsActive() const { return portalsActive_; }
-    void playPortalsGo() { ++portalsGo_; }
-    int portalsGoCount() const { return portalsGo_; }
+    // ---- Portals (the map's, by name) --------------------------------------------------
+    // The first portal of the links whose canChangeScene holds, once no mob
+    // is left; null otherwise.
+    Portal* checkEnterPortal(const std::vector<PortalData>& links, eng::Vec2 position);
+    // Null for a name the map lacks.
+    Portal* getPortByName(const std::string& name) const;
+    // The lower-left corner of the portal's rect; (0, 0) for a name the map
+    // lacks.
+    eng::Vec2 getPortPos(const std::string& name) const;
+    // Every portal's activation flag.
+    // not built yet: the point objects (reactors of kind 4) that open their
+    // portal with it.
+    void setPortalsActivate(bool on);
+    void playPortalsGo();
 
     // ---- Debug drawing (the "visualbox" option) ----------------------------------------
     // A rectangle of positive area as a translucent red polygon on the
@@ -404,6 +424,13 @@ private:
     void createHero();
     void spawnFirstWave();
     Mob* makeMob(int mobId, int number);
+    // Deletes the NPCs, friendly, special and live mobs at once (a map
+    // change), with their removal queues.
+    void deleteSceneCharacters();
+    // The old map's nodes leave the planes, in the order they were staged.
+    void takeMapOffStage();
+    // The scene record whose map this is.
+    const SceneData* sceneOfMap(const std::string& mapName) const;
     bool holds(const Object* object) const;
     eng::Node* battleLayer() const;
 
@@ -462,8 +489,6 @@ private:
     // The running only-one animation, retained.
     skel::SkeletonNode* onlyOneAnim_ = nullptr;
     std::unique_ptr<EventListener> heroLanded_;
-    bool portalsActive_ = false;
-    int portalsGo_ = 0;
     int comboCount_ = 0;
     float comboTime_ = 0.0f;
     std::vector<HitStop> hitStops_;

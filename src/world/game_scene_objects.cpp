@@ -18,6 +18,7 @@
 #include "world/game_object.h"
 #include "world/game_scene.h"
 #include "world/map.h"
+#include "world/portal.h"
 
 namespace zib {
 
@@ -405,6 +406,24 @@ void GameScene::cleanup() {
     if (ShaderManager* shaders = ShaderManager::existingInstance()) shaders->removeAll();
 }
 
+void GameScene::deleteSceneCharacters() {
+    // The pickups stay, and so do their removals.
+    removedMobs_.clear();
+    removedFriendlyMobs_.clear();
+    removedNpcs_.clear();
+    auto dropAll = [](auto& list) {
+        auto objects = std::move(list);
+        list.clear();
+        for (auto* o : objects) o->exitScene();
+        for (auto* o : objects) delete o;
+    };
+    dropAll(enteringNpcs_);
+    dropAll(npcs_);
+    dropAll(friendlyMobs_);
+    dropAll(specialMobs_);
+    dropAll(mobs_);
+}
+
 // ---- Animations ---------------------------------------------------------------------------------
 
 void GameScene::playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
@@ -468,7 +487,8 @@ void GameScene::drawBodyBox() {
     for (GameObject* p : projectiles_) drawDebugBox(p->getBodyBox());
     for (GameObject* r : reactors_) drawDebugBox(r->getBodyBox());
     for (Unit* n : npcs_) drawDebugBox(n->getBodyBox());
-    // not built yet: the portals' rectangles.
+    if (map_)
+        for (const auto& [name, portal] : map_->getPortals()) drawDebugBox(portal->getRect());
 }
 
 void GameScene::showWalkArea() {

@@ -2,16 +2,19 @@
 // The level flow: the level being played and what the scene switches set on
 // it. One per process, built on first use. Main thread only.
 //
-// not built yet: waves, kills, the scene lock, portals and scene changes,
-// random levels and the cut-scene stepper; this holds the current level and
-// the leading flag, its frame does nothing and no cut scene ever runs.
+// not built yet: waves, kills, what locks and releases a scene, following
+// portals and scene changes, passed scenes, random levels and the cut-scene
+// stepper; this holds the current level, the leading flag, the scene lock
+// and the map configuration, its frame does nothing and no cut scene runs.
 #include <memory>
+#include <string>
 
 #include "world/level.h"
 
 namespace zib {
 
 class GameScene;
+struct SceneData;
 
 class LevelManager {
 public:
@@ -41,6 +44,27 @@ public:
     bool isGuideLevel() const { return getCurrentLevelID() == GUIDE_LEVEL; }
     static bool isGuideLevel(int levelId) { return levelId == GUIDE_LEVEL; }
 
+    // The map configuration of the scene ("mapConfigData" row "mapConfig"):
+    // scene scale, parallax speeds and camera focus into physics::env, the
+    // world's several-platforms flag, the hidden skill buttons. A scene
+    // without a row changes nothing: the last configured values stay.
+    void levelConfig(const SceneData& scene);
+
+    // While locked, portals cannot be used.
+    void setSceneLock(bool locked) { sceneLocked_ = locked; }
+    bool isScenelocked() const { return sceneLocked_; }
+    // Whether the scene was passed before.
+    // not built yet: the passed scenes of the level; none meanwhile.
+    bool hasPass(int /*sceneId*/) const { return false; }
+    // The hero at (x, y) may leave through a portal.
+    // not built yet: following the portal (scene change, world map, the
+    // battle's end); logged meanwhile.
+    void checkPortals(float x, float y);
+
+    // Moves the hero to the scene of that id, at the named portal.
+    // not built yet: scene changes; logged meanwhile.
+    void changeScene(int sceneId, const std::string& portal);
+
     // Builds a random layout for the level id before it is entered.
     void randMap(int levelId);
 
@@ -61,6 +85,7 @@ private:
 
     std::unique_ptr<Level> level_;
     GameScene* gameScene_ = nullptr;
+    bool sceneLocked_ = false;
 };
 
 }  // namespace zib

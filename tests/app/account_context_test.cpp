@@ -43,7 +43,8 @@ TEST(AccountContext, ALevelStaysClosedUntilTheLevelBeforeItIsRecorded) {
     ASSERT_TRUE(run.toMenu());
     ASSERT_NE(GameContext::globalInfo, nullptr);
 
-    GameContext::switchToBattleScene(4102, false, false, 0, false);
+    EXPECT_FALSE(GameContext::switchToBattleScene(4102, false, false, 0, false))
+        << "the caller hears of the refusal";
     run.app().step(30);
     EXPECT_TRUE(run.inPlace("MenuScene")) << "refused before any switch";
     const auto& prompts = zib::ActionCaster::instance()->promptLog();
@@ -51,7 +52,8 @@ TEST(AccountContext, ALevelStaysClosedUntilTheLevelBeforeItIsRecorded) {
     EXPECT_EQ(prompts.back(), "先通关Bamboo Pass");
 
     GameContext::globalInfo->updateLevelRecord(4101, 0, 100, 0, 30.0f);
-    EXPECT_TRUE(run.toBattle(4102));
+    EXPECT_TRUE(GameContext::switchToBattleScene(4102, false, false, 0, false));
+    EXPECT_TRUE(run.app().runUntil([&] { return run.inPlace("BattleScene"); }));
 }
 
 TEST(AccountContext, TheAccountsSwitchesAreTheContextsSettingsAndSilenceEffects) {

@@ -65,8 +65,9 @@ inline void describeTestLevels() {
 // first "LangData" it reads for the process, so every test writes the same).
 inline const std::map<int, std::string>& shellTexts() {
     static const std::map<int, std::string> texts = {
-        {504, "先通关{levelName}"}, {577, "版本过旧"},   {578, "正在检查版本"},
-        {580, "确定退出游戏吗？"},  {605, "试炼未开启"}, {900, "存档失败，进度已保留"}};
+        {504, "先通关{levelName}"},    {577, "版本过旧"},   {578, "正在检查版本"},
+        {580, "确定退出游戏吗？"},     {605, "试炼未开启"}, {900, "存档失败，进度已保留"},
+        {573, "存档无法打开（{num}）"}, {901, "战斗无法载入，返回主菜单"}};
     return texts;
 }
 

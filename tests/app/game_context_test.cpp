@@ -20,6 +20,7 @@
 #include "app/app_fixture.h"
 #include "app/menu_scene.h"
 #include "app/welcome_scene.h"
+#include "data/game_options.h"
 #include "data/package_loader.h"
 #include "engine/base/ref_containers.h"
 #include "engine/base/ref_value.h"
@@ -38,6 +39,7 @@
 #include "save/local_storage.h"
 #include "save/save_fixture.h"
 #include "save/user_key.h"
+#include "screens/meta/save_panel.h"
 #include "screens/meta/welcome_layer.h"
 #include "screens/meta/world_map_panel.h"
 #include "world/game_scene.h"
@@ -184,6 +186,28 @@ TEST(Archive, ASecondArchiveBuildsAfreshButKeepsTheGameScheduler) {
     game->unscheduleAll(node);
 }
 
+// The stories an archive has played are its own, read when it opens: a
+// record of value 1 is played, any other value or none is not.
+TEST(Archive, ThePlayedStoriesAreThoseOfTheOpenArchive) {
+    AppRun run;
+    ASSERT_TRUE(run.toTitle());
+    zib::PlotManager* plots = zib::PlotManager::instance();
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    zib::DataCenter::instance()->setPlot(3, 1, 0);
+    zib::DataCenter::instance()->setPlot(4, 0, 0);
+    ASSERT_TRUE(zib::DataCenter::instance()->flush(false));
+    EXPECT_FALSE(plots->isPloted(3)) << "read when the archive opens";
+
+    ASSERT_TRUE(GameContext::initDataBase(2));
+    EXPECT_FALSE(plots->isPloted(3));
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    EXPECT_TRUE(plots->isPloted(3));
+    EXPECT_FALSE(plots->isPloted(4));
+    EXPECT_FALSE(plots->isPloted(5));
+    ASSERT_TRUE(zib::DataCenter::instance()->closeDB());
+    EXPECT_FALSE(plots->isPloted(3)) << "nothing of a closed archive";
+}
+
 // Nothing one game leaves in the context reaches the next game of the
 // process: its account, archive, flags, configuration and the Java side's
 // answers are back at their starting values once its engine has ended.
@@ -252,7 +276,7 @@ TEST(Archive, AnArchiveThatCannotBeOpenedIsNotEnteredAndTheTitleShowsAnAlert) {
 
     auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
     ASSERT_NE(scene, nullptr);
-    scene->getWelcomeLayer()->openArchive(1);
+    scene->getWelcomeLayer()->getSavePanel()->selectArchive(1, false);
     run.app().step(30);
     EXPECT_TRUE(run.inPlace("WelcomeScene"));
     EXPECT_NE(run.app().find("SimpleAlertPanel"), nullptr);
@@ -308,11 +332,14 @@ TEST(Archive, AReadOnlyArchiveIsNotEnteredAndTheTitleShowsAnAlert) {
     storage.setReadOnly(true);
     auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
     ASSERT_NE(scene, nullptr);
-    scene->getWelcomeLayer()->openArchive(1);
+    scene->getWelcomeLayer()->getSavePanel()->selectArchive(1, false);
     run.app().step(30);
     EXPECT_TRUE(run.inPlace("WelcomeScene"));
     EXPECT_FALSE(zib::DataCenter::instance()->isArchiveOpen());
     EXPECT_EQ(alertsShown(), 1u);
+    EXPECT_EQ(run.app().textOf(run.app().findNode("SimpleAlertPanel/Txt1")),
+              "存档无法打开（" + std::to_string(zib::DataCenter::WRITE_FAILED) + "）")
+        << "why it did not open";
     storage.setReadOnly(false);
     EXPECT_EQ(save_test::RawArchive(path).rows(), stored);
 }
@@ -599,15 +626,19 @@ TEST(VersionCheck, AFailedCheckKeepsTheTitleClosedAndIsSentAgainOnATap) {
     EXPECT_EQ(GameContext::versionCheckState, -1);
     auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
     ASSERT_NE(scene, nullptr);
-    scene->getWelcomeLayer()->startLogin();
+    zib::WelcomeLayer* title = scene->getWelcomeLayer();
+    zib::option::hasGuide = 0;
+    title->startLogin(nullptr, 0);
     EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(577));
-    EXPECT_EQ(run.app().find("BtnSave1"), nullptr) << "the archives stay closed";
+    EXPECT_EQ(title->getSaveCover(), nullptr) << "the archives stay closed";
     GameContext::versionCheckState = 0;  // the new request is under way
-    scene->getWelcomeLayer()->startLogin();
+    title->startLogin(nullptr, 0);
     EXPECT_EQ(zib::ActionCaster::instance()->promptLog().back(), app_test::shellTexts().at(578));
+    EXPECT_EQ(title->getSaveCover(), nullptr);
     GameContext::versionCheckState = 1;
-    scene->getWelcomeLayer()->startLogin();
-    EXPECT_NE(run.app().find("BtnSave1"), nullptr);
+    title->startLogin(nullptr, 0);
+    run.app().step(30);
+    EXPECT_TRUE(title->getSavePanel()->isVisible());
 }
 
 // A game server on 127.0.0.1 for the version check: the first answer is 600
@@ -669,12 +700,14 @@ TEST(VersionCheck, AHostileReplyFailsTheCheckAndTheMenuIsReachedOnceTheServerAns
     auto* scene = dynamic_cast<zib::WelcomeScene*>(run.engine().runningScene());
     ASSERT_NE(scene, nullptr);
     // The tap on the title asks again; the second answer passes.
-    scene->getWelcomeLayer()->startLogin();
+    zib::WelcomeLayer* title = scene->getWelcomeLayer();
+    zib::option::hasGuide = 0;
+    title->startLogin(nullptr, 0);
     ASSERT_TRUE(waitFor(run, [] { return GameContext::versionCheckState == 1; }));
     EXPECT_EQ(server.calls(), 2);
-    scene->getWelcomeLayer()->startLogin();
-    ASSERT_NE(run.app().find("BtnSave1"), nullptr);
-    scene->getWelcomeLayer()->openArchive(1);
+    title->startLogin(nullptr, 0);
+    ASSERT_NE(title->getSaveCover(), nullptr) << "the archives are shown";
+    title->getSavePanel()->selectArchive(1, false);
     EXPECT_TRUE(run.runUntilScene("MenuScene"));
     zib::ServerConfig::current() = {};
 }

@@ -119,7 +119,7 @@ TEST_F(LayoutLookup, TheFirstLayoutsOfTheDemoLoadAtStartUpAndBuild) {
     const std::string list = store_->getPreLoadConfig(8);
     ASSERT_FALSE(list.empty());
     size_t built = 0;
-    for (const char* name : {"TitlePanel", "SavePanel", "HomeButton"}) {
+    for (const char* name : {"SavePanel", "HomeButton", "BasePanel"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(list.find(name), std::string::npos);
         eng::ui::Widget* tree = build(std::string(name) + ".ExportJson");

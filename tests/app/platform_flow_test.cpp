@@ -38,9 +38,9 @@ TEST(PlatformFlow, TheTitleHearsTheLoginAndEveryRealNameAnswer) {
     EXPECT_EQ(GameContext::checkVerfiedInfo(), 0);
     run.app().step(2);
     EXPECT_EQ(GameContext::accountId, "title_7");
-    EXPECT_EQ(run.app().countLog("login answer"), 1u);
+    EXPECT_EQ(run.app().countLog("login answer: logged in"), 1u);
     EXPECT_EQ(GameContext::verifiedLevel, 1);
-    EXPECT_EQ(run.app().countLog("real-name answer"), 1u);
+    EXPECT_EQ(run.app().countLog("real-name answer: age class 1"), 1u);
     // Known now: the title is told again without asking the Java side.
     EXPECT_EQ(GameContext::checkVerfiedInfo(), 0);
     EXPECT_EQ(run.javaCalls(n::kCheckVerfied), 1u);

@@ -3,6 +3,7 @@
 // into the widgets the screens look up, without a warning.
 #include <gtest/gtest.h>
 
+#include "data/package_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/testing/headless_app.h"
@@ -21,22 +22,31 @@ const std::vector<std::string> kSearchPaths = {
     "fonts", "sound",     "sound/common", "sound/effect", "sound/ui",  "reactor",
     "spine", "icon",      "particles",    "npc",          "projectile"};
 
+// The frame sheets the layouts' pictures come from, as the game opens them.
+void openSheets() {
+    for (const char* sheet : {"Save", "Button", "icon", "Common"})
+        zib::PackageLoader::instance()->genUIPackage(sheet);
+}
+
 TEST(ContentLayouts, EveryDemoLayoutBuildsWithTheWidgetsItsScreenLooksUp) {
     eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.onTeardown([] { zib::PackageLoader::destroyInstance(); });
     app.engine().files().setSearchPaths(kSearchPaths);
+    openSheets();
     zp::IPackage* pkg = zp::open("uicfg.zib", zp::kOpenReadOnly);
     ASSERT_NE(pkg, nullptr);
     const struct {
         const char* layout;
         std::vector<std::string> names;  // each path found by name, step by step
     } cases[] = {
-        {"TitlePanel", {"TxtTitle", "GrpStart/BtnStart", "TxtVersion", "BtnQuit"}},
         {"SavePanel",
          {"GrpCenter/GrpSave1/GrpInfo/TxtLv", "GrpCenter/GrpSave2/GrpInfo/TxtGold",
           "GrpCenter/GrpSave3/GrpInfo/TxtDimond", "GrpSave1/BtnCreate", "GrpSave2/BtnDelete",
           "GrpSave3/TxtName", "GrpCenter/Grp1/BtnOk", "Grp1/BtnCancel", "Grp2/BtnOk",
-          "Grp2/BtnCancel"}},
+          "Grp2/BtnCancel", "GrpSave1/GrpInfo/ImgGold", "GrpSave1/GrpInfo/ImgDiamond"}},
         {"HomeButton", {"Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Img"}},
+        {"LoadingPanel", {"TxtLoading"}},
+        {"NpcBtnPanel", {"Btn1", "Btn2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -62,25 +72,38 @@ TEST(ContentLayouts, EveryDemoLayoutBuildsWithTheWidgetsItsScreenLooksUp) {
     EXPECT_EQ(app.teardown(), 0);
 }
 
-TEST(ContentLayouts, TheTitleStartButtonClicks) {
+// The delete button of an archive takes a tap a little beside its picture
+// (its hit area is larger), and the archive's group a tap on its middle.
+TEST(ContentLayouts, TheArchiveButtonsAndGroupsClick) {
     eng_testing::HeadlessApp app({.content = ZIB_CONTENT_DIR});
+    app.onTeardown([] { zib::PackageLoader::destroyInstance(); });
     app.engine().files().setSearchPaths(kSearchPaths);
+    openSheets();
     zp::IPackage* pkg = zp::open("uicfg.zib", zp::kOpenReadOnly);
     ASSERT_NE(pkg, nullptr);
     eng::Scene* scene = eng::Scene::create();
     app.engine().replaceScene(scene);
     app.step();
     scene->addChild(eng::ui::LayoutReader::build(
-        "TitlePanel", zptest::readAll(*pkg, "TitlePanel.ExportJson").value_or("")));
+        "SavePanel", zptest::readAll(*pkg, "SavePanel.ExportJson").value_or("")));
     zp::close(pkg);
-    auto* start = app.find<eng::ui::Button>("TitlePanel/BtnStart");
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->titleText(), "Start");
-    int clicks = 0;
-    start->addClickEventListener([&](eng::Ref*) { ++clicks; });
-    app.tap(400, 140);  // the middle of the start group
+    auto* remove = app.find<eng::ui::Button>("GrpSave2/BtnDelete");
+    auto* group = app.find<eng::ui::Widget>("GrpSave2");
+    ASSERT_NE(remove, nullptr);
+    ASSERT_NE(group, nullptr);
+    int removes = 0, groups = 0;
+    remove->addClickEventListener([&](eng::Ref*) { ++removes; });
+    group->addClickEventListener([&](eng::Ref*) { ++groups; });
+    const eng::Vec2 corner = remove->convertToWorldSpace({-6, -6});
+    app.tap(corner.x, corner.y);
     app.step();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(removes, 1);
+    EXPECT_EQ(groups, 0);
+    const eng::Vec2 middle = app.tapPoint(*group);
+    app.tap(middle.x, middle.y);
+    app.step();
+    EXPECT_EQ(removes, 1);
+    EXPECT_EQ(groups, 1);
     EXPECT_EQ(app.teardown(), 0);
 }
 

@@ -4,6 +4,7 @@
 // input every step must survive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +45,8 @@ struct Rig {
         loader->setLoadFinishHandler([this](int a, float b, const std::string& c) {
             ++finishes;
             finishArgsOk = finishArgsOk && a == 0 && b == 0.0f && c.empty();
+            lastCode = a;
+            lastFailures = c;
         });
         // A battle load's finish ends the loading view instead.
         loader->setLoadingView(nullptr, [this] { ++finishes; });
@@ -65,6 +68,8 @@ struct Rig {
     eng::RefPtr<PackageLoader> loader;
     int finishes = 0;
     bool finishArgsOk = true;
+    int lastCode = 0;
+    std::string lastFailures;
 };
 
 struct BattleResult {
@@ -384,6 +389,17 @@ TEST(PackageLoader, BadSkeletonInputLeavesTheItemOutAndTheLoadFinishes) {
             EXPECT_FALSE(rig.store.isSkelDataLoaded(name)) << name;
             EXPECT_GE(rig.app.countLog(name), 1u) << name;
         }
+        // The finish names what was there but broken; what is missing
+        // altogether is the content's to leave out.
+        EXPECT_EQ(rig.lastCode, PackageLoader::LOAD_FAILED);
+        std::set<std::string> failed;
+        for (size_t from = 0; from <= rig.lastFailures.size();) {
+            const size_t bar = std::min(rig.lastFailures.find('|', from), rig.lastFailures.size());
+            failed.insert(rig.lastFailures.substr(from, bar - from));
+            from = bar + 1;
+        }
+        EXPECT_EQ(failed,
+                  (std::set<std::string>{"noatlas", "nopage", "noskel", "badskel", "badpage"}));
         EXPECT_EQ(rig.loader->pendingCount(), 0);
         EXPECT_TRUE(rig.loader->imageWaits().empty());
         EXPECT_EQ(rig.teardown(), 0);

@@ -1,6 +1,6 @@
 # Every kind of failing check, each expected to say what it found instead.
 wait scene WelcomeScene
-check node TitlePanel/NoSuchButton
+check node GrpCenter/NoSuchButton
 check scene MenuScene
 check log no such text was logged
 check no-log scene:

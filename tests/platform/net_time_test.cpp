@@ -241,6 +241,40 @@ TEST_F(NetTimeTest, FailuresAreReportedAndKeepTheLastTime) {
     }
 }
 
+// Each request has its ticket: a stop with another ticket leaves the pending
+// callback alone, and a stopped request still blocks a second one until its
+// reply, so no two are ever in flight.
+TEST_F(NetTimeTest, AStopForgetsOnlyTheCallersOwnRequest) {
+    useCurl();
+    auto peer = startPeer();
+    ASSERT_TRUE(peer->ok());
+    int first = 0, second = 0;
+    const uint64_t ticket = clock->requestNetTime([&] { ++first; }, "");
+    ASSERT_NE(ticket, 0u);
+    EXPECT_EQ(clock->lastTicket(), ticket);
+    EXPECT_EQ(clock->requestNetTime([&] { ++second; }, ""), 0u) << "one in flight";
+    EXPECT_FALSE(clock->stop(ticket + 1)) << "another owner's ticket";
+    EXPECT_FALSE(clock->stop(0));
+    ASSERT_TRUE(waitFor([&] { return heard.updates == 1; }));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(clock->stop(ticket)) << "answered already";
+
+    int third = 0, fourth = 0;
+    const uint64_t next = clock->requestNetTime([&] { ++third; }, "a tip for a closed panel");
+    ASSERT_NE(next, 0u);
+    EXPECT_NE(next, ticket);
+    EXPECT_TRUE(clock->stop(next));
+    EXPECT_TRUE(clock->isRequesting());
+    EXPECT_EQ(clock->requestNetTime([&] { ++fourth; }, ""), 0u) << "the stopped one is in flight";
+    ASSERT_TRUE(waitFor([&] { return heard.updates == 2; }));
+    settle();
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(fourth, 0);
+    EXPECT_EQ(heard.successes, 2) << "the stopped request's time is still stored";
+    EXPECT_EQ(timeRequests(*peer), 2u);
+}
+
 // An owner that stops the clock and lets it go before the reply: the reply
 // is stored and announced, calls nothing, and frees the object.
 TEST_F(NetTimeTest, StopAndReleaseBeforeTheReply) {
@@ -254,7 +288,7 @@ TEST_F(NetTimeTest, StopAndReleaseBeforeTheReply) {
     int called = 0;
     other->requestNetTime([&] { ++called; }, "a tip for a closed panel");
     other->stop();
-    EXPECT_FALSE(other->isRequesting());
+    EXPECT_TRUE(other->isRequesting()) << "its reply is still on its way";
     int64_t live = eng::Ref::liveCount();
     other->release();
     EXPECT_EQ(eng::Ref::liveCount(), live) << "kept alive by its request";

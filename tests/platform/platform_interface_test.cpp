@@ -146,7 +146,7 @@ TEST_F(Bridge, TryLoginPrefersThePlainFormAndPassesTheTypeOnlyToTheTypedOne) {
 TEST_F(Bridge, AnAccountIdOutsideTheSafeSetIsRefusedWithoutALogin) {
     const std::string longest(64, 'a');
     const std::string refused[] = {
-        "a/b",  "../../etc", std::string(65, 'a'),   "", "名字", "two words",
+        "a/b",  "../../etc", std::string(65, 'a'),   "名字", "two words",
         "id\n", "a.b",       std::string("a\0b", 3),
     };
     fire(n::kLoginInfo, {std::string("first_one")});
@@ -168,6 +168,13 @@ TEST_F(Bridge, AnAccountIdOutsideTheSafeSetIsRefusedWithoutALogin) {
     // Not a text at all.
     fire(n::kLoginInfo, {int32_t{7}});
     EXPECT_EQ(GameContext::accountId, "A-Z_a-z_0-9");
+    // An empty id is the answer of a login that found no account: nobody is
+    // logged in any more.
+    app().clearLog();
+    fire(n::kLoginInfo, {std::string()});
+    EXPECT_EQ(GameContext::accountId, "");
+    EXPECT_EQ(app().countLog("login refused"), 0u);
+    EXPECT_EQ(app().countLog("platform login without an account"), 1u);
 }
 
 TEST_F(Bridge, SimKindsMapToOperatorKindsAndAnUnknownOneKeepsThePrevious) {

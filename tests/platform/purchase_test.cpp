@@ -647,7 +647,7 @@ TEST_F(PurchaseTest, ARevivingOfferClosesAndAnyOtherShowsTheSalesOverlay) {
     app().step();
     GameContext::payRequest(7, 0);
     ASSERT_NE(GameContext::salesShadowLayer_, nullptr);
-    EXPECT_EQ(GameContext::salesShadowLayer_->purchaseType, 7);
+    EXPECT_EQ(GameContext::salesShadowLayer_->offerId, 7);
     EXPECT_EQ(GameContext::salesShadowLayer_->parent(), app().engine().runningScene());
     GameContext::payClose(true, 7);
     EXPECT_EQ(GameContext::salesShadowLayer_, nullptr);

@@ -68,8 +68,9 @@ eng::Texture* ringPicture(int size) {
     });
 }
 
-// The game from start-up: the title, the archive screen after a tap on the
-// start area, and the menu after a tap on archive 1.
+// The game from start-up: the title once its animation has flown in, the
+// archive screen after a tap on the start area, and the menu of a new
+// archive 1 (two taps: the archive, then no opening story).
 TEST(Golden, TitleArchiveScreenAndMenu) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
@@ -88,15 +89,17 @@ TEST(Golden, TitleArchiveScreenAndMenu) {
                !app.engine().pendingScene();
     };
     ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(30);
+    app.step(70);  // the title has flown in (1.2 s)
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "title"));
 
-    app.tap(400, 240);
+    ASSERT_TRUE(app.tapNode("startArea"));
     app.step(30);
-    ASSERT_NE(app.findNode("BtnSave1"), nullptr);
+    ASSERT_NE(app.findNode("GrpSave1"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "archive"));
 
-    app.tap(200, 240);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
     ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
     app.step(40);  // past the menu's fade-in
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "menu"));

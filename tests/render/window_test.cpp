@@ -1,7 +1,8 @@
 // zibfight --window under a virtual X display (Xvfb): the window opens, a
-// click on the start area brings the archive screen, whose first slot opens
-// the archive, and a screenshot of the window equals the picture --shot
-// takes of the same frame. Needs Xvfb, xdotool and xwd (scripts/deps.sh).
+// click on the start area brings the archive screen, whose first slot makes
+// a new archive and, the opening story declined, enters it; and a screenshot
+// of the window equals the picture --shot takes of the same frame. Needs Xvfb, xdotool and xwd
+// (scripts/deps.sh).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -205,8 +206,10 @@ TEST_F(Window, AClickOnTheStartAreaBringsTheArchiveScreenAndASlotOpensItsArchive
     std::this_thread::sleep_for(1s);  // the title's fade in
     click(window, 400, 240);          // the start area
     std::this_thread::sleep_for(1s);
-    click(window, 200, 240);  // archive 1 on the archive screen
-    EXPECT_TRUE(waitForText(log(), "title: opening archive 1", 30s)) << readFile(log());
+    click(window, 200, 240);  // archive 1 on the archive screen: made at once
+    EXPECT_TRUE(waitForText(log(), "archives: creating archive 1", 30s)) << readFile(log());
+    std::this_thread::sleep_for(500ms);
+    click(window, 490, 310);  // no opening story ("Grp2/BtnCancel")
     EXPECT_TRUE(waitForText(log(), "scene: LoadingLayer -> MenuScene", 60s)) << readFile(log());
     EXPECT_EQ(close(), 0) << readFile(log());
 }

@@ -486,6 +486,26 @@ TEST_F(DataCenterTest, DeletingTheOpenArchiveClosesItAndRemovesItsFiles) {
     EXPECT_STREQ((*dc_->getCacheDoc("G_Base"))["money"].GetString(), "5000") << "a new archive 1";
 }
 
+// A file set aside keeps its journal beside it under one free name, and the
+// archive's number starts empty.
+TEST_F(DataCenterTest, SettingAnArchiveAsideMovesItAndItsJournalUnderAFreeName) {
+    EXPECT_TRUE(dc_->setAsideDB(1)) << "nothing to move";
+    ASSERT_TRUE(openArchive());
+    dc_->setGlobalBase("money", eng::Value("123"));
+    const std::string path = archivePath();
+    { std::ofstream taken(path + ".aside"); }
+    { std::ofstream journal(path + "-journal"); }
+    ASSERT_TRUE(dc_->setAsideDB(1));
+    EXPECT_FALSE(dc_->isArchiveOpen()) << "closed unsaved";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".aside2"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".aside2-journal"));
+    EXPECT_EQ(std::filesystem::file_size(path + ".aside"), 0u) << "the older one untouched";
+    ASSERT_TRUE(openArchive());
+    EXPECT_STREQ((*dc_->getCacheDoc("G_Base"))["money"].GetString(), "5000") << "a new archive 1";
+}
+
 TEST_F(DataCenterTest, ShortTrialTimesReadBackAsNoRecordWithoutAMark) {
     ASSERT_TRUE(openArchive());
     dc_->closeDB();

@@ -406,10 +406,10 @@ TEST(Mob, TheTutorialsDeathsBringTheNextMobsAndTheGuides) {
 
     next[0]->addHp(-next[0]->hp);
     EXPECT_TRUE(b.logWith("guide 11").empty());
-    EXPECT_EQ(b.world->portalsGoCount(), 0);
+    EXPECT_TRUE(b.logWith("the portals play their go effect").empty());
     next[1]->addHp(-next[1]->hp);
     EXPECT_EQ(b.logWith("guide 11 has no step").size(), 1u);
-    EXPECT_EQ(b.world->portalsGoCount(), 1);
+    EXPECT_EQ(b.logWith("the portals play their go effect").size(), 1u);
 }
 
 }  // namespace

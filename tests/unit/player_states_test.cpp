@@ -251,7 +251,7 @@ TEST(HeroStates, TheHeroDiesInSlowMotionAndTheWorldOffersTheRevive) {
     EXPECT_EQ(world->getStatistics().heroDeaths, 1);
     EXPECT_TRUE(b.scene->isPaused());
     ASSERT_NE(b.scene->getShadowLayer(), nullptr);
-    EXPECT_EQ(b.scene->getShadowLayer()->kind(), 2) << "the revive dialog";
+    EXPECT_EQ(b.scene->getShadowLayer()->getType(), 2) << "the revive dialog";
     EXPECT_LT(world->getSlowMotion().activeType(), 0);
     b.frames(30);
     EXPECT_EQ(world->getStatistics().heroDeaths, 1) << "one death, however long it lies";

@@ -15,14 +15,18 @@
 #include "app/ui_observer.h"
 #include "app/visible_rect.h"
 #include "data/level_data.h"
+#include "data/record_table.h"
 #include "data/resource_manager.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "engine/sched/actions.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/lookup.h"
 #include "gui/battle_layer.h"
 #include "gui/battle_ui_layer.h"
+#include "gui/cut_scene_panel.h"
 #include "gui/input_layer.h"
+#include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/battle_fixture.h"
@@ -30,7 +34,10 @@
 #include "world/effects/screen_squre_effect.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"
+#include "world/map.h"
+#include "world/portal.h"
 #include "world/scene_canvas.h"
+#include "world/stage_env.h"
 
 namespace world_test {
 namespace {
@@ -170,6 +177,66 @@ TEST(BattleScene, StartsPausedThenTheCoverFadesAndInputIsTaken) {
     EXPECT_EQ(app.teardown(), 0);
 }
 
+// A level of one scene standing on the map, kept by the content store for
+// the process.
+void describeStageLevel(int id, const std::string& map) {
+    if (zib::ResourceManager::instance().getLevelData(id)) return;
+    auto level = zib::makeRecord<zib::LevelData>();
+    level->id = id;
+    zib::SceneData scene;
+    scene.level = id;
+    scene.scene = 1;
+    scene.map = map;
+    scene.bgm = "battle_1";
+    scene.portals = {{"door_right", 2, "door_left"}};
+    level->scenes[1] = scene;
+    zib::ResourceManager::instance().insertLevelData(id, std::move(level));
+}
+
+TEST(BattleScene, TheFirstScenesMapStandsOnThePlanesAndAMissingMapLeadsBackToTheMenu) {
+    world_test::loadStageSkeletons();
+    describeStageLevel(7902, "forest_a");
+    {
+        BattleRun r(7902);
+        zib::Map* map = r.world()->getMap();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->getMapName(), "forest_a");
+        BattleScene* s = r.scene;
+        EXPECT_EQ(s->getFarLayer()->getChildByName("layer1")->parent(), s->getFarLayer());
+        EXPECT_TRUE(s->getMidLayer1()->getChildByName("layer2"));
+        EXPECT_TRUE(s->getMidLayer2()->getChildByName("layer3"));
+        eng::Node* battle = s->getBattleView();
+        for (const char* name :
+             {"layer5", "ground", "box", "slope", "mover", "crusher", "door_right", "deco_torch"})
+            EXPECT_TRUE(battle->getChildByName(name)) << name;
+        EXPECT_EQ(battle->getChildByName("ground")->localZOrder(), -1);
+        EXPECT_EQ(battle->getChildByName("box")->localZOrder(), 5);
+        EXPECT_EQ(battle->getChildByName("door_right")->localZOrder(), -2);
+        EXPECT_TRUE(s->getFrontLayer()->getChildByName("deco_grass"));
+        EXPECT_FALSE(s->getFrontLayer2()->children().empty());
+        EXPECT_EQ(r.world()->getPortByName("door_right")->getTargetScene(), 2);
+        // The hero falls onto the ground below his spawn point.
+        r.seconds(1.5);
+        zib::Unit* hero = r.world()->heroUnit();
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(hero->standPlatform, map->getGroundPlatform());
+        EXPECT_FLOAT_EQ(hero->getPositionX(), 160.0f);
+        EXPECT_FLOAT_EQ(hero->getPositionY(), 59.0f);
+        auto& audio = dynamic_cast<eng::RecordingAudio&>(r.app.engine().audio());
+        EXPECT_EQ(audio.log().entries("audio", "playMusic").size(), 1u);
+    }
+    describeStageLevel(7903, "no_such_map");
+    BattleRun r(7903);
+    size_t said = 0;
+    for (const auto& line : r.app.logLines())
+        said += line.text == "level 7903 has no stage to stand on; back to the menu";
+    EXPECT_EQ(said, 1u);
+    EXPECT_EQ(r.world()->getMap(), nullptr);
+    r.app.step();
+    ASSERT_TRUE(r.app.engine().runningScene());
+    EXPECT_EQ(r.app.engine().runningScene()->name(), "LoadingLayer") << "on its way to the menu";
+}
+
 TEST(BattleScene, ATooShortFrameDoesNothingAtAll) {
     BattleRun r;
     r.seconds(0.5);
@@ -250,7 +317,7 @@ TEST(BattleScene, ATimeLimitCountsDownThenOffersToContinue) {
     EXPECT_EQ(r.scene->getShadowLayer(), nullptr);
     r.seconds(1.0);
     ASSERT_NE(r.scene->getShadowLayer(), nullptr) << "out of time";
-    EXPECT_EQ(r.scene->getShadowLayer()->kind(), 8);
+    EXPECT_EQ(r.scene->getShadowLayer()->getType(), 8);
     EXPECT_EQ(r.scene->getShadowLayer()->localZOrder(), 12);
     EXPECT_TRUE(r.scene->isPaused());
     EXPECT_FALSE(r.scene->getInputLayer()->isVisible());
@@ -305,7 +372,7 @@ TEST(BattleScene, ShadowOverlaysReplaceEachOtherAndHideTheControls) {
     for (const Case& c : cases) {
         c.show();
         ASSERT_NE(s->getShadowLayer(), nullptr) << c.kind;
-        EXPECT_EQ(s->getShadowLayer()->kind(), c.kind);
+        EXPECT_EQ(s->getShadowLayer()->getType(), c.kind);
         EXPECT_FALSE(s->getInputLayer()->isVisible());
         EXPECT_FALSE(s->getBattleUILayer()->isVisible());
         int shadows = 0;
@@ -313,12 +380,17 @@ TEST(BattleScene, ShadowOverlaysReplaceEachOtherAndHideTheControls) {
         EXPECT_EQ(shadows, 1) << "one overlay at a time";
     }
     zib::ShadowLayer* dialog = s->getShadowLayer();
+    r.seconds(1.0);  // past the fade: the dialog shows its panel
+    ASSERT_NE(dialog->cutScenePanel(), nullptr);
     s->showDialog(nullptr, false);
     EXPECT_EQ(s->getShadowLayer(), dialog) << "a later line keeps the dialog";
-    EXPECT_EQ(dialog->dialogUpdates, 1);
+    EXPECT_EQ(dialog->cutScenePanel()->linesShown(), 2);
     s->showPrelog("Title", "Text");
-    EXPECT_EQ(s->getShadowLayer()->prelogTitle, "Title");
-    EXPECT_EQ(s->getShadowLayer()->prelogText, "Text");
+    ASSERT_TRUE(s->getShadowLayer()->prelogTexts().has_value());
+    EXPECT_EQ(s->getShadowLayer()->prelogTexts()->first, "Title");
+    EXPECT_EQ(s->getShadowLayer()->prelogTexts()->second, "Text");
+    ASSERT_NE(eng::ui::findByName(s->getShadowLayer(), "PrelogTitle"), nullptr)
+        << "the texts are set before the prologue enters";
 
     eng::Node* cover = eng::LayerColor::create();
     s->getBattleLayer()->addChild(cover, BattleScene::Z_DARK_COVER);

@@ -25,6 +25,8 @@
 //                       down, left, right, attack, jump, dash
 //   battle LEVEL        switches to the battle of that level (through the
 //                       loading view, as a chapter entrance does)
+//   option NAME VALUE   sets the game's integer option NAME ("option.json"
+//                       key, e.g. hasGuide) to VALUE for the rest of the run
 //   panel ID [PARAM]    the game's panel registry opens panel ID (with the
 //                       rest of the line as its parameter) at once; fails
 //                       when no panel opens
@@ -52,6 +54,7 @@
 #include <sstream>
 
 #include "app/game_context.h"
+#include "data/game_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -247,6 +250,15 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
             why = "battle wants a level id";
             return false;
         }
+        return true;
+    }
+    if (cmd == "option") {
+        s.kind = ScriptStep::Kind::Option;
+        if (w.size() != 3 || !zib::option::isIntKey(w[1]) || !number(w[2], s.id)) {
+            why = "option wants the name of an integer option of option.json and a value";
+            return false;
+        }
+        s.text = w[1];
         return true;
     }
     if (cmd == "check") {
@@ -610,6 +622,9 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
             case K::Battle:
                 zib::GameContext::switchToBattleScene(s.id, true, false, 0, false);
                 queued = true;
+                break;
+            case K::Option:
+                zib::option::setInt(s.text, s.id);
                 break;
             case K::Shot: {
                 std::string error = "no drawing back end";

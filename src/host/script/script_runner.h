@@ -29,6 +29,7 @@ struct ScriptStep {
         Java,
         Joy,
         Battle,
+        Option,
         Panel,
         TapNode,
         Check,
@@ -41,11 +42,11 @@ struct ScriptStep {
     long frames = 0;
     double seconds = 0;  // also the game-time limit of WaitScene
     float x = 0, y = 0;
-    int id = 0;  // also the joystick key and the battle's level id
+    int id = 0;  // also the joystick key, the battle's level id and an option's value
     JoyOp joyOp = JoyOp::Tap;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;
-    std::string text;   // path, log text, scene name, callback name or shot file
+    std::string text;   // path, log text, scene name, callback name, shot file or option
     std::string value;  // the text a check text expects; a panel's parameter
     eng::java::Args javaArgs;
     std::string op;      // frames comparison: == != >= <= > <

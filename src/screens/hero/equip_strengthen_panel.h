@@ -7,6 +7,13 @@ namespace zib {
 
 class Slot;
 
+// The screen's tabs.
+enum EnumEquipPanelTabs {
+    EQUIP_TAB_STRENGTHEN = 0,
+    EQUIP_TAB_MOUNT = 1,
+    EQUIP_TAB_SWALLOW = 2,
+};
+
 // not built yet: the equipment strengthening screen; opens as an empty panel.
 class EquipStrengthenPanel : public EmptyPanel<EquipStrengthenPanel, 17> {
 public:

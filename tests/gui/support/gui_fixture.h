@@ -27,14 +27,14 @@ inline eng_testing::HeadlessOptions demoContent() {
 }
 
 // The game over the demo content. The content store outlives the engine (it
-// is the process's): the skeletons the menu and the guides load are let go
-// with the engine, so their pictures do not count as leaked.
+// is the process's): the skeletons the menu, the loading view and the guides
+// load are let go with the engine, so their pictures do not count as leaked.
 class DemoRun : public app_test::AppRun {
 public:
     DemoRun() : AppRun(demoContent()) {
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"warriornew", "guide_hand"}) {
+            for (const char* name : {"warriornew", "guide_hand", "loadingSpine"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }

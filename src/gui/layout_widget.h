@@ -1,0 +1,29 @@
+#pragma once
+// Widgets looked up by name in a loaded layout, for the screens that fill
+// one: a widget the document lacks (or that is of another kind) is null and
+// logged once per look-up with the layout and the widget, so a broken
+// document shows as a line in the log and an empty spot on the screen, never
+// as a crash. Main thread only.
+#include <string>
+
+#include "engine/ui/lookup.h"
+
+namespace eng {
+class Node;
+}
+
+namespace zib::layout {
+
+// Logs that the layout (or the screen that loaded it) lacks the widget.
+void missing(const std::string& layout, const std::string& widget);
+
+// The first widget of that name under root (root itself included), cast to
+// T; null, logged, when root is null, nothing matches or the match is no T.
+template <class T>
+T* find(eng::Node* root, const std::string& layout, const std::string& name) {
+    T* widget = eng::ui::findByName<T>(root, name);
+    if (!widget) missing(layout, name);
+    return widget;
+}
+
+}  // namespace zib::layout
