@@ -32,8 +32,8 @@
 #include "world/level_manager.h"
 #include "world/map.h"
 #include "world/plot_manager.h"
-#include "world/spawn_data.h"
 #include "world/portal.h"
+#include "world/spawn_data.h"
 
 namespace zib {
 
