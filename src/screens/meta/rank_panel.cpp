@@ -153,7 +153,8 @@ RankPanel::~RankPanel() {
 
 bool RankPanel::init() {
     if (!BasePanel::init()) return false;
-    setName(kName);
+    // Not setName(bool), the name entry's answer.
+    eng::Node::setName(kName);
     cache_.clear();
 
     rowTemplate_ = zccs::getCCSUICfg(ROW_LAYOUT);
@@ -311,6 +312,7 @@ void RankPanel::showRank() {
         const std::string body = it->second;
         onGetRank(0, body);
     } else {
+        ENG_LOGI(kTag, "board %d: asking the server", board_);
         NetCall::call(kModel, kFunc, rankArgs(board_, playerName_),
                       [this](int code, const std::string& body) { onGetRank(code, body); });
     }

@@ -96,6 +96,8 @@ public:
     void onGetRank(int code, const std::string& body);
     void selectRank(int board);
     void selectTrialRank(int n);
+    // The name entry's "BtnOk" (true) and "BtnClose" (false). The node's
+    // own setName(text) stays reachable as eng::Node::setName.
     void setName(bool confirm);
     void updateButtonState();
 
