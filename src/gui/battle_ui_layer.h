@@ -37,6 +37,13 @@ public:
     // The first value is not read; the second is the hero's SP.
     void setHeroSp(int /*ignored*/, int sp) { heroSp = sp; }
     void updateHeroLv(bool /*flag*/) { ++heroLvUpdates; }
+    // A line of the item log in the colour (the item's quality).
+    void setEquipGetString(const std::string& text, eng::Color3B colour) {
+        equipText = text;
+        equipColour = colour;
+    }
+    // The hero's buff icons rebuilt.
+    void updatePlayerBuff() { ++buffIconUpdates; }
     void updateTrialTime(float seconds) { trialTime = seconds; }
     void updateTimeMeter(float remaining) {
         meterRemaining = remaining;
@@ -74,6 +81,9 @@ public:
     eng::Color3B fadeColour;
     float fadeDuration = 0.0f;
     int fades = 0;
+    std::string equipText;
+    eng::Color3B equipColour;
+    int buffIconUpdates = 0;
 };
 
 }  // namespace zib
