@@ -69,9 +69,10 @@ eng::Texture* ringPicture(int size) {
 }
 
 // The game from start-up: the title once its animation has flown in, the
-// archive screen after a tap on the start area, and the menu of a new
-// archive 1 (two taps: the archive, then no opening story).
-TEST(Golden, TitleArchiveScreenAndMenu) {
+// archive screen after a tap on the start area, the menu of a new archive 1
+// (two taps: the archive, then no opening story) and the leaderboard opened
+// over it.
+TEST(Golden, TitleArchiveScreenMenuAndLeaderboard) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
@@ -103,6 +104,13 @@ TEST(Golden, TitleArchiveScreenAndMenu) {
     ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
     app.step(40);  // past the menu's fade-in
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "menu"));
+
+    // The leaderboard over the menu: a first visit asks for the hero's name
+    // over the empty board (the test has no game server to rank it).
+    ASSERT_NE(zib::GameContext::openPanel(20, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("RankPanel/Grp1/BtnOk"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "leaderboard"));
 }
 
 // A sprite drawn with one of the game's own programs, and its uniforms.
