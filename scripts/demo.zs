@@ -6,7 +6,8 @@
 # the archive's gold and closes by its back button; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
-# reward gives its gift; the settings' first
+# reward gives its gift; the leaderboard takes a typed name; the fishing
+# menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking, and its first
@@ -75,6 +76,35 @@ tap node FirstRewardPanel/Btn1
 wait 10
 check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
 check no-node FirstRewardPanel
+# The leaderboard asks a new hero for a name first; the typed one goes to
+# the server with the hero's values (scripts/demo.sh's peer answers with its
+# ranks; the test command's run has no server, and the board says so).
+panel 20
+wait 2
+check node RankPanel/Grp1/BtnOk
+type RankPanel/Grp1/TxtName Wanderer
+tap node RankPanel/Grp1/BtnOk
+wait 30
+check log board 1: asking the server
+tap node RankPanel/BtnBack
+wait 1s
+check no-node RankPanel
+# The fishing menu leads to fish selling, which sells every fish at once
+# after a question (none yet: 0 gold).
+panel 31
+wait 1
+tap node FishPanel/Btn_2
+wait 1
+check no-node FishPanel
+check node SellFishPanel/RGrpEquip
+tap node SellFishPanel/BtnDecompose
+wait 1
+tap node AlertPanel/BtnOk
+wait 1
+check log tips 210: Sell for 0 gold?
+tap node SellFishPanel/BtnClose
+wait 1
+check no-node SellFishPanel
 # The demo content has no tutorial fight, so it starts with guides off (a
 # first start would head for that fight); they are turned on from here.
 option hasGuide 1

@@ -23,6 +23,8 @@ public:
     // In the home town or a safe level, the reward buttons' marks from the
     // award records and the purchase record; nothing meanwhile.
     void updateRewardButtonShowState() {}
+    // The daily-gift button follows GameContext::giftFlag; meanwhile counted.
+    void updateDailyButtonShowState() { ++dailyButtonUpdates; }
 
     void setBossHp(int oldHp, int newHp, int maxHp, const std::string& name,
                    const std::string& icon, bool flag) {
@@ -67,6 +69,7 @@ public:
     bool bossBarFlag = false;
     float heroHpPercent = 0.0f;
     int heroSp = 0;
+    int dailyButtonUpdates = 0;
     int heroLvUpdates = 0;
     float trialTime = 0.0f;
     float meterRemaining = 0.0f;

@@ -36,6 +36,8 @@ constexpr int TEXT_EXTRA = 551;
 constexpr int TEXT_ESCAPED = 552;
 constexpr int TEXT_DAILY = 553;
 constexpr int TEXT_DAILY_TAKEN = 554;
+// The server clock could not be asked.
+constexpr int TEXT_NO_TIME = 563;
 
 // The hero unit of the fishing level; null outside a battle.
 Player* hero() {
@@ -383,7 +385,8 @@ void FishingMananger::endAutoFishing() {
 
 void FishingMananger::getRewardEveryDay() {
     GameContext::requestNetTime(
-        [] { instance()->rewardEveryDay(NetTime::getCurrentRefreshTimestamp()); }, "");
+        [] { instance()->rewardEveryDay(NetTime::getCurrentRefreshTimestamp()); },
+        languageText(TEXT_NO_TIME));
 }
 
 void FishingMananger::rewardEveryDay(int64_t now) {

@@ -70,8 +70,9 @@ eng::Texture* ringPicture(int size) {
 
 // The game from start-up: the title once its animation has flown in, the
 // archive screen after a tap on the start area, the menu of a new archive 1
-// (two taps: the archive, then no opening story) and the main shop over it.
-TEST(Golden, TitleArchiveScreenAndMenu) {
+// (two taps: the archive, then no opening story), the leaderboard opened
+// over it, and the main shop over the menu.
+TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
@@ -104,7 +105,15 @@ TEST(Golden, TitleArchiveScreenAndMenu) {
     app.step(40);  // past the menu's fade-in
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "menu"));
 
+    // The leaderboard over the menu: a first visit asks for the hero's name
+    // over the empty board (the test has no game server to rank it).
+    ASSERT_NE(zib::GameContext::openPanel(20, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("RankPanel/Grp1/BtnOk"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "leaderboard"));
+
     // The main shop over the menu, on its diamond tab.
+    app.findNode("RankPanel")->removeFromParent();
     ASSERT_NE(zib::GameContext::openPanel(21, "2", -1, nullptr, true), nullptr);
     app.step(40);
     ASSERT_NE(app.findNode("GrpPosition3/BtnBuy"), nullptr);
