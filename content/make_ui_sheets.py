@@ -247,6 +247,14 @@ up = Picture(16, 20)
 up.triangle_up((120, 230, 90, 255))
 common["Common/upArrow.png"] = up
 
+# The main shop's tab buttons: the current tab bright, the other dim.
+tab_on = Picture(120, 44, (150, 96, 40, 255))
+tab_on.frame(GOLD, 2)
+common["Liudao/base1.png"] = tab_on
+tab_off = Picture(120, 44, (70, 52, 36, 255))
+tab_off.frame(BROWN, 2)
+common["Liudao/base2.png"] = tab_off
+
 # ---- Item cells, item tips and the sell pop-ups ----------------------------------
 
 QUALITY = [(255, 255, 255, 255), (35, 226, 34, 255), (0, 162, 255, 255),

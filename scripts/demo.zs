@@ -4,9 +4,10 @@
 # tutorial fight, so the menu follows), the loading panel shows
 # its tip, the menu scene follows; a framed panel opened over the menu shows
 # the archive's gold and closes by its back button; then the menu's back key
-# asks before quitting, and the question is cancelled; the leaderboard takes
-# a typed name; the fishing menu opens fish selling, which sells all; the
-# settings' first
+# asks before quitting, and the question is cancelled; the main shop sells
+# diamonds through the simulated Java side, after which the first top-up
+# reward gives its gift; the leaderboard takes a typed name; the fishing
+# menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking, and its first
@@ -48,6 +49,33 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The main shop on its diamond tab: one step right, the centre card bought
+# (the simulated Java side pays), its first-purchase note gone; the shop
+# closes by its back button. The first top-up reward then has a purchase to
+# follow: its button gives the gift and the panel goes.
+panel 21 2
+wait 1s
+check text ShopPanel/TxtDiamond 0
+check text GrpPosition3/TxtItem Box of diamonds
+tap node BtnRight
+wait 20
+check text GrpPosition3/TxtItem Chest of diamonds
+check text GrpPosition3/TxtFirstBuy First purchase: 980 more
+tap node GrpPosition3/BtnBuy
+wait 20
+check log prompt tip: Diamondsx1960
+check text GrpPosition3/TxtFirstBuy ""
+check text ShopPanel/TxtDiamond 1960
+tap node ShopPanel/BtnBack
+wait 1s
+check no-node ShopPanel
+panel 39
+wait 10
+check node FirstRewardPanel/Btn1
+tap node FirstRewardPanel/Btn1
+wait 10
+check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
+check no-node FirstRewardPanel
 # The leaderboard asks a new hero for a name first; the typed one goes to
 # the server with the hero's values (scripts/demo.sh's peer answers with its
 # ranks; the test command's run has no server, and the board says so).

@@ -11,4 +11,5 @@ cmake --build build-golden --target render_tests zib_content
 ZIB_UPDATE_GOLDEN=1 build-golden/tests/render_tests --gtest_filter='Golden.*'
 cp tests/render/golden/title.png docs/title.png
 cp tests/render/golden/menu.png docs/menu.png
+cp tests/render/golden/shop.png docs/shop.png
 git status --short tests/render/golden docs

@@ -70,9 +70,9 @@ eng::Texture* ringPicture(int size) {
 
 // The game from start-up: the title once its animation has flown in, the
 // archive screen after a tap on the start area, the menu of a new archive 1
-// (two taps: the archive, then no opening story) and the leaderboard opened
-// over it.
-TEST(Golden, TitleArchiveScreenMenuAndLeaderboard) {
+// (two taps: the archive, then no opening story), the leaderboard opened
+// over it, and the main shop over the menu.
+TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
@@ -111,6 +111,13 @@ TEST(Golden, TitleArchiveScreenMenuAndLeaderboard) {
     app.step(40);
     ASSERT_NE(app.findNode("RankPanel/Grp1/BtnOk"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "leaderboard"));
+
+    // The main shop over the menu, on its diamond tab.
+    app.findNode("RankPanel")->removeFromParent();
+    ASSERT_NE(zib::GameContext::openPanel(21, "2", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("GrpPosition3/BtnBuy"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "shop"));
 }
 
 // A sprite drawn with one of the game's own programs, and its uniforms.

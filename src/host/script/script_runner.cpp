@@ -42,8 +42,8 @@
 //   check scene NAME    the running scene has that name
 //   shot FILE           write a PNG picture of the last frame drawn (the
 //                       rest of the line is the file name)
-//   check text PATH TEXT  the node at PATH shows TEXT (the rest of the line):
-//                       a text, label, button title or text input
+//   check text PATH TEXT  the node at PATH shows TEXT (the rest of the line;
+//                       "" for none): a text, label, button title or text input
 //
 // Input steps are queued and dispatched at the next frame's input step, so
 // put a wait between an input and the check of its effect. Each check (and
@@ -300,6 +300,8 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
             s.check = ScriptStep::Check::Text;
             s.text = w[2];
             s.value = restAfter(line, 3);
+            // A text can be empty: written "" (two quotes).
+            if (s.value == "\"\"") s.value.clear();
             return true;
         }
         if (what == "log" || what == "no-log") {
