@@ -81,9 +81,9 @@ constexpr int kCells = 6;
 const char* const kTabNames[] = {"BtnProp", "BtnEquip", "BtnItem"};
 const char* const kTabOff[] = {"shuxing1.png", "zhuangbei1.png", "daoju1.png"};
 const char* const kTabOn[] = {"shuxing.png", "zhuangbei.png", "daoju.png"};
-const char* const kOutlined[] = {"TxtPower", "TxtTitle", "TxtProp", "TxtProp0", "TxtProp1",
-                                 "TxtProp2", "TxtProp3", "TxtHp",    "TxtCrit",  "TxtAtt",
-                                 "TxtDef"};
+const char* const kOutlined[] = {"TxtPower", "TxtTitle", "TxtProp",  "TxtProp0",
+                                 "TxtProp1", "TxtProp2", "TxtProp3", "TxtHp",
+                                 "TxtCrit",  "TxtAtt",   "TxtDef"};
 
 std::string lang(int id) {
     return TemplateReader::getInstance()->getLanguageById(std::to_string(id));
@@ -103,8 +103,7 @@ T* child(eng::Node* root, const std::string& name) {
 
 }  // namespace
 
-const std::array<const char*, 4> HeroPropPanel::PROP_KEYS = {"lidao", "naili", "tizhi",
-                                                             "huixin"};
+const std::array<const char*, 4> HeroPropPanel::PROP_KEYS = {"lidao", "naili", "tizhi", "huixin"};
 
 HeroPropPanel::HeroPropPanel() {
     panelId_ = 17;
@@ -244,10 +243,10 @@ bool HeroPropPanel::onDragBegan(eng::Touch* touch) {
     const auto& bar = BagMgr::instance()->getMagicSlots();
     if (static_cast<size_t>(index) >= bar.size()) return false;
     Slot* slot = bar.at(static_cast<size_t>(index));
-    if (!slot || !slot->item) return false;
+    if (!slot || !slot->getItem()) return false;
     if (dragIcon_) dragIcon_->removeFromParent();
     dragIcon_ = nullptr;
-    eng::Sprite* icon = slot->item->getIcon();
+    eng::Sprite* icon = slot->getItem()->getIcon();
     if (!icon) return false;
     icon->setName("DragIcon");
     icon->setPosition(DRAG_ICON_START, DRAG_ICON_START);
@@ -341,9 +340,9 @@ void HeroPropPanel::updatePropInfoGrp() {
         // A level that needs no experience shows an empty bar.
         const int need = hero->getLevelExp();
         const float percent =
-            need > 0 ? std::floor(static_cast<float>(hero->getExp()) / static_cast<float>(need) *
-                                  100.0f)
-                     : 0.0f;
+            need > 0
+                ? std::floor(static_cast<float>(hero->getExp()) / static_cast<float>(need) * 100.0f)
+                : 0.0f;
         expBar_->setPercent(percent);
     }
 }
@@ -386,7 +385,7 @@ void HeroPropPanel::updateEquipSlotGrp() {
     for (int i = 0; i < kCells; ++i) {
         eng::ui::Widget* group = cellGroups_[static_cast<size_t>(i)];
         if (!group) continue;
-        auto* cell = group->getChildByName<SlotUI>(CELL_NAME);
+        auto* cell = dynamic_cast<SlotUI*>(group->getChildByName(CELL_NAME));
         Slot* slot = nullptr;
         if (tab_ == TAB_ITEM) {
             const int* at = std::find(std::begin(kMagicGroups), std::end(kMagicGroups), i);
@@ -455,17 +454,17 @@ void HeroPropPanel::setAddPoint(int key, int delta) {
 }
 
 void HeroPropPanel::openEquipTipsUI(SlotUI* cell) {
-    if (!cell || !cell->slot() || !cell->slot()->item) return;
+    if (!cell || !cell->slot() || !cell->slot()->getItem()) return;
     Slot* slot = cell->slot();
-    ItemTipsUI::open(slot, slot->isEquipSlot(), [this](Slot* s) { closeEquipTipsUI(s); }, true,
-                     false);
+    ItemTipsUI::open(
+        slot, slot->isEquipSlot(), [this](Slot* s) { closeEquipTipsUI(s); }, true, false);
 }
 
 void HeroPropPanel::openEquipTipsUI1(SlotUI* cell) {
-    if (!cell || !cell->slot() || !cell->slot()->item) return;
+    if (!cell || !cell->slot() || !cell->slot()->getItem()) return;
     Slot* slot = cell->slot();
-    ItemTipsUI::open(slot, !slot->isEquipSlot(), [this](Slot* s) { closeEquipTipsUI(s); }, true,
-                     false);
+    ItemTipsUI::open(
+        slot, !slot->isEquipSlot(), [this](Slot* s) { closeEquipTipsUI(s); }, true, false);
 }
 
 void HeroPropPanel::closeEquipTipsUI(Slot* slot) {
@@ -543,7 +542,7 @@ void HeroPropPanel::guideSort(int itemId) {
     std::vector<Slot*> slots;
     BagMgr::instance()->getBagEquip(slots, false, 0);
     auto first = std::find_if(slots.begin(), slots.end(), [itemId](Slot* s) {
-        return s && s->item && s->item->getId() == itemId;
+        return s && s->getItem() && s->getItem()->getId() == itemId;
     });
     if (first != slots.end()) std::rotate(slots.begin(), first, first + 1);
     bagList_->updateList(slots, false, false, true);
@@ -554,7 +553,7 @@ eng::Vec2 HeroPropPanel::getGuideRectByItemId(int itemId) {
     if (!bagList_) return {-1, -1};
     for (SlotUI* cell : bagList_->cells()) {
         Slot* slot = cell ? cell->slot() : nullptr;
-        if (!slot || !slot->item || slot->item->getId() != itemId) continue;
+        if (!slot || !slot->getItem() || slot->getItem()->getId() != itemId) continue;
         if (bagList_->scrollView()) bagList_->scrollView()->setTouchEnabled(false);
         const eng::Vec2 world = cell->convertToWorldSpace({0, 0});
         if (GameContext::battleScene) return GameContext::battleScene->convertToNodeSpace(world);

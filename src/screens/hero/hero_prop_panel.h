@@ -141,8 +141,8 @@ private:
     eng::RefPtr<SlotListView> bagList_;
     std::array<eng::ui::Button*, 3> tabButtons_{};
     eng::ui::Widget* decomposeButton_ = nullptr;
-    HeroSpriter* hero_ = nullptr;   // a child of the left group
-    eng::Node* dragIcon_ = nullptr; // a child of the panel while dragged
+    HeroSpriter* hero_ = nullptr;    // a child of the left group
+    eng::Node* dragIcon_ = nullptr;  // a child of the panel while dragged
 };
 
 }  // namespace zib

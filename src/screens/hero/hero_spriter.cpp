@@ -55,6 +55,7 @@ void HeroSpriter::updateSwordView() {
 
 void HeroSpriter::playHeroSkillAnimation(const SkillData* skill, float scaleArg) {
     if (!skill && (!skill_ || skill_->type > 1)) return;
+    const bool wasPlaying = step_ != nullptr;
     scaleArg_ = scaleArg;
     loops_ = 0;
     loopsToPlay_ = 1;
@@ -63,6 +64,9 @@ void HeroSpriter::playHeroSkillAnimation(const SkillData* skill, float scaleArg)
     skill_ = skill;
     if (skeleton_) skeleton_->setBonesToSetupPose();
     while (eng::Node* effect = getChildByTag(TAG_EFFECT)) effect->removeFromParent();
+    // A figure at rest is at home where it stands; a restart during a step
+    // keeps the home of that preview, since the step may have moved it.
+    if (!wasPlaying) home_ = position();
     switchHeroAnimation();
     home_ = position();
 }
@@ -95,7 +99,8 @@ void HeroSpriter::startHeroAnimation(const SkillAnimationData::AnimationData* st
     for (int i = 0; i < effects; ++i) {
         const auto& entry = step->effects[static_cast<size_t>(i)];
         if (entry.eff.empty()) continue;
-        skel::SkeletonNode* effect = ResourceManager::instance().makeSkeletonAnimation(entry.eff, 0);
+        skel::SkeletonNode* effect =
+            ResourceManager::instance().makeSkeletonAnimation(entry.eff, 0);
         if (!effect) continue;
         effect->setAnimation(0, entry.ani, endless);
         addChild(effect, Z_EFFECT, TAG_EFFECT);
@@ -147,8 +152,8 @@ void HeroSpriter::showProjectile(const std::string& id) {
     } else {
         projectile->setAnimation(0, animation, true);
     }
-    projectile->runAction(eng::Sequence::create(eng::DelayTime::create(data->traceDur),
-                                                eng::RemoveSelf::create()));
+    projectile->runAction(
+        eng::Sequence::create(eng::DelayTime::create(data->traceDur), eng::RemoveSelf::create()));
     addChild(projectile, Z_PROJECTILE, TAG_EFFECT);
 }
 

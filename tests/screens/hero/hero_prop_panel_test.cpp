@@ -57,7 +57,8 @@ protected:
     // The magic-bar cell shown by a left group, or null.
     zib::SlotUI* cellOf(int group) const {
         eng::ui::Widget* g = GameContext::heroPropPanel->cellGroup(group);
-        return g ? g->getChildByName<zib::SlotUI>(HeroPropPanel::CELL_NAME) : nullptr;
+        return g ? dynamic_cast<zib::SlotUI*>(g->getChildByName(HeroPropPanel::CELL_NAME))
+                 : nullptr;
     }
     std::string savedBase(const char* name) const {
         zib::SaveDoc* doc = zib::DataCenter::instance()->getCacheDoc("ZS_Base");
@@ -82,6 +83,7 @@ TEST_F(HeroPropPanelTest, HoldingPlusStepsAtOnceThenFromHalfASecondEvery70msUnti
     eng::ui::Widget* plus = widget("BtnAddProp0");
     ASSERT_NE(plus, nullptr);
     const eng::Vec2 at = eng::ui::tapPoint(*plus);
+    const size_t clicks = effects("BtnClick");
     app().touchBegin(0, at.x, at.y);
     // Frame by frame: the frames in which a point was added, counted from
     // the frame that took the touch.
@@ -95,18 +97,18 @@ TEST_F(HeroPropPanelTest, HoldingPlusStepsAtOnceThenFromHalfASecondEvery70msUnti
     }
     app().touchEnd(0, at.x, at.y);
     app().step();
-    // 0 s, 0.5 s (frame 30) and 0.57 s (frame 34: 0.07 s at 1/60 s frames
-    // is 4.2 frames, the next call keeping the rest), then none.
+    // 0 s, 0.5 s (frame 30) and 0.57 s (34.2 frames: the first frame past
+    // it is 35), then none.
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0], 0);
     EXPECT_EQ(steps[1], 30);
-    EXPECT_EQ(steps[2], 34);
+    EXPECT_EQ(steps[2], 35);
     EXPECT_EQ(hero()->getRemainingPoints(), 0);
     EXPECT_EQ(text("TxtPropNum"), "0");
     EXPECT_EQ(text("TxtPropAdd0"), "+3");
     EXPECT_EQ(text("TxtPropNum0"), std::to_string(hero()->getFinalProps().lidao - 3));
     EXPECT_EQ(savedBase("lidao"), "3") << "each step is written at once";
-    EXPECT_EQ(effects("BtnClick"), 1u);
+    EXPECT_EQ(effects("BtnClick"), clicks + 1) << "one click for the hold";
 
     closeByBack();
     EXPECT_EQ(GameContext::heroPropPanel, nullptr);
@@ -179,7 +181,7 @@ TEST_F(HeroPropPanelTest, TheParameterChoosesTheTabAndBadOnesOpenTheEquipment) {
 TEST_F(HeroPropPanelTest, TheItemTabIsLockedTo1003AndShowsTheFourBarCellsFrom1004) {
     ASSERT_NE(give(401001, 5), nullptr);
     ASSERT_TRUE(bags()->placeMagicItem(401001, false, true, true));
-    ASSERT_NE(bags()->getMagicSlots().at(0)->item, nullptr);
+    ASSERT_NE(bags()->getMagicSlots().at(0)->getItem(), nullptr);
     setProgress(1003);
     HeroPropPanel* panel = open("");
     ASSERT_NE(panel, nullptr);
@@ -214,15 +216,22 @@ TEST_F(HeroPropPanelTest, TheItemTabIsLockedTo1003AndShowsTheFourBarCellsFrom100
     EXPECT_EQ(panel->dragIcon()->tag(), 0);
     app().touchMove(0, to.x, to.y);
     app().step();
-    EXPECT_EQ(panel->dragIcon()->parent()->convertToWorldSpace(panel->dragIcon()->position()),
-              to);
+    EXPECT_EQ(panel->dragIcon()->parent()->convertToWorldSpace(panel->dragIcon()->position()), to);
     app().touchEnd(0, to.x, to.y);
     app().step();
     EXPECT_EQ(panel->dragIcon(), nullptr);
     EXPECT_EQ(bar.at(3), potion);
     EXPECT_EQ(cellOf(5)->slot(), potion);
-    zib::SaveDoc* saved = zib::DataCenter::instance()->getCacheDoc("ZS_MagicSlot");
-    if (saved) EXPECT_NE(zib::DataCenter::serializeJsonStr(*saved).find("401001"), std::string::npos);
+    EXPECT_EQ(bags()->getMagicSlots().at(0)->getItem(), nullptr);
+    zib::SaveDoc* saved =
+        zib::DataCenter::instance()->getCacheDoc(std::string("ZS_") + zib::DataCenter::CHAR_MAGIC);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->HasMember("slots") && (*saved)["slots"].IsArray());
+    const auto& stored = (*saved)["slots"];
+    ASSERT_EQ(stored.Size(), 4u);
+    EXPECT_FALSE(stored[0].HasMember("id"));
+    ASSERT_TRUE(stored[3].HasMember("id"));
+    EXPECT_EQ(stored[3]["id"].GetInt(), 401001);
 
     // A drag from an empty cell claims nothing; one back onto itself
     // changes nothing.
@@ -265,7 +274,7 @@ TEST_F(HeroPropPanelTest, TheEquipmentListShowsTheBagAndItsTipsRefreshAfterAnAct
     panel->openEquipTipsUI1(first);
     ASSERT_NE(tipsLayer()->childCount(), 0u);
     zib::Slot* slot = panel->bagList()->slots().front();
-    const int type = zib::Item::getType(slot->item->getId());
+    const int type = zib::Item::getType(slot->getItem()->getId());
     ASSERT_TRUE(bags()->placeEquip(slot));
     panel->closeEquipTipsUI(bags()->getMatchEquipSlot(type));
     EXPECT_EQ(cellOf(type)->slot(), bags()->getEquipSlots().at(static_cast<size_t>(type)));
@@ -282,8 +291,8 @@ TEST_F(HeroPropPanelTest, TheExpBarTruncatesAndANeedOfNoneDrawsEmpty) {
     ASSERT_GT(need, 3);
     hero()->addExp(need / 3, false);
     panel->updatePropInfoGrp();
-    const int want = static_cast<int>(static_cast<float>(hero()->getExp()) /
-                                      static_cast<float>(need) * 100.0f);
+    const int want =
+        static_cast<int>(static_cast<float>(hero()->getExp()) / static_cast<float>(need) * 100.0f);
     EXPECT_FLOAT_EQ(bar->percent(), static_cast<float>(want));
     EXPECT_EQ(text("TxtLv"), std::to_string(hero()->getLevel()));
 }

@@ -30,6 +30,11 @@ class HeroSpriterTest : public gui_test::ItemRun {
 protected:
     void SetUp() override {
         ItemRun::SetUp();
+        // The effect skeleton's pictures go with the engine, as the hero's do.
+        app().onTeardown([] {
+            zib::ResourceManager::instance().releaseSkelData("slash_fx");
+            zib::ResourceManager::instance().releaseAtlasData("slash_fx.atlas");
+        });
         auto data = zib::ResourceManager::instance().getSkeletonData("warriornew", -1, 0);
         ASSERT_NE(data, nullptr);
         figure = HeroSpriter::createWithData(data, 1.0f);
@@ -40,8 +45,6 @@ protected:
     void TearDown() override {
         if (figure) figure->removeFromParent();
         ItemRun::TearDown();
-        zib::ResourceManager::instance().releaseSkelData("slash_fx");
-        zib::ResourceManager::instance().releaseAtlasData("slash_fx.atlas");
     }
 
     // Frames until the condition holds (at most seconds of them).
