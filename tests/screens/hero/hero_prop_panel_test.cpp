@@ -13,6 +13,8 @@
 #include "engine/ui/bar.h"
 #include "engine/ui/lookup.h"
 #include "engine/ui/text.h"
+#include "gui/pop_ui_layer.h"
+#include "gui/quick_sell_pop.h"
 #include "gui/slot_list_view.h"
 #include "gui/slot_ui.h"
 #include "gui/support/item_run.h"
@@ -59,6 +61,11 @@ protected:
         eng::ui::Widget* g = GameContext::heroPropPanel->cellGroup(group);
         return g ? dynamic_cast<zib::SlotUI*>(g->getChildByName(HeroPropPanel::CELL_NAME))
                  : nullptr;
+    }
+    static zib::QuickSellPop* quickSellPop() {
+        for (eng::Node* n : GameContext::getPopUILayer()->children())
+            if (auto* pop = dynamic_cast<zib::QuickSellPop*>(n)) return pop;
+        return nullptr;
     }
     std::string savedBase(const char* name) const {
         zib::SaveDoc* doc = zib::DataCenter::instance()->getCacheDoc("ZS_Base");
@@ -280,6 +287,34 @@ TEST_F(HeroPropPanelTest, TheEquipmentListShowsTheBagAndItsTipsRefreshAfterAnAct
     EXPECT_EQ(cellOf(type)->slot(), bags()->getEquipSlots().at(static_cast<size_t>(type)));
     EXPECT_EQ(panel->bagList()->slots().size(), 1u);
     closeByBack();
+}
+
+TEST_F(HeroPropPanelTest, TheQuickDecomposeBreaksTheChosenColoursAndRefillsTheList) {
+    ASSERT_NE(give(101001), nullptr);  // colour 2
+    ASSERT_NE(give(102001), nullptr);  // colour 1
+    HeroPropPanel* panel = open("1");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->bagList()->slots().size(), 2u);
+    tapOn(widget("BtnDecompose"));
+    zib::QuickSellPop* pop = quickSellPop();
+    ASSERT_NE(pop, nullptr);
+    app().advance(0.35);
+    // Nothing ticked: a cancel, nothing breaks and nothing sounds.
+    tapOn(eng::ui::findByName(pop, "BtnSell"));
+    EXPECT_EQ(panel->bagList()->slots().size(), 2u);
+    EXPECT_EQ(effects("chushouchenggong"), 0u);
+    app().advance(0.5);  // the pop-up closes
+    ASSERT_EQ(quickSellPop(), nullptr);
+
+    tapOn(widget("BtnDecompose"));
+    pop = quickSellPop();
+    ASSERT_NE(pop, nullptr);
+    app().advance(0.35);
+    tapOn(eng::ui::findByName(pop, "ImgProp0"));
+    tapOn(eng::ui::findByName(pop, "BtnSell"));
+    EXPECT_EQ(effects("chushouchenggong"), 1u);
+    ASSERT_EQ(panel->bagList()->slots().size(), 1u);
+    EXPECT_EQ(panel->bagList()->slots().front()->getItem()->getId(), 101001);
 }
 
 TEST_F(HeroPropPanelTest, TheExpBarTruncatesAndANeedOfNoneDrawsEmpty) {
