@@ -30,7 +30,11 @@ trap cleanup EXIT
 umask 077
 mkdir -p "$DATA/files"
 KEY=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | cut -c1-19)
-printf '{"key": "%s", "dbs": ["demo"]}\n' "$KEY" >"$DATA/peer.json"
+# The peer's leaderboard starts with three players (two of the same name).
+RANKS='[{"id": "1", "cname": "Ann", "clevel": "12", "bs": "3400", "achieve": "40", "lunhuiHistroy": "12", "diaoyu": "90", "sl1": "65250"},
+ {"id": "2", "cname": "Ann", "clevel": "9", "bs": "2100", "achieve": "25", "lunhuiHistroy": "181", "diaoyu": "30"},
+ {"id": "3", "cname": "Bob", "clevel": "7", "bs": "1500", "achieve": "10", "lunhuiHistroy": "3", "diaoyu": "12"}]'
+printf '{"key": "%s", "dbs": ["demo"], "ranks": %s}\n' "$KEY" "$RANKS" >"$DATA/peer.json"
 printf '{"key": "%s"}\n' "$KEY" >"$DATA/files/server.json"
 # The host's fake clock starts at 2026-01-01 00:00:00 UTC; the peer's clock
 # stands there too, so signed times agree (with --realtime both read the

@@ -4,12 +4,14 @@
 # tutorial fight, so the menu follows), the loading panel shows
 # its tip, the menu scene follows; a framed panel opened over the menu shows
 # the archive's gold and closes by its back button; then the menu's back key
-# asks before quitting, and the question is cancelled; the settings' first
+# asks before quitting, and the question is cancelled; the leaderboard takes
+# a typed name; the fishing menu opens fish selling, which sells all; the
+# settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
-# tile-map stage and its first wave of mobs; last, the home town, whose
-# magic-weapon button says the weapons are still closed and whose hero
-# button opens the hero screen.
+# tile-map stage, the hero attacking, jumping and walking, and its first
+# wave of mobs; last, the home town, whose magic-weapon button says the
+# weapons are still closed and whose hero button opens the hero screen.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -46,6 +48,35 @@ wait 2
 check no-node AlertPanel
 check scene MenuScene
 wait 1s
+# The leaderboard asks a new hero for a name first; the typed one goes to
+# the server with the hero's values (scripts/demo.sh's peer answers with its
+# ranks; the test command's run has no server, and the board says so).
+panel 20
+wait 2
+check node RankPanel/Grp1/BtnOk
+type RankPanel/Grp1/TxtName Wanderer
+tap node RankPanel/Grp1/BtnOk
+wait 30
+check log board 1: asking the server
+tap node RankPanel/BtnBack
+wait 1s
+check no-node RankPanel
+# The fishing menu leads to fish selling, which sells every fish at once
+# after a question (none yet: 0 gold).
+panel 31
+wait 1
+tap node FishPanel/Btn_2
+wait 1
+check no-node FishPanel
+check node SellFishPanel/RGrpEquip
+tap node SellFishPanel/BtnDecompose
+wait 1
+tap node AlertPanel/BtnOk
+wait 1
+check log tips 210: Sell for 0 gold?
+tap node SellFishPanel/BtnClose
+wait 1
+check no-node SellFishPanel
 # The demo content has no tutorial fight, so it starts with guides off (a
 # first start would head for that fight); they are turned on from here.
 option hasGuide 1
@@ -68,8 +99,7 @@ check no-node ShadowLayer
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), the
 # scene's tile map is on them (its tile layers, ground, platforms, portal and
-# decorations), its battle world runs, the hero falls to the ground and
-# stands; the joystick takes a tap of the attack button.
+# decorations), its battle world runs and the hero lands at its spawn point.
 battle 1001
 wait scene BattleScene
 check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
@@ -92,10 +122,34 @@ check node BattleUILayer
 check node InputLayer
 check node TouchLayer
 check no-node ShadowLayer
-wait 2s
+wait 0.5s
 check log the hero landed at (160, 59)
+# The hero runs the light chain (the second attack, pressed in the first
+# one's input window, starts as the first lets go; then it stands again),
+# jumps twice (a third press finds no jump left), and walks right and stops.
 joy tap attack
+wait 0.25s
+joy tap attack
+wait 1.2s
+check log hero action attack_light_1 after stand_1
+check log hero buffers attack_light_2 after attack_light_1
+check log hero: buffered attack_light_2 starts
+check log hero: state 2 -> 1
+joy tap jump
+wait 0.15s
+joy tap jump
+wait 0.1s
+joy tap jump
 wait 1
+check log hero jumps at vy 1361 (1 jumps left)
+check log hero jumps at vy 1166 (0 jumps left)
+check no-log hero jumps at vy 1166 (-1 jumps left)
+wait 2s
+joy press right
+wait 0.3s
+joy release right
+wait 0.5s
+check log hero: state 1 -> 9
 check scene BattleScene
 # The first wave (two bandits) comes in to the hero's right; a bandit
 # wanders, notices the hero, chases it, closes in warily and swings at it.

@@ -28,6 +28,7 @@
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
 #include "screens/meta/lun_hui_panel.h"
+#include "unit/unit.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"
 #include "world/level_manager.h"
@@ -124,7 +125,10 @@ bool GameContext::switchToBattleScene(int levelId, bool showLoading, bool levelF
 
 void GameContext::preChangeScene(int /*sceneType*/, bool saveAll) {
     if (battleScene) {
-        if (gameScene) gameScene->endRemoveBuff();
+        if (gameScene) {
+            gameScene->endRemoveBuff();
+            if (Unit* hero = gameScene->heroUnit()) hero->dieRemoveBuff();
+        }
         // Leaving unpaused: whatever a pause held runs again.
         battleScene->clearPause();
         battleScene->battleResume();

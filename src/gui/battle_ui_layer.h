@@ -23,6 +23,8 @@ public:
     // In the home town or a safe level, the reward buttons' marks from the
     // award records and the purchase record; nothing meanwhile.
     void updateRewardButtonShowState() {}
+    // The daily-gift button follows GameContext::giftFlag; meanwhile counted.
+    void updateDailyButtonShowState() { ++dailyButtonUpdates; }
 
     void setBossHp(int oldHp, int newHp, int maxHp, const std::string& name,
                    const std::string& icon, bool flag) {
@@ -35,6 +37,13 @@ public:
     // The first value is not read; the second is the hero's SP.
     void setHeroSp(int /*ignored*/, int sp) { heroSp = sp; }
     void updateHeroLv(bool /*flag*/) { ++heroLvUpdates; }
+    // A line of the item log in the colour (the item's quality).
+    void setEquipGetString(const std::string& text, eng::Color3B colour) {
+        equipText = text;
+        equipColour = colour;
+    }
+    // The hero's buff icons rebuilt.
+    void updatePlayerBuff() { ++buffIconUpdates; }
     void updateTrialTime(float seconds) { trialTime = seconds; }
     void updateTimeMeter(float remaining) {
         meterRemaining = remaining;
@@ -60,6 +69,7 @@ public:
     bool bossBarFlag = false;
     float heroHpPercent = 0.0f;
     int heroSp = 0;
+    int dailyButtonUpdates = 0;
     int heroLvUpdates = 0;
     float trialTime = 0.0f;
     float meterRemaining = 0.0f;
@@ -71,6 +81,9 @@ public:
     eng::Color3B fadeColour;
     float fadeDuration = 0.0f;
     int fades = 0;
+    std::string equipText;
+    eng::Color3B equipColour;
+    int buffIconUpdates = 0;
 };
 
 }  // namespace zib

@@ -1,6 +1,8 @@
 #pragma once
 // The battle controls of the battle scene: the touch controls that write the
 // joystick key state.
+#include <string>
+
 #include "engine/core/scene.h"
 
 namespace zib {
@@ -27,12 +29,25 @@ public:
     // The skill buttons' cooldown shades, once per battle frame.
     void updateCooldown(Unit* /*hero*/, float /*dt*/) { ++cooldownUpdates_; }
     void updateSpView(int /*sp*/) {}
+    // The fishing controls, first to third (cast, strike, take up): plain
+    // nodes "FishBtn1" to "FishBtn3" that the fishing states show and hide.
+    eng::Node* getFishingButton(int index) {
+        if (index < 0 || index >= kFishingButtons) return nullptr;
+        if (!fishingButtons_[index]) {
+            fishingButtons_[index] = eng::Node::create();
+            fishingButtons_[index]->setName("FishBtn" + std::to_string(index + 1));
+            addChild(fishingButtons_[index]);
+        }
+        return fishingButtons_[index];
+    }
 
     // How often the view was rebuilt, the cooldowns shown.
     int viewUpdates() const { return viewUpdates_; }
     int cooldownUpdates() const { return cooldownUpdates_; }
 
 private:
+    static constexpr int kFishingButtons = 3;
+    eng::Node* fishingButtons_[kFishingButtons] = {};
     int viewUpdates_ = 0;
     int cooldownUpdates_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
+#include "gui/action_caster.h"
 #include "hero/char_info.h"
 #include "items/bag_mgr.h"
 #include "meta/prompt_tips.h"
@@ -35,6 +36,8 @@ constexpr int TEXT_EXTRA = 551;
 constexpr int TEXT_ESCAPED = 552;
 constexpr int TEXT_DAILY = 553;
 constexpr int TEXT_DAILY_TAKEN = 554;
+// The server clock could not be asked.
+constexpr int TEXT_NO_TIME = 563;
 
 // The hero unit of the fishing level; null outside a battle.
 Player* hero() {
@@ -255,6 +258,10 @@ void FishingMananger::resetWaitTime() {
     setReactionFishTime(0.0f);
 }
 
+void FishingMananger::prompt() {
+    ActionCaster::instance()->popAllPrompt();
+}
+
 bool FishingMananger::costBait(int tempId) {
     auto it = baits_.find(tempId);
     if (it == baits_.end() || it->second->num <= 0) return false;
@@ -326,7 +333,9 @@ void FishingMananger::endFish(bool success, bool alsoExtras) {
     if (success && curFish_) {
         rewardFish(*curFish_);
         if (alsoExtras) rewardAdditionalItems();
-        unit->changeState(STATE_END);
+        // The hero holds up the catch.
+        std::string animation = CATCH_ANIMATION;
+        unit->changeState(STATE_END, &animation);
     } else {
         unit->changeState(STATE_END);
         addLanguagePrompt(TEXT_ESCAPED);
@@ -376,7 +385,8 @@ void FishingMananger::endAutoFishing() {
 
 void FishingMananger::getRewardEveryDay() {
     GameContext::requestNetTime(
-        [] { instance()->rewardEveryDay(NetTime::getCurrentRefreshTimestamp()); }, "");
+        [] { instance()->rewardEveryDay(NetTime::getCurrentRefreshTimestamp()); },
+        languageText(TEXT_NO_TIME));
 }
 
 void FishingMananger::rewardEveryDay(int64_t now) {

@@ -58,6 +58,8 @@ public:
     static constexpr int DAILY_BAIT_COUNT = 30;
     static constexpr int AUTO_FISHING_PET = 500232;
     static constexpr int MIN_WAIT = 3;
+    // What the hero plays at the end of a successful catch.
+    static constexpr const char* CATCH_ANIMATION = "fish_4";
     static constexpr const char* RECORD_TABLE = "FishingRecord";
     static constexpr const char* UPDATE_BAIT_EVENT = "FishingUpdateBaitNum";
     static constexpr const char* TAKE_UP_EVENT = "FishingTakeUp";
@@ -101,6 +103,8 @@ public:
     void takeUp();
     void endFish(bool success, bool alsoExtras);
     void resetWaitTime();
+    // Shows the prompts queued for the end of a catch.
+    void prompt();
     // A whole number of seconds in [3, max(3, floor(rod's fishTime))].
     int calWaitTime(const FishingRod& rod);
     // The fish of a draw from the bait's table; null when nothing was drawn.

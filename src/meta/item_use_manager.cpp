@@ -18,8 +18,10 @@
 #include "meta/fishing_manager.h"
 #include "meta/prompt_tips.h"
 #include "save/data_center.h"
+#include "unit/buff_manager.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
+#include "unit/player.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -42,11 +44,11 @@ constexpr int ACHIEVE_SKILL_BOOK = 2;
 
 }  // namespace
 
-bool ItemUseManager::useItem(int itemId, int count, ItemUser* user, ItemUser* target) {
+bool ItemUseManager::useItem(int itemId, int count, Unit* user, Unit* target) {
     return useItem(Item::getData(itemId), count, user, target, -1);
 }
 
-bool ItemUseManager::useItem(const eng::ValueMap& row, int count, ItemUser* user, ItemUser* target,
+bool ItemUseManager::useItem(const eng::ValueMap& row, int count, Unit* user, Unit* target,
                              int promptId) {
     switch (Item::getBigType(item_row::intOf(row, "id"))) {
         case ITEM_MAGIC:
@@ -58,8 +60,8 @@ bool ItemUseManager::useItem(const eng::ValueMap& row, int count, ItemUser* user
     }
 }
 
-bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, ItemUser* /*user*/,
-                                   ItemUser* /*target*/, int promptId) {
+bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, Unit* /*user*/,
+                                   Unit* /*target*/, int promptId) {
     GlobalInfo* account = GameContext::globalInfo;
     const int value = item_row::intOf(row, "value");
     const std::string name = row.at("name").asString();
@@ -143,7 +145,7 @@ bool ItemUseManager::useSkillBook(const eng::ValueMap& row) {
     return true;
 }
 
-bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, ItemUser* target,
+bool ItemUseManager::useMagicItem(const eng::ValueMap& row, Unit* user, Unit* target,
                                   bool saveSlots) {
     bool used = false;
     switch (item_row::intOf(row, "type")) {
@@ -155,9 +157,10 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
             bool hpFull = false;
             bool healed = false;
             if (hp >= 1) {
-                if (target->getHp() < target->getMaxHp()) {
+                if (target->hp < target->maxHp()) {
                     target->addHp(
-                        static_cast<int>(hp * static_cast<double>(target->getMaxHp()) * 0.01));
+                        static_cast<int>(std::min(hp * static_cast<double>(target->maxHp()) * 0.01,
+                                                  static_cast<double>(INT32_MAX))));
                     healed = true;
                 } else {
                     hpFull = true;
@@ -168,9 +171,10 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
                 return false;
             }
             if (mp >= 1) {
-                if (target->getMp() < target->getMaxMp()) {
-                    target->addMp(
-                        static_cast<int>(mp * static_cast<double>(target->getMaxMp()) * 0.01));
+                if (target->sp < target->maxSp()) {
+                    target->addSp(
+                        static_cast<int>(std::min(mp * static_cast<double>(target->maxSp()) * 0.01,
+                                                  static_cast<double>(INT32_MAX))));
                 } else if (!healed) {
                     castLanguageTip(hp < 1 ? TEXT_MP_FULL : TEXT_BOTH_FULL);
                     return false;
@@ -184,7 +188,7 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
                 int id = 0;
                 auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), id);
                 if (ec == std::errc() && end == part.data() + part.size() && id != 0)
-                    target->addBattleBuff(id, user);
+                    BuffManager::addBattleBuff(id, 1, target, user);
                 ids = bar == std::string_view::npos ? std::string_view() : ids.substr(bar + 1);
             }
             used = true;
@@ -192,9 +196,10 @@ bool ItemUseManager::useMagicItem(const eng::ValueMap& row, ItemUser* user, Item
         }
         case MAGIC_SKILL: {
             int skill = item_row::intOf(row, "skill");
-            if (!user || !user->isHero() || !user->canTurn() || user->getState() == 2 || skill == 0)
+            auto* hero = dynamic_cast<Player*>(user);
+            if (!hero || skill == 0 || !hero->canChangeFacing() || hero->getState() == 2)
                 return false;
-            user->enterSkillState(skill);
+            if (!hero->castItemSkill(skill)) return false;
             MagicWeaponManager::instance()->exec(6, 1);
             used = true;
             break;

@@ -5,7 +5,8 @@
 // buff items, skill items). Static functions; main thread only.
 //
 // promptId is the language id of the bag's obtained-item prompt ({name},
-// {num}), or -1 for none.
+// {num}), or -1 for none. The units are the battle's: a potion heals the
+// target's hit points and SP, a skill item makes the hero cast.
 #include <string>
 
 namespace eng {
@@ -14,26 +15,7 @@ class ValueMap;
 
 namespace zib {
 
-// What item use asks of the battle unit a magic item acts on: the hero unit
-// (unit/player.h) implements it, tests implement it too.
-class ItemUser {
-public:
-    virtual ~ItemUser() = default;
-    virtual int getHp() const = 0;
-    virtual int getMaxHp() const = 0;
-    virtual int getMp() const = 0;
-    virtual int getMaxMp() const = 0;
-    virtual void addHp(int amount) = 0;
-    virtual void addMp(int amount) = 0;
-    // A battle buff of level 1 from the user.
-    virtual void addBattleBuff(int buffId, ItemUser* from) = 0;
-    // Only the hero uses skill items.
-    virtual bool isHero() const { return false; }
-    virtual bool canTurn() const { return false; }
-    virtual int getState() const { return 0; }
-    // Enters state 2 with the skill's action.
-    virtual void enterSkillState(int skillId) { (void)skillId; }
-};
+class Unit;
 
 class ItemUseManager {
 public:
@@ -55,12 +37,11 @@ public:
     static constexpr int GOLD_REASON = 1008;
     static constexpr int DIAMOND_REASON = 7;
 
-    static bool useItem(int itemId, int count, ItemUser* user, ItemUser* target);
-    static bool useItem(const eng::ValueMap& row, int count, ItemUser* user, ItemUser* target,
+    static bool useItem(int itemId, int count, Unit* user, Unit* target);
+    static bool useItem(const eng::ValueMap& row, int count, Unit* user, Unit* target,
                         int promptId);
-    static bool useMagicItem(const eng::ValueMap& row, ItemUser* user, ItemUser* target,
-                             bool saveSlots);
-    static bool useNormalItem(const eng::ValueMap& row, int count, ItemUser* user, ItemUser* target,
+    static bool useMagicItem(const eng::ValueMap& row, Unit* user, Unit* target, bool saveSlots);
+    static bool useNormalItem(const eng::ValueMap& row, int count, Unit* user, Unit* target,
                               int promptId);
     static bool useSkillBook(int bookId);
     static bool useSkillBook(const eng::ValueMap& row);

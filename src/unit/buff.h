@@ -31,6 +31,9 @@ public:
         MAX_HP_PCT = 11,
         EXP_PCT = 12,
         GOLD_PCT = 13,
+        // The hero's SP refill pace and the share of damage it wards off.
+        SP_REFILL_PCT = 14,
+        DAMAGE_REDUCE_PCT = 15,
     };
     // Slot props of the hit-point kinds (heals, damage over time, shields).
     enum HP_PROP {
@@ -94,6 +97,8 @@ public:
     // The group key: one buff per state; a StateBuff's special state.
     int getState() const { return state_; }
     float getElapsed() const { return elapsed_; }
+    // A buff that began earlier (a blessing bought before the battle).
+    void setElapsed(float seconds) { elapsed_ = seconds; }
     // Seconds; negative: never ends by time.
     float getLifeTime() const { return lifeTime_; }
     // The tick period in seconds; negative: no (more) ticks.

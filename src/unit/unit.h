@@ -95,7 +95,8 @@ public:
     // world told the old and new value.
     virtual void addSp(int delta);
     virtual void addExp(int /*amount*/) {}
-    virtual void addItem(int /*itemId*/, int /*count*/) {}
+    // Whether the items were taken; a plain unit takes none.
+    virtual bool addItem(int /*itemId*/, int /*count*/) { return false; }
     // Held keys cleared, state 4, buffs ended.
     virtual void die();
     virtual bool isAlive() const;

@@ -95,6 +95,9 @@ public:
     int getChainSkillId() const { return chainSkillId_; }
     void setNameSuffix(const std::string& suffix) { nameSuffix_ = suffix; }
     const std::string& getNameSuffix() const { return nameSuffix_; }
+    // The action playing: the last state animation or skill step started
+    // (its name suffix included).
+    const std::string& getActionName() const { return currentAnimName_; }
     // The animation playing on track 0; "" when none.
     std::string currentAnimationName() const;
     // Whether any track still plays.

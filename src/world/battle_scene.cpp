@@ -333,6 +333,10 @@ void BattleScene::reset() {
 
 // ---- Pause ------------------------------------------------------------------------------------
 
+eng::Node* BattleScene::getFishingButton(int index) const {
+    return inputLayer_ ? inputLayer_->getFishingButton(index) : nullptr;
+}
+
 void BattleScene::battlePause(bool withBack) {
     paused_ = true;
     // Every target, those a first pause already holds included, so this set

@@ -139,6 +139,8 @@ public:
     // Null before the battle starts.
     BattleUILayer* getBattleUILayer() const { return hud_; }
     InputLayer* getInputLayer() const { return inputLayer_; }
+    // The controls' fishing button 0 to 2; null without controls.
+    eng::Node* getFishingButton(int index) const;
     MainLayer* getMainLayer() const { return mainLayer_; }
     ShadowLayer* getShadowLayer() const { return shadowLayer_; }
     // Made on first use.

@@ -29,6 +29,17 @@ public:
         centerX_ = x;
         centerZ_ = z;
     }
+    // The follow speed changed while a fast step slides, and back.
+    void setSpanSpeedChanged(float factor, float value) {
+        spanFactor_ = factor;
+        spanValue_ = value;
+    }
+    void resetSpanSpeedChanged() {
+        spanFactor_ = 1.0f;
+        spanValue_ = 0.0f;
+    }
+    float getSpanFactor() const { return spanFactor_; }
+    float getSpanValue() const { return spanValue_; }
     float getX() const { return x_; }
     float getY() const { return y_; }
 
@@ -41,6 +52,8 @@ private:
     float y_ = 0.0f;
     float centerX_ = 400.0f;
     float centerZ_ = 0.0f;
+    float spanFactor_ = 1.0f;
+    float spanValue_ = 0.0f;
 };
 
 }  // namespace zib

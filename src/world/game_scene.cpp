@@ -14,25 +14,26 @@
 #include "gui/battle_ui_layer.h"
 #include "gui/input_layer.h"
 #include "gui/light_layer.h"
-#include "hero/char_info.h"
+#include "meta/trial_manager.h"
 #include "platform/talking_data_ga_proxy.h"
 #include "save/data_center.h"
-#include "unit/base_controller.h"
 #include "unit/group_buff.h"
 #include "unit/joystick.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/mob.h"
+#include "unit/player.h"
+#include "unit/player_controller.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
 #include "world/camera.h"
-#include "world/hero_stand_in.h"
 #include "world/level.h"
 #include "world/level_manager.h"
 #include "world/map.h"
 #include "world/plot_manager.h"
-#include "world/spawn_data.h"
 #include "world/portal.h"
+#include "world/spawn_data.h"
 
 namespace zib {
 
@@ -42,12 +43,16 @@ constexpr const char* kTag = "battle";
 // The stage of a level without scenes: its width and the top of its ground.
 constexpr float kBareWidth = 2400.0f;
 constexpr float kBareGroundTop = 100.0f;
-// The stand-in hero enters this far above the ground and falls.
-constexpr float kHeroDrop = 200.0f;
 // Where the first wave stands in for its spawn points: this far right of
 // the hero, then this far apart.
 constexpr float kFirstWaveFrom = 350.0f;
 constexpr float kFirstWaveStep = 150.0f;
+// What a hero's death opens in a trial and a boss rush, and the trial scene
+// that offers a revive instead.
+constexpr int kTrialReviveScene = 9305;
+constexpr int kTrialLastPanel = 43;
+constexpr int kTrialFailPanel = 34;
+constexpr int kBossRushPanel = 47;
 // Walkable x stays this far inside the map.
 constexpr float kBoundaryMargin = 60.0f;
 // The HUD's time meter is refreshed this often.
@@ -196,9 +201,8 @@ bool GameScene::changeMap(const std::string& mapName) {
 // ---- Battle state ----------------------------------------------------------------
 
 void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the hero from the active
-    // profile with its controller, the companion, the camera, the guide and
-    // analytics, the battle items); a stand-in hero falls to the ground.
+    // not built yet: the rest of the battle start (the companion, the
+    // camera, the guide and analytics, the battle items).
     if (battleState != READY) return;
     createHero();
     spawnFirstWave();
@@ -208,16 +212,12 @@ void GameScene::battleStart() {
 }
 
 void GameScene::createHero() {
-    const std::string avatar =
-        GameContext::charInfo ? GameContext::charInfo->getAvatarName() : "warriornew";
-    auto* hero = new HeroStandIn();
-    hero->changeController(new BaseController());
-    if (UnitSprite* sprite = UnitSprite::createWithName(avatar, -1, 1.0f, hero))
-        hero->setSprite(sprite);
-    else
-        ENG_LOGW(kTag, "the hero of level %d shows no skeleton \"%s\"", levelId_, avatar.c_str());
-    const auto spawn = map_ ? map_->getHeroSpawnPosition() : Map::Point{};
-    hero->setPos(spawn.x, spawn.y + kHeroDrop, 0.0f);
+    auto* hero = new Player(0);
+    if (!hero->init(GameContext::charInfo))
+        ENG_LOGW(kTag, "the hero of level %d has no display", levelId_);
+    hero->changeController(new PlayerController());
+    hero->enterScene(this);
+    hero->resetPos();
     heroLanded_ = std::make_unique<EventListener>([this](Event&) {
         if (!hero_ || !hero_->getPhysics()) return;
         // The landing is told while the physics places the unit.
@@ -226,7 +226,6 @@ void GameScene::createHero() {
         hero_->removeEventListener(Event::LANDED, heroLanded_.get());
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
-    hero->enterScene(this);
 }
 
 void GameScene::spawnFirstWave() {
@@ -248,6 +247,28 @@ void GameScene::spawnFirstWave() {
 
 void GameScene::enterDie() {
     if (battleState != COMPLETE) battleState = HERO_DYING;
+}
+
+void GameScene::heroDie() {
+    ++statistics_.heroDeaths;
+    if (hero_) hero_->dieRemoveBuff();
+    battlePause(true);
+    const Level* level = LevelManager::instance()->getLevel();
+    if (levelKind() == Level::TRIAL) {
+        // The trial's revive scene keeps the dialog; every other scene ends
+        // the trial.
+        if (LevelManager::instance()->getCurrentCutSceneID() == kTrialReviveScene) {
+            if (scene_) scene_->showReviveDialog();
+        } else {
+            GameContext::openPanel(
+                TrialManager::instance()->isLastLevel() ? kTrialLastPanel : kTrialFailPanel, "", -1,
+                nullptr, true);
+        }
+    } else if (level && level->isBossRush()) {
+        GameContext::openPanel(kBossRushPanel, "", -1, nullptr, true);
+    } else if (scene_) {
+        scene_->showReviveDialog();
+    }
 }
 
 void GameScene::battlePause(bool withBack) {
@@ -407,6 +428,10 @@ void GameScene::updateCamera(float /*dt*/) {
     // and the battle layer's scroll.
 }
 
+void GameScene::updateComboNumber(bool force) {
+    if (force) comboCount_ = 0;
+}
+
 void GameScene::updateComboNumber(float /*dt*/) {
     // not built yet: the combo counter and its expiry.
 }
@@ -468,6 +493,13 @@ void GameScene::getAttackableObject(const Object* object, std::vector<Unit*>& ou
     if (!object) return;
     for (Unit* n : npcs_)
         if (n->canBeAttacked()) out.push_back(n);
+}
+
+void GameScene::getBodyCollisionObj(std::vector<Unit*>& out) const {
+    for (Unit* m : mobs_) {
+        const auto* mob = dynamic_cast<const Mob*>(m);
+        if (mob && mob->isAlive() && mob->canBodyCollision()) out.push_back(m);
+    }
 }
 
 bool GameScene::isNoMob() const {
@@ -676,6 +708,20 @@ void GameScene::incComboNumber(int camp) {
     ++comboCount_;
     comboTime_ = statistics_.battleTime;
     statistics_.highestCombo = std::max(statistics_.highestCombo, comboCount_);
+}
+
+void GameScene::stopUnits(bool keepHero) {
+    for (Unit* u : units_) {
+        if (keepHero && (u == hero_ || u->getType() == Object::ELVES)) continue;
+        u->setTimeScale(0.0f);
+    }
+    for (Unit* m : mobs_) m->setTimeScale(0.0f);
+}
+
+void GameScene::resumeUnitsTimeScale() {
+    // not built yet: the hit-stop timers this also clears.
+    for (Unit* u : units_) u->resumeTimeScale();
+    for (Unit* m : mobs_) m->resumeTimeScale();
 }
 
 void GameScene::setUnitsTimeScale(float duration, float scale) {

@@ -138,6 +138,10 @@ public:
     bool isBattleComplete() const { return battleState == COMPLETE; }
     // Running -> hero dying (not once complete).
     void enterDie();
+    // The hero's death ended: deaths + 1, its buffs gone, the battle
+    // paused with the back; then in a trial panel 43 (its last level) or 34,
+    // in a boss rush panel 47, elsewhere the revive dialog.
+    void heroDie();
     // While stopped the battle clock does not advance.
     void stopTime() { clockStopped_ = true; }
     void statisticTimeToZero() { statistics_.battleTime = 0.0f; }
@@ -229,7 +233,7 @@ public:
     void genPickupObjs(const std::vector<Reward>& rewards, const Object* source, float dx);
     const std::vector<PickupDrop>& pickupDrops() const { return pickupDrops_; }
 
-    // Null while no hero exists.
+    // Null while no hero exists (the battle start makes it).
     Unit* heroUnit() const { return hero_; }
     Unit* getElves() const { return elves_; }
     const std::vector<Unit*>& getUnits() const { return units_; }
@@ -247,8 +251,8 @@ public:
     void getOppositeUnits(const Object* object, std::vector<Unit*>& out) const;
     // Appends the live NPCs that can be attacked.
     void getAttackableObject(const Object* object, std::vector<Unit*>& out) const;
-    // not built yet: getBodyCollisionObj (the mobs that push, Mob's
-    // canBodyCollision).
+    // Appends the living mobs whose bodies push (MobData flag 0x4).
+    void getBodyCollisionObj(std::vector<Unit*>& out) const;
     // No spawn pending and no live mob alive.
     bool isNoMob() const;
     // The hero when its identity is guid, else the first live mob with it.
@@ -341,12 +345,20 @@ public:
     void incComboNumber(int camp);
     // Hits of the current combo.
     int getComboCount() const { return comboCount_; }
+    // With force the combo ends at once.
+    // not built yet: its end 7 s after the last hit and the HUD's counter.
+    void updateComboNumber(bool force);
     float getComboTime() const { return comboTime_; }
     // Units and mobs run at scale for duration seconds (0.02 when 0 or
     // less); the requests are kept in order.
     // not built yet: the timeline that slows the units and restores them.
     void setUnitsTimeScale(float duration, float scale);
     const std::vector<HitStop>& hitStops() const { return hitStops_; }
+    // Every unit and mob stands still (time scale 0); with keepHero the
+    // hero and the companions go on.
+    void stopUnits(bool keepHero);
+    // Units and mobs back at time scale 1.
+    void resumeUnitsTimeScale();
     // Slow motion of the world's one SlowMotion, advanced by the frame.
     void startSlowMotion(int type, float seconds) { slowMotion_.start(type, seconds); }
     void resetSlowMotion() { slowMotion_.reset(); }

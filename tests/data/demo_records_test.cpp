@@ -147,8 +147,9 @@ TEST_F(DemoRecords, HoldABattleOfTheFirstChapter) {
     ASSERT_NE(store_.getMobData(boss.mobId), nullptr);
     EXPECT_EQ(store_.getMobData(boss.mobId)->sType, 2);
 
-    // The hero's combo: idle -> attack 1 -> 2 -> 3 -> 4, each casting a skill.
-    std::string action = "idle";
+    // The hero's combo: standing -> attack 1 -> 2 -> 3 -> 4, each casting a
+    // skill; the graph is keyed by the animation the hero plays.
+    std::string action = "stand_1";
     for (const char* next :
          {"attack_light_1", "attack_light_2", "attack_light_3", "attack_light_4"}) {
         const zib::InputData* input = store_.getHeroInputData(action, 4);

@@ -133,7 +133,9 @@ TEST(PackageLoader, BattleLoadsEndTheSameWithAndWithoutWorkers) {
         EXPECT_TRUE(hero.atlas);
         EXPECT_EQ(hero.counter, -1);
         EXPECT_EQ(plain.held.at("baodian_fx").counter, -1);
-        EXPECT_FALSE(plain.held.at("yan_end").skeleton);  // no such package
+        EXPECT_TRUE(plain.held.at("yan_end").skeleton);  // the hero's stop dust
+        EXPECT_EQ(plain.held.at("yan_end").counter, -1);
+        EXPECT_FALSE(plain.held.at("shifaqian").skeleton);  // no such package
     }
     // Level 1001: bandits and wolves, crates; the wolf's "projectile" event
     // names projectile 301, whose sprite is the arrow.

@@ -51,7 +51,7 @@ TEST(RecordLoading, TheLoaderThreadFillsTheStoreWhileTheMainThreadReadsTemplates
     EXPECT_NE(store.getLevelData(1001), nullptr);
     EXPECT_NE(store.getSkillData(42004), nullptr);
     EXPECT_EQ(store.getSkillData(42004)->stepCount, 7);
-    EXPECT_NE(store.getHeroInputData("idle", 4), nullptr);
+    EXPECT_NE(store.getHeroInputData("stand_1", 4), nullptr);
     zib::option::restoreDefaults();
     zib::physics::env::restoreDefaults();
     zib::physics::combat::restoreDefaults();

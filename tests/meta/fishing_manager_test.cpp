@@ -18,6 +18,7 @@
 #include "save/save_fixture.h"
 #include "unit/pet_mgr.h"
 #include "unit/player.h"
+#include "unit/player_controller.h"
 #include "world/game_scene.h"
 
 namespace {
@@ -57,6 +58,8 @@ protected:
         profile_->retain();
         profile_->player = &hero_;
         GameContext::charInfo = profile_;
+        // The hero's states, started in idle.
+        if (!hero_.getController()) hero_.changeController(new zib::PlayerController());
     }
     void dropHero() {
         GameContext::charInfo = nullptr;

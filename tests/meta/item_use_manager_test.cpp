@@ -11,23 +11,51 @@
 #include "meta/item_use_manager.h"
 #include "meta_tables.h"
 #include "save/save_fixture.h"
+#include "unit/base_controller.h"
+#include "unit/unit.h"
 
 namespace {
 
 using zib::GameContext;
 using zib::ItemUseManager;
 
-struct FakeUnit : zib::ItemUser {
-    int hp = 0, maxHp = 0, mp = 0, maxMp = 0;
-    std::vector<int> buffs;
-    int getHp() const override { return hp; }
-    int getMaxHp() const override { return maxHp; }
-    int getMp() const override { return mp; }
-    int getMaxMp() const override { return maxMp; }
-    void addHp(int a) override { hp += a; }
-    void addMp(int a) override { mp += a; }
-    void addBattleBuff(int id, zib::ItemUser*) override { buffs.push_back(id); }
+// A battle unit the potion acts on: alive (a base controller starts it), with
+// its hit points and SP.
+struct Target {
+    zib::Unit unit{zib::Object::MOB, 1};
+    Target(int hp, int maxHp, int sp, int maxSp) {
+        unit.baseMaxHp = maxHp;
+        unit.hp = hp;
+        unit.spMax = maxSp;
+        unit.sp = sp;
+        unit.changeController(new zib::BaseController());
+    }
+    std::vector<int> buffs() const {
+        std::vector<int> ids;
+        for (const auto& [id, buff] : unit.getBuffs()) ids.push_back(id);
+        return ids;
+    }
 };
+
+// Buffs 7 and 9: plain property buffs without end, each of its own state.
+void installPotionBuffs() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    eng::ValueMap buffs;
+    for (int id : {7, 9}) {
+        buffs.set(std::to_string(id), eng::Value(eng::ValueMap{{"id", id},
+                                                               {"name", "B" + std::to_string(id)},
+                                                               {"type", 1},
+                                                               {"state", 100 + id},
+                                                               {"lastTime", -1.0},
+                                                               {"duration", -1.0},
+                                                               {"rate", 100},
+                                                               {"destate", ""}}));
+    }
+    zib::ResourceManager::instance().loadTempData("BuffData.plist", std::move(buffs));
+    zib::ResourceManager::instance().loadBuffData();
+}
 
 eng::ValueMap potion(int hp, int mp, const char* buff = "") {
     return eng::ValueMap{{"id", 409999},      {"type", 1},    {"hpAddPct", hp},
@@ -71,21 +99,18 @@ TEST_F(ItemUseTest, PotionsHealByPercentOrAreRefused) {
         {"power at full hp", 30, 30, 1000, 1000, 10, 100, true, 1000, 40, nullptr},
         {"nothing to heal: buffs only", 0, 0, 1000, 1000, 100, 100, true, 1000, 100, nullptr},
     };
+    installPotionBuffs();
     for (const Case& c : cases) {
-        FakeUnit unit;
-        unit.hp = c.hp;
-        unit.maxHp = c.maxHp;
-        unit.mp = c.mp;
-        unit.maxMp = c.maxMp;
+        Target t(c.hp, c.maxHp, c.mp, c.maxMp);
         size_t tipsBefore = app_->countLog("tips 52");
         EXPECT_EQ(
-            ItemUseManager::useMagicItem(potion(c.hpPct, c.mpPct, "7|9"), &unit, nullptr, false),
+            ItemUseManager::useMagicItem(potion(c.hpPct, c.mpPct, "7|9"), &t.unit, nullptr, false),
             c.used)
             << c.what;
-        EXPECT_EQ(unit.hp, c.hpAfter) << c.what;
-        EXPECT_EQ(unit.mp, c.mpAfter) << c.what;
+        EXPECT_EQ(t.unit.hp, c.hpAfter) << c.what;
+        EXPECT_EQ(t.unit.sp, c.mpAfter) << c.what;
         const std::vector<int> buffs = c.used ? std::vector<int>{7, 9} : std::vector<int>{};
-        EXPECT_EQ(unit.buffs, buffs) << c.what;
+        EXPECT_EQ(t.buffs(), buffs) << c.what;
         if (c.tip)
             EXPECT_EQ(app_->countLog(c.tip), 1u) << c.what;
         else

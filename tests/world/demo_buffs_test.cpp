@@ -44,8 +44,8 @@ struct DemoBattle {
             GameContext::shutdown();
             zib::Audio::end();
             // The store outlives this engine: the skeletons and atlases the
-            // battle read hold its textures.
-            for (const char* name : {"warriornew", "fx_battlecry"}) {
+            // battle read hold its textures (the hero's landing dust too).
+            for (const char* name : {"warriornew", "fx_battlecry", "yan_jumpend"}) {
                 zib::ResourceManager::instance().releaseSkelData(name);
                 zib::ResourceManager::instance().releaseAtlasData(std::string(name) + ".atlas");
             }

@@ -32,6 +32,8 @@
 //                       when no panel opens
 //   tap node PATH       a tap on the middle of the node at PATH (of its hit
 //                       rect when it has one); fails when there is none
+//   type PATH TEXT      the text input at PATH takes TEXT (the rest of the
+//                       line) as if typed; fails when there is none
 //   check node PATH     a node path ("Root/Panel/BtnOk") exists under the
 //   check no-node PATH  running scene / does not
 //   check log TEXT      a log line so far contains TEXT (the rest of the line)
@@ -61,6 +63,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/java/bridge.h"
 #include "engine/ui/node_inspect.h"
+#include "engine/ui/text_input.h"
 #include "host/session.h"
 #include "unit/joystick.h"
 
@@ -179,6 +182,16 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
             return false;
         }
         s.text = w[2];
+        return true;
+    }
+    if (cmd == "type") {
+        s.kind = ScriptStep::Kind::Type;
+        if (w.size() < 3) {
+            why = "type wants PATH TEXT";
+            return false;
+        }
+        s.text = w[1];
+        s.value = restAfter(line, 2);
         return true;
     }
     if (cmd == "panel") {
@@ -606,6 +619,18 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                 } else {
                     ++failed;
                     std::fprintf(out, "tap (line %d): %s: no such node\n", s.line,
+                                 s.source.c_str());
+                }
+                break;
+            }
+            case K::Type: {
+                eng::Node* node = session.runningScene() ? session.findNode(s.text) : nullptr;
+                auto* field = dynamic_cast<eng::ui::TextInput*>(node);
+                if (field) {
+                    field->setString(s.value);
+                } else {
+                    ++failed;
+                    std::fprintf(out, "type (line %d): %s: no text input there\n", s.line,
                                  s.source.c_str());
                 }
                 break;

@@ -32,6 +32,7 @@ struct ScriptStep {
         Option,
         Panel,
         TapNode,
+        Type,
         Check,
         Shot
     };

@@ -28,9 +28,9 @@ void loadDemoRecords(eng_testing::HeadlessApp& app, zib::ResourceManager& store,
 
 const std::vector<std::string>& demoNames() {
     static const std::vector<std::string> names = {
-        "warriornew", "bandit",   "wolf",     "bandit_archer", "taotie",  "crate",
-        "spikes",     "chest",    "arrow",    "baodian_fx",    "yan_end", "hit_slash",
-        "slash_fx",   "hit_bite", "wolfBase", "wolf1"};
+        "warriornew", "bandit",   "wolf",     "bandit_archer", "taotie",   "crate",
+        "spikes",     "chest",    "arrow",    "baodian_fx",    "yan_end",  "hit_slash",
+        "slash_fx",   "hit_bite", "wolfBase", "wolf1",         "shifaqian"};
     return names;
 }
 
