@@ -310,6 +310,16 @@ for name, fill in (("equip.png", (60, 120, 60, 255)), ("xiexia.png", (120, 90, 4
     b.frame(GOLD, 2)
     common[name] = b
 
+# The hero screen's tab pictures: the chosen tab bright, the others dim.
+for name, fill in (("shuxing", (150, 70, 40, 255)), ("zhuangbei", (60, 100, 150, 255)),
+                   ("daoju", (90, 130, 60, 255))):
+    on = Picture(96, 36, fill)
+    on.frame(GOLD, 2)
+    common[name + ".png"] = on
+    off = Picture(96, 36, shade(fill, 0.5))
+    off.frame(BROWN, 2)
+    common[name + "1.png"] = off
+
 # Item icons by their "icon" column, and the fallback "Icon/23.png": a
 # shape per kind in the item's colour.
 ICONS = {

@@ -12,7 +12,7 @@
 # a dialog-only step; the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking, and its first
 # wave of mobs; last, the home town, whose magic-weapon button says the
-# weapons are still closed.
+# weapons are still closed and whose hero button opens the hero screen.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -197,4 +197,18 @@ tap node MainLayer/HomeButton/Btn6
 wait 5
 check log prompt: The magic weapons open once level 1060 is cleared.
 check no-node MagicWeaponPanel
+check scene BattleScene
+# The hero screen from the home bar: its attributes tab, one point onto
+# strength, then its back button.
+tap node MainLayer/HomeButton/Btn1
+wait 1.2s            # taps wait for the screen's first second
+check node HeroPropPanel
+tap node HeroPropPanel/BtnProp
+wait 2
+tap node HeroPropPanel/BtnAddProp0
+wait 2
+check text HeroPropPanel/TxtPropAdd0 +1
+tap node HeroPropPanel/BtnBack
+wait 1.5s            # it slides out, then the black fade
+check no-node HeroPropPanel
 check scene BattleScene

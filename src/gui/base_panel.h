@@ -105,7 +105,8 @@ public:
 
     // The text argument of openPanel; each panel reads it its own way.
     const std::string& openParam() const { return openParam_; }
-    // The id the panel gives itself (its registry id).
+    // The id the panel gives itself (its registry id, but 17 for the hero
+    // screen); the base reads it only for its own special cases.
     int panelId() const { return panelId_; }
     // The page last asked for through switchPage (-1 before any).
     int currentPage() const { return page_; }

@@ -120,6 +120,40 @@ TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "shop"));
 }
 
+// The hero screen on its attributes tab over the menu of a new archive 1,
+// once it has slid in.
+TEST(Golden, HeroScreenAttributesTab) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    app.onTeardown([] {
+        zib::GameContext::shutdown();
+        zib::PlatformInterface::forget();
+    });
+    app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
+    ASSERT_TRUE(app.launch(createGameApplication()));
+    if (auto* loading = dynamic_cast<zib::DataLoadingScene*>(app.engine().pendingScene()))
+        loading->waitForWorker();
+    auto inPlace = [&](const char* name) {
+        eng::Scene* s = app.runningScene();
+        return s && s->name() == name && !app.engine().isTransitionRunning() &&
+               !app.engine().pendingScene();
+    };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    ASSERT_NE(zib::GameContext::openPanel(1, "0", -1, nullptr, true), nullptr);
+    app.step(60);  // the attributes slide in (0.4 s) and the frame's mask lifts
+    ASSERT_NE(app.findNode("HeroPropPanel/GrpRightProp"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "hero_prop"));
+}
+
 // A sprite drawn with one of the game's own programs, and its uniforms.
 TEST(Golden, ASpriteWithTheGamesFireProgram) {
     auto backend = pictures::backend();

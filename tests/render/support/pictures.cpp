@@ -11,6 +11,10 @@
 namespace pictures {
 
 std::shared_ptr<eng::GlesBackend> backend() {
+    // The software rasteriser draws on the calling thread: its worker
+    // threads, still running at exit, can crash LeakSanitizer's thread
+    // stopper (a failed test whose checks all passed).
+    setenv("LP_NUM_THREADS", "0", 0);
     std::string error;
     auto b = eng::GlesBackend::create(&error);
     if (!b) ADD_FAILURE() << "no drawing back end: " << error;
