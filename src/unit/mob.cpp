@@ -413,14 +413,14 @@ void showDisplay(Mob& mob, bool visible) {
 
 }  // namespace
 
-void Mob::playEnterSceneEffect(int mode, const std::string& spec) {
+void Mob::playEnterSceneEffect(int mode, const std::string& effect) {
     if (mode != 1) return;
     std::vector<std::string> parts;
-    strsplit(spec, '|', parts);
+    strsplit(effect, '|', parts);
     if (parts.size() != 3 || parts[0].empty()) {
         ENG_LOGW(kTag,
                  "mob %d: entry \"%s\" is not \"skeleton|animation|scale\"; it enters plainly",
-                 templateId_, spec.c_str());
+                 templateId_, effect.c_str());
         return;
     }
     GameScene* world = getScene();

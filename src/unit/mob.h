@@ -91,10 +91,10 @@ public:
     float getIronBodyTimer() const { return ironBodyTimer_; }
 
     // Mode 1 plays "skeleton|animation|scale" where the mob stands, the mob
-    // hidden until it ends; other modes show nothing. A spec that is not
+    // hidden until it ends; other modes show nothing. An effect text that is not
     // three parts, or a skeleton the store lacks, is logged and the mob
     // enters plainly.
-    void playEnterSceneEffect(int mode, const std::string& spec);
+    void playEnterSceneEffect(int mode, const std::string& effect);
 
     // ---- What the states keep on the mob ---------------------------------------
     // Counts down in update (the flee time of the flee state).

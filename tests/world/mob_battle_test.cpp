@@ -107,10 +107,10 @@ TEST(MobEntry, AMobStaysHiddenUntilItsEntrySkeletonHasPlayed) {
 
 TEST(MobEntry, AnEntryThatCannotPlayLetsTheMobInPlainly) {
     MobScene s;
-    for (const char* spec : {"breakiron|breakiron", "no_such_fx|a|1"}) {
-        SCOPED_TRACE(spec);
+    for (const char* effect : {"breakiron|breakiron", "no_such_fx|a|1"}) {
+        SCOPED_TRACE(effect);
         s.app.clearLog();
-        Mob* mob = s.world()->genMob(kBandit, 600, 95, 1, spec, 1);
+        Mob* mob = s.world()->genMob(kBandit, 600, 95, 1, effect, 1);
         ASSERT_NE(mob, nullptr);
         EXPECT_FALSE(mob->getIsEnteringScene());
         EXPECT_TRUE(mob->getSprite()->isVisible());
