@@ -68,14 +68,9 @@ eng::Texture* ringPicture(int size) {
     });
 }
 
-// The game from start-up: the title once its animation has flown in, the
-// archive screen after a tap on the start area, the menu of a new archive 1
-// (two taps: the archive, then no opening story), the leaderboard opened
-// over it, and the main shop over the menu.
-TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
-    auto backend = pictures::backend();
-    ASSERT_TRUE(backend);
-    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+// The game launched from start-up over the app, with the simulated Java
+// side and the teardown a game run needs.
+void launchGame(eng_testing::HeadlessApp& app) {
     app.onTeardown([] {
         zib::GameContext::shutdown();
         zib::PlatformInterface::forget();
@@ -84,11 +79,25 @@ TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
     ASSERT_TRUE(app.launch(createGameApplication()));
     if (auto* loading = dynamic_cast<zib::DataLoadingScene*>(app.engine().pendingScene()))
         loading->waitForWorker();
-    auto inPlace = [&](const char* name) {
-        eng::Scene* s = app.runningScene();
-        return s && s->name() == name && !app.engine().isTransitionRunning() &&
-               !app.engine().pendingScene();
-    };
+}
+
+// Whether the named scene runs with no transition or scene change pending.
+bool sceneInPlace(eng_testing::HeadlessApp& app, const char* name) {
+    eng::Scene* s = app.runningScene();
+    return s && s->name() == name && !app.engine().isTransitionRunning() &&
+           !app.engine().pendingScene();
+}
+
+// The game from start-up: the title once its animation has flown in, the
+// archive screen after a tap on the start area, the menu of a new archive 1
+// (two taps: the archive, then no opening story), the leaderboard opened
+// over it, and the main shop over the menu.
+TEST(Golden, TitleArchiveScreenMenuLeaderboardAndShop) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
     ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
     app.step(70);  // the title has flown in (1.2 s)
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "title"));
@@ -126,19 +135,8 @@ TEST(Golden, HeroScreenAttributesTab) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    app.onTeardown([] {
-        zib::GameContext::shutdown();
-        zib::PlatformInterface::forget();
-    });
-    app.engine().java().setJavaSide(std::make_shared<host::SimulatedJavaSide>());
-    ASSERT_TRUE(app.launch(createGameApplication()));
-    if (auto* loading = dynamic_cast<zib::DataLoadingScene*>(app.engine().pendingScene()))
-        loading->waitForWorker();
-    auto inPlace = [&](const char* name) {
-        eng::Scene* s = app.runningScene();
-        return s && s->name() == name && !app.engine().isTransitionRunning() &&
-               !app.engine().pendingScene();
-    };
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
     ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
     app.step(70);
     ASSERT_TRUE(app.tapNode("startArea"));
