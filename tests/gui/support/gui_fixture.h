@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_fixture.h"
@@ -31,7 +32,10 @@ inline eng_testing::HeadlessOptions demoContent() {
 // load are let go with the engine, so their pictures do not count as leaked.
 class DemoRun : public app_test::AppRun {
 public:
-    DemoRun() : AppRun(demoContent()) {
+    DemoRun() : DemoRun(demoContent()) {}
+    // Over the demo content with options of the test's own (a kept data
+    // folder, say).
+    explicit DemoRun(eng_testing::HeadlessOptions options) : AppRun(std::move(options)) {
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
             for (const char* name : {"warriornew", "guide_hand", "loadingSpine"}) {
