@@ -279,6 +279,8 @@ void InputLayer::updateButtonView() {
     pad_->setPosition(at);
     pad_->setPadMode(floating);
     pad_->takeHome();
+    ENG_LOGI(kTag, "layout \"%s\": the %s at (%.0f, %.0f)", config.c_str(),
+             floating ? "floating pad" : "fixed joystick", at.x, at.y);
 }
 
 // ---- Skill buttons ----------------------------------------------------------------------

@@ -203,6 +203,7 @@ std::string JoystickPad::arrowName(int i, bool pressed) const {
 void JoystickPad::updateView() {
     if (floating_ && !knob_) {
         knob_ = eng::Sprite::createWithSpriteFrameName(kKnob);
+        knob_->setName("padStick");
         addChild(knob_, 1);
         knobHalfWidth_ = knob_->contentSize().width * 0.5f;
         knob_->setScale(kKnobRest);

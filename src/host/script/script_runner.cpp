@@ -13,9 +13,10 @@
 //   move X Y [ID]       touch moved
 //   up X Y [ID]         touch ended
 //   cancel X Y [ID]     touch cancelled
-//   down node PATH      a touch step (down, move, up, cancel; touch 0) at
-//                       the middle of the node at PATH, as tap node finds it:
-//                       drags and holds by name; fails when there is none
+//   down node PATH [DX DY]  a touch step (down, move, up or cancel; touch
+//                       0) at the middle of the node at PATH, as tap node
+//                       finds it, moved by (DX, DY): drags and holds by
+//                       name; fails when there is none
 //   key NAME            key pressed and released (back, menu, backspace,
 //   press NAME          enter, space, tab, left, right, up, down)
 //   release NAME
@@ -102,8 +103,13 @@ std::string restAfter(const std::string& line, int n) {
 
 bool parseTouch(const std::vector<std::string>& w, ScriptStep& s, std::string& why) {
     if (w.size() >= 2 && w[1] == "node") {
-        if (w.size() != 3) {
-            why = w[0] + " node wants PATH";
+        if (w.size() != 3 && w.size() != 5) {
+            why = w[0] + " node wants PATH [DX DY]";
+            return false;
+        }
+        if (w.size() == 5 && (!number(w[3], s.x) || !number(w[4], s.y) || !std::isfinite(s.x) ||
+                              !std::isfinite(s.y))) {
+            why = "bad offset";
             return false;
         }
         s.atNode = true;
@@ -596,7 +602,7 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                                      s.source.c_str());
                         break;
                     }
-                    at = eng::ui::tapPoint(*node);
+                    at = eng::ui::tapPoint(*node) + eng::Vec2{s.x, s.y};
                 }
                 const Kind kind =
                     s.kind == K::Down
