@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "app/visible_rect.h"
 #include "data/level_data.h"
 #include "data/package_loader.h"
 #include "data/resource_manager.h"
@@ -16,6 +17,7 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress.h"
 #include "engine/prefs/preferences.h"
+#include "gui/action_caster.h"
 #include "gui/button.h"
 #include "gui/input_layer.h"
 #include "gui/joystick_pad.h"
@@ -252,6 +254,19 @@ TEST_F(Controls, APausedSchedulerHoldsTheRepeat) {
     run(1);
 }
 
+TEST_F(Controls, InTheTutorialTheJoysticksGuideStepBringsThePadIn) {
+    build(nullptr, zib::LevelManager::GUIDE_LEVEL);
+    zib::JoystickPad* pad = layer->pad();
+    EXPECT_EQ(pad->parent(), nullptr);
+    EXPECT_TRUE(layer->attackButton()->isVisible());
+    layer->enterInputGuide(InputLayer::GUIDE_JOYSTICK);
+    EXPECT_EQ(pad->parent(), layer);
+    EXPECT_FLOAT_EQ(pad->scaleX(), 3);
+    app.step(60);  // 0.1 s to its size, 0.5 s still, 0.3 s to its place
+    EXPECT_FLOAT_EQ(pad->scaleX(), 1);
+    EXPECT_EQ(pad->position(), (VisibleRect::getVisibleRect().origin + eng::Vec2{155, 80}));
+}
+
 TEST(ControlsKeys, SkillIdsMapToTheKeysOfTheirTwoRanges) {
     struct Case {
         int id, key;
@@ -331,6 +346,19 @@ TEST_F(BattleControls, APausedBattleLetsGoOfTheHeldKeys) {
     run.app().touchEnd(0, p.x, p.y);
     run.app().step(1);
     EXPECT_FALSE(Joystick::instance()->Button1);
+}
+
+TEST_F(BattleControls, InputGuidesPointAtTheirControlAndTheControlTakesTheHandAway) {
+    zib::ActionCaster* caster = zib::ActionCaster::instance();
+    Button* attack = controls()->attackButton();
+    controls()->enterInputGuide(InputLayer::GUIDE_ATTACK);
+    eng::RefPtr<eng::Node> hand(caster->guideHand(InputLayer::GUIDE_ATTACK));
+    ASSERT_NE(hand.get(), nullptr);
+    EXPECT_EQ(hand->position(), attack->position() + VisibleRect::getLayerOrigin());
+    const eng::Vec2 p = attack->convertToWorldSpace({0, 0});
+    run.app().tap(p.x, p.y);
+    run.app().step(1);
+    EXPECT_EQ(hand->parent(), nullptr) << "the press took the hand away";
 }
 
 }  // namespace
