@@ -28,8 +28,9 @@ inline eng_testing::HeadlessOptions demoContent() {
 }
 
 // The game over the demo content. The content store outlives the engine (it
-// is the process's): the skeletons the menu, the loading view and the guides
-// load are let go with the engine, so their pictures do not count as leaked.
+// is the process's): the skeletons the menu, the loading view, the guides and
+// a battle's controls and landing dust load are let go with the engine, so
+// their pictures do not count as leaked.
 class DemoRun : public app_test::AppRun {
 public:
     DemoRun() : DemoRun(demoContent()) {}
@@ -38,7 +39,7 @@ public:
     explicit DemoRun(eng_testing::HeadlessOptions options) : AppRun(std::move(options)) {
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"warriornew", "guide_hand", "loadingSpine"}) {
+            for (const char* name : {"warriornew", "guide_hand", "loadingSpine", "yan_jumpend"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }
