@@ -3,9 +3,10 @@
 //   600015 Whirlwind (active, known at level 1, price row 2: gold3 100,
 //          diamond3 0, gold4 150, diamond4 5)
 //   600023 Fire Wave (active, known, price row 1)
-//   600031 Battle Cry (active, not known; {attackPct} 0.25 at level 1)
+//   600031 Battle Cry (active, not known)
 //   600041 Sky Edge (passive, not known, free)
-//   600051 Secret Blade (secret: shown once its skill is known; "skill2")
+//   600051 Secret Blade (secret: shown once its skill is known; "skill2";
+//          {attack} 80 + 15 a level, {attackPct} 0.25 + 0.05 a level)
 #include "screens/hero/hero_skill_panel.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,16 @@ TEST_F(HeroSkillPanelTest, TheListShowsTheBooksFourToARowWithTheSecretBookHidden
 
     // Once learned, a new screen shows the secret book: five books, two
     // rows, the fifth in the second row's first column.
+    // Opened by code while its skill is unknown, the secret book reads what
+    // learning it gives: level 1's attack and percentage.
+    p->clickBookHandle(nullptr, SECRET);
+    EXPECT_EQ(text("Txt7"), "-");
+    EXPECT_EQ(text("Txt10"), "A hidden art: 80 damage at 25% of attack.");
+    EXPECT_FALSE(p->neighbour(0)->isVisible()) << "a book off the list has no neighbours";
+    EXPECT_FALSE(p->neighbour(2)->isVisible());
+    back();
+    ASSERT_EQ(p->currentSubPanel(), HeroSkillPanel::SUB_LIST);
+
     ASSERT_TRUE(hero()->learnSkill(10051));
     back();
     app().step(40);
@@ -166,6 +177,16 @@ TEST_F(HeroSkillPanelTest, TheListShowsTheBooksFourToARowWithTheSecretBookHidden
     EXPECT_FLOAT_EQ(p->bookItem(WHIRLWIND)->positionY(), height);
     EXPECT_FLOAT_EQ(p->bookItem(SECRET)->positionX(), 0);
     EXPECT_FLOAT_EQ(p->bookItem(SECRET)->positionY(), 0);
+
+    // An active skill's description takes its attack and percentage at the
+    // level learned.
+    p->clickBookHandle(nullptr, SECRET);
+    EXPECT_EQ(text("Txt10"), "A hidden art: 80 damage at 25% of attack.");
+    ASSERT_TRUE(hero()->learnSkill(10052));
+    ASSERT_TRUE(hero()->upgradeSkill(10051, false, false));
+    p->updateInfoPanel(false);
+    EXPECT_EQ(text("Txt10"), "A hidden art: 95 damage at 30% of attack.");
+    EXPECT_EQ(hero()->getSkillLv(10052), 2) << "the second skill rises with it";
 }
 
 TEST_F(HeroSkillPanelTest, ABooksDetailReadsItsSkillAndItsNeighboursAndStepsToThem) {
@@ -177,7 +198,7 @@ TEST_F(HeroSkillPanelTest, ABooksDetailReadsItsSkillAndItsNeighboursAndStepsToTh
     EXPECT_EQ(text("Txt9"), "30");
     EXPECT_EQ(text("Txt0"), "A spinning cut");
     EXPECT_EQ(text("Txt2"), "Cooldown 6 s");
-    EXPECT_EQ(text("Txt10"), "Spins and cuts everything around: 50 damage at 150% of attack.");
+    EXPECT_EQ(text("Txt10"), "Spins and cuts everything around.");
     EXPECT_EQ(text("TxtMoney0"), "50");
     EXPECT_EQ(text("TxtMoney1"), "0");
     EXPECT_TRUE(detail("BtnShengJi")->isVisible());
@@ -206,14 +227,14 @@ TEST_F(HeroSkillPanelTest, ABooksDetailReadsItsSkillAndItsNeighboursAndStepsToTh
     EXPECT_EQ(p->neighbour(2)->opacity(), 100);
 
     // A book not learned: no level, no prices, no upgrade, and an equip
-    // button that cannot be touched; its description at level 1's values.
+    // button that cannot be touched.
     tapOn(p->neighbour(2));
     app().step(10);
     EXPECT_EQ(p->selectedBook(), BATTLE_CRY);
     EXPECT_EQ(text("Txt7"), "-");
     EXPECT_EQ(text("TxtMoney0"), "-");
     EXPECT_EQ(text("TxtMoney1"), "-");
-    EXPECT_EQ(text("Txt10"), "Raises attack by 25% for a while.");
+    EXPECT_EQ(text("Txt10"), "Raises attack for a while.");
     EXPECT_FALSE(detail("BtnShengJi")->isVisible());
     EXPECT_EQ(buttonPicture("BtnWeiXue"), "fightingSkill/weixue.png");
     EXPECT_FALSE(detail("BtnWeiXue")->isTouchEnabled());
