@@ -365,6 +365,13 @@ TEST_F(HeroSkillPanelTest, TheChooserPutsTheSkillIntoTheTappedSlotAndTheButtonTa
     EXPECT_FALSE(p->skillSlot(2)->isVisible());
     EXPECT_EQ(buttonPicture("BtnWeiXue"), "fightingSkill/xiedai.png");
 
+    // A tap on the veil closes the chooser and equips nothing.
+    tapOn(detail("BtnWeiXue"));
+    ASSERT_TRUE(p->isChoosing());
+    tapAt(170, 300);
+    EXPECT_FALSE(p->isChoosing());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hero()->getEquipSkillId(i), 0);
+
     // The back button first hides an open chooser, then returns to the list.
     tapOn(detail("BtnWeiXue"));
     ASSERT_TRUE(p->isChoosing());
