@@ -190,6 +190,46 @@ for icon, (shape, colour) in ICONS.items():
         p.frame(shade(c, 0.6), 2)
     common["Icon/%s.png" % icon] = p
 
+# The skill screen: the book pictures (active books red, passive ones
+# blue), the equip button's three faces (a plate in the middle of a wide
+# transparent button, where its touches count), the tabs, the slot back, the
+# upgrade button, the skills' icons and the diamond mark.
+for name, fill in (("book1", (170, 60, 40, 255)), ("book", (50, 90, 160, 255))):
+    b = Picture(70, 90, fill)
+    b.rect(8, 8, 62, 82, shade(fill, 0.7))
+    b.rect(14, 20, 56, 28, GOLD)
+    b.frame(GOLD, 2)
+    common["fightingSkill/%s.png" % name] = b
+for name, fill in (("xiedai", (60, 130, 60, 255)), ("xiexia", (150, 90, 40, 255)),
+                   ("weixue", (90, 90, 90, 255))):
+    b = Picture(200, 100)
+    b.rect(60, 20, 140, 80, fill)
+    b.rect(60, 20, 140, 22, GOLD)
+    b.rect(60, 78, 140, 80, GOLD)
+    b.rect(60, 20, 62, 80, GOLD)
+    b.rect(138, 20, 140, 80, GOLD)
+    common["fightingSkill/%s.png" % name] = b
+tab = Picture(60, 120, (80, 56, 36, 255))
+tab.frame(GOLD, 2)
+common["fightingSkill/tab.png"] = tab
+slot = Picture(64, 64, (20, 16, 12, 230))
+slot.frame(GOLD, 2)
+common["fightingSkill/slot.png"] = slot
+upgrade = Picture(100, 40, (160, 110, 30, 255))
+upgrade.frame(GOLD, 2)
+common["fightingSkill/shengji.png"] = upgrade
+gem = Picture(20, 20)
+gem.triangle_up((90, 200, 255, 255))
+common["Common/icon_diamond.png"] = gem
+SKILL_ICONS = {"skill_default": (70, 70, 70, 255), "s_whirlwind": (200, 200, 220, 255),
+               "s_firewave": (230, 90, 30, 255), "s_battlecry": (220, 40, 40, 255),
+               "s_ironskin": (140, 140, 150, 255), "s_secret": (150, 60, 190, 255)}
+for name, fill in SKILL_ICONS.items():
+    i = Picture(56, 56, shade(fill, 0.4))
+    i.rect(12, 12, 44, 44, fill)
+    i.frame(GOLD, 2)
+    common["Input/%s.png" % name] = i
+
 write_sheet(common_dir, "Common", common)
 
 # ---- Battle: the mob's bar, its back and the ground shadow; the combo ---------

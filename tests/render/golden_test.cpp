@@ -29,6 +29,7 @@
 #include "host/java/simulated_java_side.h"
 #include "platform/platform_interface.h"
 #include "render/support/pictures.h"
+#include "screens/hero/hero_skill_panel.h"
 
 namespace {
 
@@ -150,6 +151,33 @@ TEST(Golden, HeroScreenAttributesTab) {
     app.step(60);  // the attributes slide in (0.4 s) and the frame's mask lifts
     ASSERT_NE(app.findNode("HeroPropPanel/GrpRightProp"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "hero_prop"));
+}
+
+// The skill screen on the detail of the first book over the menu of a new
+// archive 1: the book strip, the texts, the prices, the equip button and the
+// hero acting the skill out.
+TEST(Golden, SkillScreenDetail) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    ASSERT_NE(zib::GameContext::openPanel(2, "", -1, nullptr, true), nullptr);
+    app.step(70);  // the frame's mask lifts after a second
+    ASSERT_TRUE(app.tapNode("HeroSkillPanel/Book600015"));
+    app.step(20);
+    ASSERT_NE(zib::GameContext::heroSkillPanel, nullptr);
+    ASSERT_EQ(zib::GameContext::heroSkillPanel->currentSubPanel(), 1);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "skill_detail"));
 }
 
 // A sprite drawn with one of the game's own programs, and its uniforms.
