@@ -212,3 +212,25 @@ tap node HeroPropPanel/BtnBack
 wait 1.5s            # it slides out, then the black fade
 check no-node HeroPropPanel
 check scene BattleScene
+# The equipment workshop from the home bar: the strengthen tab with nothing
+# worn yet, the mount tab's list sliding in, the swallow tab, whose swallow
+# button does nothing without a gem, then its back button.
+tap node MainLayer/HomeButton/Btn2
+wait 2
+check node EquipStrengthenPanel/GrpCenter/GrpStrengthen/BtnStrengthen
+check text EquipStrengthenPanel/GrpStrengthen/Txt5_0 Cost (gold):
+check text EquipStrengthenPanel/GrpStrengthen/TxtTitle1 ""
+tap node EquipStrengthenPanel/GrpProp/BtnMount
+wait 0.5s
+check node EquipStrengthenPanel/GrpMount/RGrpEquip
+check text EquipStrengthenPanel/GrpMount/TxtPropNum ""
+tap node EquipStrengthenPanel/GrpProp/BtnDevour
+wait 2
+check node EquipStrengthenPanel/GrpCenter/Gem/GrpLeftGem/BtnTunShi
+tap node EquipStrengthenPanel/Gem/BtnTunShi
+wait 2
+check text EquipStrengthenPanel/Gem/TxtMoney ""
+tap node EquipStrengthenPanel/BtnBack
+wait 1s              # the black fade
+check no-node EquipStrengthenPanel
+check scene BattleScene
