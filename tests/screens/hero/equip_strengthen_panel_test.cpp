@@ -446,6 +446,18 @@ TEST_F(Workshop, SwallowingPaysAHundredAPointTakesTheFedGemsAndReselectsTheGem) 
     ASSERT_NE(doc, nullptr);
     const std::string saved = zib::DataCenter::serializeJsonStr(*doc);
     EXPECT_NE(saved.find("40"), std::string::npos) << saved;
+
+    // A fed gem the gold cannot pay: nothing is swallowed, no swallow sound.
+    zib::Slot* c = gem(kRuby, 10);
+    panel()->fillFeeds({c});
+    wallet(999, 0);
+    tapOn(in(2, "BtnTunShi"));
+    EXPECT_TRUE(closeShop()) << "the gold page opens";
+    EXPECT_EQ(effects("tunshi"), sound + 1);
+    EXPECT_EQ(g->getExp(), 40);
+    EXPECT_EQ(GameContext::globalInfo->getMoney(), 999);
+    EXPECT_EQ(bags()->getItemNum(kRuby), 2);
+    EXPECT_EQ(panel()->freeFeeds(), EquipStrengthenPanel::FEEDS);
 }
 
 TEST_F(Workshop, ThePickPopUpListsLargestFirstAndKeepsToTheFreePlacesAndTheGold) {
