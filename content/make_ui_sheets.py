@@ -143,15 +143,24 @@ for name, fill in (("equip.png", (60, 120, 60, 255)), ("xiexia.png", (120, 90, 4
     b.frame(GOLD, 2)
     common[name] = b
 
-# The hero screen's tab pictures: the chosen tab bright, the others dim.
+# The hero screen's and the equipment workshop's tab pictures: the chosen tab bright, the others dim.
 for name, fill in (("shuxing", (150, 70, 40, 255)), ("zhuangbei", (60, 100, 150, 255)),
-                   ("daoju", (90, 130, 60, 255))):
+                   ("daoju", (90, 130, 60, 255)), ("qianghua", (150, 100, 30, 255)),
+                   ("xiangqian", (40, 120, 130, 255)), ("tunshi", (120, 60, 130, 255))):
     on = Picture(96, 36, fill)
     on.frame(GOLD, 2)
     common[name + ".png"] = on
     off = Picture(96, 36, shade(fill, 0.5))
     off.frame(BROWN, 2)
     common[name + "1.png"] = off
+
+# The lock over a socket an equipment does not have.
+lock = Picture(40, 40)
+lock.rect(12, 18, 28, 36, (150, 150, 150, 255))
+lock.rect(16, 22, 24, 36, (0, 0, 0, 0))
+lock.rect(8, 4, 32, 22, (190, 160, 70, 255))
+lock.rect(18, 10, 22, 16, (60, 40, 20, 255))
+common["Common/lock.png"] = lock
 
 # Item icons by their "icon" column, and the fallback "Icon/23.png": a
 # shape per kind in the item's colour.

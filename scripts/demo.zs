@@ -239,4 +239,25 @@ wait 2
 tap node HeroSkillPanel/BtnBack
 wait 1.5s            # the black fade
 check no-node HeroSkillPanel
+# The equipment workshop from the home bar: the strengthen tab with nothing
+# worn yet, the mount tab's list sliding in, the swallow tab, whose swallow
+# button does nothing without a gem, then its back button.
+tap node MainLayer/HomeButton/Btn2
+wait 2
+check node EquipStrengthenPanel/GrpCenter/GrpStrengthen/BtnStrengthen
+check text EquipStrengthenPanel/GrpStrengthen/Txt5_0 Cost (gold):
+check text EquipStrengthenPanel/GrpStrengthen/TxtTitle1 ""
+tap node EquipStrengthenPanel/GrpProp/BtnMount
+wait 0.5s
+check node EquipStrengthenPanel/GrpMount/RGrpEquip
+check text EquipStrengthenPanel/GrpMount/TxtPropNum ""
+tap node EquipStrengthenPanel/GrpProp/BtnDevour
+wait 2
+check node EquipStrengthenPanel/GrpCenter/Gem/GrpLeftGem/BtnTunShi
+tap node EquipStrengthenPanel/Gem/BtnTunShi
+wait 2
+check text EquipStrengthenPanel/Gem/TxtMoney ""
+tap node EquipStrengthenPanel/BtnBack
+wait 1s              # the black fade
+check no-node EquipStrengthenPanel
 check scene BattleScene
