@@ -157,8 +157,8 @@ void ElvesFollowState::update(float dt, Unit* unit) {
     if (!owner) return;
     const float d = unit->distance(*owner);
     if (d > 0.0f)
-        unit->runSpeed =
-            static_cast<int>(std::min(d / kCatchUpSeconds, static_cast<float>(Elves::MAX_FOLLOW_SPEED)));
+        unit->runSpeed = static_cast<int>(
+            std::min(d / kCatchUpSeconds, static_cast<float>(Elves::MAX_FOLLOW_SPEED)));
 }
 
 }  // namespace zib

@@ -49,9 +49,9 @@ void FishObj::enterScene() {
 void FishObj::exitScene() {
     unscheduleUpdate();
     active_ = false;
-    const eng::Vec2 to = target_ ? eng::Vec2{target_->getPositionX(),
-                                             target_->getPositionY() + LEAVE_RISE}
-                                 : eng::Vec2{position().x, position().y + LEAVE_RISE};
+    const eng::Vec2 to =
+        target_ ? eng::Vec2{target_->getPositionX(), target_->getPositionY() + LEAVE_RISE}
+                : eng::Vec2{position().x, position().y + LEAVE_RISE};
     runAction(eng::Sequence::create(eng::MoveTo::create(LEAVE_SECONDS, to),
                                     eng::CallFunc::create([] { Audio::playEffect("get"); }),
                                     eng::RemoveSelf::create()));

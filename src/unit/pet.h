@@ -16,7 +16,6 @@
 
 namespace zib {
 
-
 class Pet : public AIUnit {
 public:
     static constexpr int RUN_SPEED = 200;

@@ -146,7 +146,8 @@ const eng::ValueMap& PetMgr::getPetDiscoveryTemp(int zone) {
 }
 
 eng::Sprite* PetMgr::getPetIcon(int id) {
-    eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName("pet/" + std::to_string(id) + ".png");
+    eng::Sprite* icon =
+        eng::Sprite::createWithSpriteFrameName("pet/" + std::to_string(id) + ".png");
     if (icon) icon->setAnchorPoint({0.0f, 0.0f});
     return icon;
 }
@@ -303,8 +304,8 @@ PetSlot* PetMgr::genPet(int tempId) {
 
     PetSlot* made = slot.get();
     pets_[made->id] = std::move(slot);
-    ENG_LOGI(kTag, "pet %d of template %d (colour %d, %zu talents)", made->id, tempId,
-             made->color, made->talents.size());
+    ENG_LOGI(kTag, "pet %d of template %d (colour %d, %zu talents)", made->id, tempId, made->color,
+             made->talents.size());
     AchievementManager::instance().update(ACHIEVE_PET_COLOR, made->color);
     flush(false);
     return made;

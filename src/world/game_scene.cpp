@@ -778,7 +778,8 @@ void GameScene::endPetsAutoFishing() {
             if (u->getType() == Object::PET && std::find(pets.begin(), pets.end(), u) == pets.end())
                 pets.push_back(u);
     for (Unit* pet : pets)
-        if (!pet->getStateManager()->isInState(STATE_END_AUTO_FISHING)) pet->changeState(STATE_END_AUTO_FISHING);
+        if (!pet->getStateManager()->isInState(STATE_END_AUTO_FISHING))
+            pet->changeState(STATE_END_AUTO_FISHING);
 }
 
 }  // namespace zib

@@ -166,14 +166,10 @@ inline void loadBuffTables() {
                                     eng::Value(eng::ValueMap{{"id", id}, {"name", name}})};
     };
     store.loadTempData("LangData.plist",
-                       eng::ValueMap{text(19, "Not enough pet souls"),
-                                     text(37, "Not enough gold"),
-                                     text(38, "Not enough diamonds"),
-                                     text(125, "Received "),
-                                     text(500, "{item} x{num}"),
-                                     text(507, "No pet goes"),
-                                     text(533, "The bag is full"),
-                                     text(563, "No server clock"),
+                       eng::ValueMap{text(19, "Not enough pet souls"), text(37, "Not enough gold"),
+                                     text(38, "Not enough diamonds"), text(125, "Received "),
+                                     text(500, "{item} x{num}"), text(507, "No pet goes"),
+                                     text(533, "The bag is full"), text(563, "No server clock"),
                                      text(582, "Not enough weapon points"),
                                      text(583, "These are not the pets it needs"),
                                      text(586, "The weapon may not pass the hero"),
