@@ -188,10 +188,14 @@ PetBaLiAutoFishingState& PetBaLiAutoFishingState::instance() {
 
 void PetBaLiAutoFishingState::enter(Unit* unit, void* /*data*/) {
     unit->setChangeAnimName("fish_attack7_1_1");
-    if (auto* pet = dynamic_cast<Pet*>(unit)) {
-        pet->fishingActive = false;
-        pet->fishingTimer = Pet::FISHING_INTERVAL;
+    if (auto* p = dynamic_cast<Pet*>(unit)) {
+        p->fishingActive = false;
+        p->fishingTimer = Pet::FISHING_INTERVAL;
     }
+    // The look ahead once, for the pet its owner called: binding a pet's
+    // first controller (before it has an owner) must not move the camera too.
+    auto* pet = dynamic_cast<Pet*>(unit);
+    if (!pet || !pet->getOwner()) return;
     if (GameScene* world = worldOf(unit))
         if (Camera* camera = world->getCamera())
             camera->move(camera->getX() + kCameraAhead, camera->getY(), kCameraSpeed);
