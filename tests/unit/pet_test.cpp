@@ -12,6 +12,7 @@
 #include "unit/elves.h"
 #include "unit/fish_obj.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/mob.h"
 #include "unit/pet.h"
 #include "unit/state.h"
 #include "unit/state_manager.h"
@@ -128,6 +129,22 @@ TEST(Pets, APetNeverTargetedLeavesWhenItDies) {
     pet->die();
     b.frames(2);
     EXPECT_EQ(worldPet(), nullptr);
+}
+
+TEST(Pets, TheNearestMobWinsEvenRightOnThePet) {
+    HeroBattle b;
+    ASSERT_TRUE(b.hero()->spawnPet(kFishingPet, 100.0f));
+    b.frames();
+    zib::Pet* pet = worldPet();
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->findNearestEnemy(), nullptr) << "no mob";
+    zib::Mob* far =
+        world()->genMob(1101, pet->getPositionX() + 300.0f, pet->getPositionY(), 0, "", 1);
+    zib::Mob* onIt = world()->genMob(1101, pet->getPositionX(), pet->getPositionY(), 0, "", 1);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(onIt, nullptr);
+    onIt->setPos(pet->getPositionX(), pet->getPositionY(), pet->getPositionZ());
+    EXPECT_EQ(pet->findNearestEnemy(), onIt) << "a distance of 0 is the nearest";
 }
 
 // ---- The companion ----------------------------------------------------------------------
