@@ -1,5 +1,6 @@
 #include "unit/pet.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
