@@ -216,7 +216,8 @@ void Skill::startCast() {
 
 void Skill::rStartCast() {
     hitCount = 0;
-    startSeqno_ = owner_ ? owner_->getAttackSeqno() + 1 : 1;
+    const GameObject* caster = owner_ ? static_cast<const GameObject*>(owner_) : source_;
+    startSeqno_ = caster ? caster->getAttackSeqno() + 1 : 1;
     castAttack_ = std::max<int64_t>(getAttack(), 0);
     healAmount_ = castAttack_;
     perHitAttack_ = castAttack_ / hitsPerCast_;
@@ -241,14 +242,15 @@ void Skill::finishCast() {
 // ---- Hits -------------------------------------------------------------------------
 
 int Skill::calcDamage(Unit* target) {
-    if (!target || !owner_) return 0;
+    const GameObject* caster = owner_ ? static_cast<const GameObject*>(owner_) : source_;
+    if (!target || !caster) return 0;
     if (target->isMob()) {
         const MobData* mob = target->getMobData();
         if (mob && (mob->flags & kMobFlagOnePoint)) return 1;
     }
     // The cast's hit budget: once the owner has opened as many sequences as
     // the cast has hits, further hits do nothing.
-    const int64_t n = static_cast<int64_t>(owner_->getAttackSeqno()) - startSeqno_;
+    const int64_t n = static_cast<int64_t>(caster->getAttackSeqno()) - startSeqno_;
     if (!hasFlag(FLAG_NO_HIT_BUDGET) && n >= hitsPerCast_) return 0;
 
     const float pct = getAttackPct();
@@ -265,7 +267,7 @@ int Skill::calcDamage(Unit* target) {
 
     if (!GameContext::isPloting && pct != 100.0f) d = d * (lrand48() % 21 + 90) / 100;
 
-    if (owner_->isHero()) {
+    if (owner_ && owner_->isHero()) {
         const float passive =
             GameContext::charInfo
                 ? GameContext::charInfo->getPassiveSkillAttackPct(
@@ -363,11 +365,12 @@ void Skill::attack(Unit* target, const std::string& hitBoxName) {
 }
 
 void Skill::rAttack(Unit* target) {
-    if (!target || !owner_) return;
+    GameObject* caster = owner_ ? static_cast<GameObject*>(owner_) : source_;
+    if (!target || !caster) return;
     ++hitCount;
     const int damage = calcDamage(target);
     const SkillAnimationData::AnimationData& step = data_->steps[0];
-    target->handleBeAttacked(owner_, damage, static_cast<float>(step.xforce),
+    target->handleBeAttacked(caster, damage, static_cast<float>(step.xforce),
                              static_cast<float>(step.yforce), 0, static_cast<float>(step.xoffset),
                              static_cast<float>(step.yoffset), data_->isBreak, false,
                              !hasFlag(FLAG_CLEAR_SECOND));

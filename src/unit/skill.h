@@ -64,6 +64,10 @@ public:
     // a display yet counts 1.
     void setOwner(Unit* owner);
     Unit* getOwner() const { return owner_; }
+    // The object that casts a skill without an owner unit (a trap): its
+    // attack sequences count the hits, and it is the attacker its targets
+    // hear.
+    void setSource(GameObject* source) { source_ = source; }
 
     // ---- The record's values ------------------------------------------------
     int type() const;
@@ -132,6 +136,7 @@ private:
     int flags_ = 0;
     const SkillData* data_;
     Unit* owner_ = nullptr;
+    GameObject* source_ = nullptr;
     uint32_t startSeqno_ = 0;
     int hitsPerCast_ = 1;
     int64_t castAttack_ = 0;

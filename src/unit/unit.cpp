@@ -18,6 +18,7 @@
 #include "unit/buff_manager.h"
 #include "unit/group_buff.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/projectile.h"
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
@@ -466,7 +467,20 @@ void Unit::castProjectile(int id, float px, float py, float pz) {
 
 void Unit::castProjectile(Skill* skill, int id, float px, float py, float pz) {
     if (!skill) return;
-    seam::castProjectile(skill, id, this, px, py, pz);
+    GameScene* world = getScene();
+    if (!world) return;
+    Projectile* projectile = ProjectileFactory::make(id, this, px, py, pz);
+    if (!projectile) return;
+    if (skill->hasFlag(Skill::FLAG_PERCENT_OF_MAX_HP)) {
+        projectile->startCastPrc(skill->getAttackPct(), skill->hitsPerCast());
+    } else {
+        const int64_t perHit = skill->hasFlag(Skill::FLAG_NO_PER_HIT_ATTACK)
+                                   ? 0
+                                   : std::clamp<int64_t>(skill->perHitAttack(), 0, INT32_MAX);
+        projectile->startCast(static_cast<int>(perHit), skill->getAttackPct(),
+                              skill->hitsPerCast());
+    }
+    projectile->enterScene(world);
 }
 
 void Unit::getTargets(int /*type*/, std::vector<Unit*>& out, float rangeX, float rangeY) {
