@@ -219,8 +219,9 @@ def still(duration, bone="root"):
 
 def missiles():
     wave = flash("fx", "fx", 0.8, 1.4)
-    wave["events"] = ([{"time": t, "name": "attack_begin", "string": "wave"} for t in (0.05, 0.3, 0.55)]
-                      + [{"time": 0.1, "name": "camera_shake_medium_y", "float": 0.3}])
+    wave["events"] = sorted(
+        [{"time": t, "name": "attack_begin", "string": "wave"} for t in (0.05, 0.3, 0.55)]
+        + [{"time": 0.1, "name": "camera_shake_medium_y", "float": 0.3}], key=lambda e: e["time"])
     doc = effect_document("fx_firewave", "flame", 80, 60, {"fly": wave})
     doc["slots"].append({"name": "wave", "bone": "root", "attachment": "ba"})
     doc["skins"]["default"]["wave"] = {"ba": bbox(-40, 0, 40, 60)}

@@ -469,6 +469,8 @@ void Unit::castProjectile(Skill* skill, int id, float px, float py, float pz) {
     if (!skill) return;
     GameScene* world = getScene();
     if (!world) return;
+    ENG_LOGI("unit", "unit %d/%d casts projectile %d at (%.0f, %.0f, %.0f)", getType(), getId(), id,
+             px, py, pz);
     Projectile* projectile = ProjectileFactory::make(id, this, px, py, pz);
     if (!projectile) return;
     if (skill->hasFlag(Skill::FLAG_PERCENT_OF_MAX_HP)) {

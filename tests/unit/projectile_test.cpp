@@ -176,13 +176,14 @@ TEST(Projectile, ReHitsEveryIntervalWhileATargetStandsInIt) {
     b.frame(120);
     // At about 0.05, 0.55, 1.05 and 1.55 s.
     EXPECT_EQ(b.foe->damages.size(), 4u);
+}
 
-    // Without the flag: one hit for its one attack.
-    ProjectileBattle once;
+TEST(Projectile, WithoutReHitsATargetIsHitOncePerAttack) {
+    ProjectileBattle b;
     record(9105, base(2, "missile|aura", 2));
-    ASSERT_NE(once.fire(9105, 500.0f, 95.0f), nullptr);
-    once.frame(120);
-    EXPECT_EQ(once.foe->damages.size(), 1u);
+    ASSERT_NE(b.fire(9105, 500.0f, 95.0f), nullptr);
+    b.frame(120);
+    EXPECT_EQ(b.foe->damages.size(), 1u);
 }
 
 TEST(Projectile, HarmlessOnePlaysMovesAndEndsButNeverHits) {
@@ -194,7 +195,7 @@ TEST(Projectile, HarmlessOnePlaysMovesAndEndsButNeverHits) {
     record(9106, d);
     Projectile* p = b.fire(9106, 450.0f, 95.0f);
     ASSERT_NE(p, nullptr);
-    b.frame(2);
+    b.frame(3);
     EXPECT_TRUE(p->display()->isVisible());
     EXPECT_GT(p->getPositionX(), 450.0f);
     b.frameUntil([&] { return !b.held(p); }, 120);
@@ -220,6 +221,10 @@ TEST(Projectile, FireDelayZeroWaitsOneFrameAndADoubleDestroyRemovesOnce) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->display()->isVisible());
     EXPECT_FALSE(p->isPlaying());
+    // It joins the world at the end of the frame it entered, then waits one
+    // frame.
+    b.frame();
+    EXPECT_FALSE(p->display()->isVisible());
     b.frame();
     EXPECT_TRUE(p->display()->isVisible());
     p->destroy();

@@ -13,6 +13,7 @@
 #include "data/resource_manager.h"
 #include "data/unit_data.h"
 #include "unit/reactor.h"
+#include "world/level_manager.h"
 
 namespace unit_test {
 namespace {
@@ -146,8 +147,10 @@ TEST(Reactor, TrapSlidesItsRangeAndBackInAHundredFramesWhateverTheFrameTime) {
     ASSERT_NE(trap, nullptr);
     const float start = trap->getPositionX() - static_cast<float>(trap->moveOffset());
     EXPECT_FLOAT_EQ(start, 400.0f);
-    for (int i = 0; i < 49; ++i) trap->update(i % 2 ? 0.5f : 0.001f);
-    EXPECT_EQ(trap->moveOffset(), 98 + 2);
+    // It joins the world at the end of its first frame.
+    EXPECT_EQ(trap->moveOffset(), 0);
+    for (int i = 0; i < 50; ++i) trap->update(i % 2 ? 0.5f : 0.001f);
+    EXPECT_EQ(trap->moveOffset(), 100);
     trap->update(0.1f);
     EXPECT_EQ(trap->moveOffset(), 98);
     for (int i = 0; i < 49; ++i) trap->update(0.016f);
@@ -189,7 +192,11 @@ TEST(Reactor, GiftBoxTriggersOncePerTouchAndAgainOnlyAfterLeavingAndItsCooldown)
     EXPECT_EQ(gift->acts, 0);
     hero->setPos(1000.0f, 95.0f, 0.0f);
     b.frame();
-    EXPECT_EQ(gift->acts, 1);
+    EXPECT_EQ(gift->acts, 1) << hero->getBodyBox().minX << "," << hero->getBodyBox().minY << " "
+                             << hero->getBodyBox().maxX << "," << hero->getBodyBox().maxY << " / "
+                             << gift->getBodyBox().minX << "," << gift->getBodyBox().minY << " "
+                             << gift->getBodyBox().maxX << "," << gift->getBodyBox().maxY << " "
+                             << (b.world->heroUnit() == hero) << " " << hero->getPositionZ();
     // Standing on it does nothing more.
     b.frame(200);
     hero->setPos(1000.0f, 95.0f, 0.0f);
