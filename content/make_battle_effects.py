@@ -305,7 +305,8 @@ if __name__ == "__main__":
     reactors()
     # The arrow a picture projectile shows ("projectile/<sprite>.png").
     write_png(os.path.join("files", "projectile", "arrow.png"), 32, 6,
-              blocks(32, 6, [(0, 2, 26, 2, (200, 170, 120, 255)), (26, 0, 6, 6, (220, 220, 230, 255))]))
+              pixels_of(32, 6, blocks(32, 6, [(0, 2, 26, 2, (200, 170, 120, 255)),
+                                              (26, 0, 6, 6, (220, 220, 230, 255))])))
     os.makedirs(os.path.join("files", "particles"), exist_ok=True)
     write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, pixels_of(8, 8, dot_pixel))
     for trail_name, trail_colour in TRAILS.items():
