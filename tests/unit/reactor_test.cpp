@@ -178,28 +178,27 @@ public:
     int acts = 0;
 };
 
+// Clear of the stage's platforms, which would push the hero aside.
+constexpr float kOnGift = 1200.0f;
+
 TEST(Reactor, GiftBoxTriggersOncePerTouchAndAgainOnlyAfterLeavingAndItsCooldown) {
     ReactorBattle b;
     ReactorData d = base(3, 0, 0, 1);
     d.lottoId = "42";
     const ReactorData* data = record(9207, d);
     auto* gift = new CountingGift(77777, *data);
-    ASSERT_TRUE(gift->init(1000.0f, 100.0f, 0.0f, 1));
+    ASSERT_TRUE(gift->init(kOnGift, 100.0f, 0.0f, 1));
     EXPECT_EQ(gift->getGiftId(), 42);
     b.place(gift);
     zib::Unit* hero = b.spawn(Object::HERO, 400.0f, 95.0f);
     b.frame();
     EXPECT_EQ(gift->acts, 0);
-    hero->setPos(1000.0f, 95.0f, 0.0f);
+    hero->setPos(kOnGift, 95.0f, 0.0f);
     b.frame();
-    EXPECT_EQ(gift->acts, 1) << hero->getBodyBox().minX << "," << hero->getBodyBox().minY << " "
-                             << hero->getBodyBox().maxX << "," << hero->getBodyBox().maxY << " / "
-                             << gift->getBodyBox().minX << "," << gift->getBodyBox().minY << " "
-                             << gift->getBodyBox().maxX << "," << gift->getBodyBox().maxY << " "
-                             << (b.world->heroUnit() == hero) << " " << hero->getPositionZ();
+    EXPECT_EQ(gift->acts, 1);
     // Standing on it does nothing more.
     b.frame(200);
-    hero->setPos(1000.0f, 95.0f, 0.0f);
+    hero->setPos(kOnGift, 95.0f, 0.0f);
     b.frame();
     EXPECT_EQ(gift->acts, 1);
     // Off and back at once: still cooling.
@@ -212,19 +211,19 @@ TEST(Reactor, GiftBoxTriggersOncePerTouchAndAgainOnlyAfterLeavingAndItsCooldown)
     EXPECT_FALSE(b.held(gift));
 
     auto* again = new CountingGift(77778, *data);
-    ASSERT_TRUE(again->init(1000.0f, 100.0f, 0.0f, 1));
+    ASSERT_TRUE(again->init(kOnGift, 100.0f, 0.0f, 1));
     b.place(again);
-    hero->setPos(1000.0f, 95.0f, 0.0f);
+    hero->setPos(kOnGift, 95.0f, 0.0f);
     b.frame();
     EXPECT_EQ(again->acts, 1);
     hero->setPos(400.0f, 95.0f, 0.0f);
     b.frame();
-    hero->setPos(1000.0f, 95.0f, 0.0f);
+    hero->setPos(kOnGift, 95.0f, 0.0f);
     b.frame(30);
     EXPECT_EQ(again->acts, 1);
     hero->setPos(400.0f, 95.0f, 0.0f);
     b.frame(70);
-    hero->setPos(1000.0f, 95.0f, 0.0f);
+    hero->setPos(kOnGift, 95.0f, 0.0f);
     b.frame();
     EXPECT_EQ(again->acts, 2);
 }
