@@ -12,6 +12,7 @@
 #include "hero/char_info.h"
 #include "meta/justice_manager.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/skill_behaviour.h"
 #include "unit/special_state.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
@@ -101,9 +102,8 @@ Skill::Skill(const SkillData& data) : id_(data.id), flags_(data.flags), data_(&d
 
 Skill::~Skill() = default;
 
-void Skill::setBehaviouer(int /*behaviourId*/) {
-    // not built yet: the behaviours of ids 0-4 and 6-15; the skill casts
-    // without behaviour calls meanwhile.
+void Skill::setBehaviouer(int behaviourId) {
+    behaviour_ = SkillBehaviour::make(behaviourId, this);
 }
 
 void Skill::setOwner(Unit* owner) {
@@ -180,8 +180,8 @@ int Skill::cooldown() const {
     return clampToInt(truncate64(ms));
 }
 
-void Skill::update(float /*dt*/) {
-    // not built yet: the behaviour's frame.
+void Skill::update(float dt) {
+    if (behaviour_ && owner_) behaviour_->update(dt);
 }
 
 // ---- The cast ---------------------------------------------------------------------
@@ -211,7 +211,7 @@ void Skill::startCast() {
                    static_cast<double>(getAttack())),
         0);
     perHitAttack_ = castAttack_ / hitsPerCast_;
-    // not built yet: the behaviour's enter.
+    if (behaviour_) behaviour_->enter();
 }
 
 void Skill::rStartCast() {
@@ -236,7 +236,7 @@ void Skill::finishCast() {
     if (hasFlag(FLAG_AFTERIMAGE) && owner_->getSprite())
         owner_->getSprite()->enableAfterImage(false);
     if (hasFlag(FLAG_NO_BODY_PUSH)) special.clearState(SpecialState::NO_BODY_PUSH);
-    // not built yet: the behaviour's exit.
+    if (behaviour_) behaviour_->exit();
 }
 
 // ---- Hits -------------------------------------------------------------------------
@@ -360,7 +360,7 @@ void Skill::attack(Unit* target, const std::string& hitBoxName) {
 
     target->handleBeAttacked(owner_, hitDamage, xforce, yforce, data_->type, xoffset, yoffset,
                              data_->isBreak, true, !hasFlag(FLAG_CLEAR_SECOND));
-    // not built yet: the behaviour's handleBeAttacked.
+    if (behaviour_) behaviour_->handleBeAttacked(target);
     if (data_->buffId > 0) target->triggerBuffBeHurt(owner_, data_->buffId, 1);
 }
 

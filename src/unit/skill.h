@@ -12,6 +12,7 @@
 namespace zib {
 
 class GameObject;
+class SkillBehaviour;
 class Unit;
 struct SkillData;
 
@@ -127,8 +128,10 @@ public:
     // Hits made in the current attack sequence (reset by "attack_begin").
     int hitCount = 0;
 
+    // Null for a record whose behaviour id has none.
+    SkillBehaviour* getBehaviour() const { return behaviour_.get(); }
+
 private:
-    // not built yet: the skill behaviours; every behaviour id gives none.
     void setBehaviouer(int behaviourId);
 
     int level_ = 0;
@@ -137,6 +140,7 @@ private:
     const SkillData* data_;
     Unit* owner_ = nullptr;
     GameObject* source_ = nullptr;
+    std::unique_ptr<SkillBehaviour> behaviour_;
     uint32_t startSeqno_ = 0;
     int hitsPerCast_ = 1;
     int64_t castAttack_ = 0;
