@@ -69,22 +69,38 @@ AIController* aiController(Unit* u) {
 
 std::unique_ptr<SkillBehaviour> SkillBehaviour::make(int id, Skill* skill) {
     switch (id) {
-        case 0: return std::make_unique<SkillBehaviour>(skill);
-        case 1: return std::make_unique<PlayerRotateSkillBehaviour>(skill);
-        case 2: return std::make_unique<PlayerAirGatherSkill>(skill);
-        case 3: return std::make_unique<PlayerSkillBehaviour>(skill);
-        case 4: return std::make_unique<PlayerHeavyUpSkill>(skill);
-        case 6: return std::make_unique<PlayerHeavyDownSkill>(skill);
-        case 7: return std::make_unique<PlayerAirRushSkill>(skill);
-        case 8: return std::make_unique<SelfDieBehaviour>(skill);
-        case 9: return std::make_unique<MobAirAttackSkillBefaviour>(skill);
-        case 10: return std::make_unique<MobSummonSkillBefaviour>(skill);
-        case 11: return std::make_unique<MobAbsorbSkillBefaviour>(skill);
-        case 12: return std::make_unique<MobSpitSkillBefaviour>(skill);
-        case 13: return std::make_unique<PlayerAbsorbSkill>(skill);
-        case 14: return std::make_unique<MobFollowFallSkillBefaviour>(skill);
-        case 15: return std::make_unique<LimitDistanceSkillBefaviour>(skill);
-        default: return nullptr;
+        case 0:
+            return std::make_unique<SkillBehaviour>(skill);
+        case 1:
+            return std::make_unique<PlayerRotateSkillBehaviour>(skill);
+        case 2:
+            return std::make_unique<PlayerAirGatherSkill>(skill);
+        case 3:
+            return std::make_unique<PlayerSkillBehaviour>(skill);
+        case 4:
+            return std::make_unique<PlayerHeavyUpSkill>(skill);
+        case 6:
+            return std::make_unique<PlayerHeavyDownSkill>(skill);
+        case 7:
+            return std::make_unique<PlayerAirRushSkill>(skill);
+        case 8:
+            return std::make_unique<SelfDieBehaviour>(skill);
+        case 9:
+            return std::make_unique<MobAirAttackSkillBefaviour>(skill);
+        case 10:
+            return std::make_unique<MobSummonSkillBefaviour>(skill);
+        case 11:
+            return std::make_unique<MobAbsorbSkillBefaviour>(skill);
+        case 12:
+            return std::make_unique<MobSpitSkillBefaviour>(skill);
+        case 13:
+            return std::make_unique<PlayerAbsorbSkill>(skill);
+        case 14:
+            return std::make_unique<MobFollowFallSkillBefaviour>(skill);
+        case 15:
+            return std::make_unique<LimitDistanceSkillBefaviour>(skill);
+        default:
+            return nullptr;
     }
 }
 
@@ -201,7 +217,8 @@ void PlayerAirGatherSkill::handleBeAttacked(Unit* target) {
 
 void PlayerAirGatherSkill::handleAnimComplete(Event& /*event*/) {
     Unit* u = owner();
-    if (u && currentAnimation() == kAirGatherEnd && !u->getStateManager()->isInState(STATE_BE_ABSORBED))
+    if (u && currentAnimation() == kAirGatherEnd &&
+        !u->getStateManager()->isInState(STATE_BE_ABSORBED))
         u->changeState(STATE_IDLE);
 }
 
@@ -340,8 +357,8 @@ void MobSummonSkillBefaviour::summon(const Event& event) {
     if (!world) return;
     // ints: the mob id, dx, dy, facing and the entry type; text: its name.
     world->genMob(event.ints[0], u->getPositionX() + static_cast<float>(event.ints[1]),
-                  u->getPositionY() + static_cast<float>(event.ints[2]), 0.0f, DELAY,
-                  event.ints[4], event.text, event.ints[3]);
+                  u->getPositionY() + static_cast<float>(event.ints[2]), 0.0f, DELAY, event.ints[4],
+                  event.text, event.ints[3]);
 }
 
 // ---- Swallowing -------------------------------------------------------------------------------
@@ -524,14 +541,16 @@ void MobFollowFallSkillBefaviour::update(float dt) {
     followTime_ -= dt;
     if (followTime_ > 0.0f) return;
     followTime_ = 0.0f;
-    if (UnitSprite* sprite = u->getSprite()) {
-        sprite->setIsStop(false);
-        sprite->playNextAnimation();
-    }
     u->canMoveWhileAttacking = false;
     u->setFacing(-target->getFacing());
     u->attackMoveSpeed = 0.0f;
     done_ = true;
+    // Last: the chain's end may finish the cast (and so this behaviour) at
+    // once.
+    if (UnitSprite* sprite = u->getSprite()) {
+        sprite->setIsStop(false);
+        sprite->playNextAnimation();
+    }
 }
 
 void MobFollowFallSkillBefaviour::exit() {
