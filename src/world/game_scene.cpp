@@ -117,7 +117,10 @@ void GameScene::placeReactors() {
         Reactor* reactor =
             ReactorFactory::make(spawn.reactorId, point->x, point->y, 0.0f, Object::FACING_LEFT,
                                  point->moveType, point->speed, point->distance);
-        if (reactor) reactor->enterScene(this);
+        if (!reactor) continue;
+        ENG_LOGI(kTag, "scene %d: reactor %d \"%s\" stands at (%.0f, %.0f)", currentScene_->scene,
+                 spawn.reactorId, spawn.name.c_str(), point->x, point->y);
+        reactor->enterScene(this);
     }
 }
 
