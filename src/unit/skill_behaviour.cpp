@@ -430,7 +430,7 @@ void MobAbsorbSkillBefaviour::eat(Unit* prey) {
         ENG_LOGW(kTag, "skill %d: follow-up \"%s\" is no skill id", skill_->getId(),
                  data ? data->behaviourParams.c_str() : "");
     }
-    Skill* followUp = followUpId ? u->adoptSkill(Skill::makeSkill(followUpId)) : nullptr;
+    Skill* followUp = followUpId > 0 ? u->adoptSkill(followUpId) : nullptr;
     u->changeState(STATE_ATTACK);
     if (followUp) u->startAttack(followUp);
 }

@@ -259,7 +259,10 @@ bool Unit::hasPrey() const {
     return false;
 }
 
-Skill* Unit::adoptSkill(std::unique_ptr<Skill> skill) {
+Skill* Unit::adoptSkill(int id) {
+    for (const auto& held : adoptedSkills_)
+        if (held->getId() == id) return held.get();
+    std::unique_ptr<Skill> skill = Skill::makeSkill(id);
     if (!skill) return nullptr;
     skill->setOwner(this);
     adoptedSkills_.push_back(std::move(skill));

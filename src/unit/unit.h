@@ -361,9 +361,10 @@ public:
     // prey go, so nothing stays hidden and out of reach.
     void releasePrey();
     bool hasPrey() const;
-    // Keeps a skill outside the skill map (a swallow's follow-up) for as
-    // long as the unit lives; bound to the unit. Null stays null.
-    Skill* adoptSkill(std::unique_ptr<Skill> skill);
+    // A skill outside the skill map (a swallow's follow-up), made on first
+    // use and kept, bound to the unit, for as long as it lives; null when
+    // the content store has no such skill.
+    Skill* adoptSkill(int id);
 
     // ---- Plain numbers ------------------------------------------------------
     // Null once the absorber is gone.
