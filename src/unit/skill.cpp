@@ -181,7 +181,7 @@ int Skill::cooldown() const {
 }
 
 void Skill::update(float dt) {
-    if (behaviour_ && owner_) behaviour_->update(dt);
+    if (behaviour_ && owner_) behaviour_->tick(dt);
 }
 
 // ---- The cast ---------------------------------------------------------------------

@@ -124,9 +124,13 @@ void SkillBehaviour::listen(std::unique_ptr<EventListener>& slot, uint32_t type,
 void SkillBehaviour::unlisten(std::unique_ptr<EventListener>& slot, uint32_t type) {
     if (!slot) return;
     if (Unit* u = owner()) u->removeEventListener(type, slot.get());
-    // A dispatch that is calling this listener holds no reference to it: the
-    // owner's list only keeps a marked entry until the dispatch ends.
-    slot.reset();
+    retired_.push_back(std::move(slot));
+}
+
+void SkillBehaviour::tick(float dt) {
+    // A frame step runs outside every dispatch of the owner's events.
+    retired_.clear();
+    update(dt);
 }
 
 void SkillBehaviour::enter() {

@@ -9,6 +9,7 @@
 // while their skill is cast. Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "unit/unit.h"
 #include "world/event.h"
@@ -28,6 +29,8 @@ public:
     SkillBehaviour& operator=(const SkillBehaviour&) = delete;
     virtual ~SkillBehaviour();
 
+    // The frame's step: listeners taken off earlier go, then update.
+    void tick(float dt);
     // Listens for the owner's animation completions (event 500).
     virtual void enter();
     virtual void update(float /*dt*/) {}
@@ -48,6 +51,10 @@ protected:
 
     Skill* skill_;
     std::unique_ptr<EventListener> animComplete_;
+    // Listeners taken off while they may still be running (a landing
+    // handler removes its own listener): deleted at the next frame step and
+    // with the behaviour.
+    std::vector<std::unique_ptr<EventListener>> retired_;
 };
 
 // 3: an air attack that ends in a hold gives the hero a short air pause.
