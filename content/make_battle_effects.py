@@ -12,7 +12,7 @@ in.
   each with its atlas and page; the missiles "fx_firewave" ("fly": a wave
   whose "attack_begin" events name the slot "wave", three strikes, a
   medium vertical camera shake) and "fx_fireball" (its body box "bd",
-  "fly" looping and "explode"), and the reactors "spikes" (a trap whose
+  "fly" looping, "explode" and the target "ring"), and the reactors "spikes" (a trap whose
   "0-action" strikes between "attack_begin" and "attack_end" with the box
   "ba" of slot "box0") and "chest" ("0-idle", "0-action", "1-idle").
 - files/projectile/: the picture projectile "arrow.png".
@@ -212,7 +212,8 @@ def missiles():
     write_skeleton("fx_firewave", (128, 64), {"flame": (0, 0, 80, 60, (255, 120, 40, 220))}, doc)
 
     ball = effect_document("fx_fireball", "ball", 32, 32,
-                           {"fly": still(0.4, "fx"), "explode": flash("fx", "fx", 0.3, 2.5)})
+                           {"fly": still(0.4, "fx"), "explode": flash("fx", "fx", 0.3, 2.5),
+                            "ring": flash("fx", "fx", 0.6, 1.8, 180)})
     ball["slots"].append({"name": "bd", "bone": "root", "attachment": "bd"})
     ball["skins"]["default"]["bd"] = {"bd": bbox(-16, 0, 16, 32)}
     write_skeleton("fx_fireball", (64, 64), {"ball": (0, 0, 32, 32, (255, 90, 20, 255))}, ball)

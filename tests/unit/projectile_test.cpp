@@ -13,6 +13,7 @@
 #include "data/projectile_data.h"
 #include "data/record_table.h"
 #include "data/resource_manager.h"
+#include "skeleton/skeleton_node.h"
 #include "unit/projectile.h"
 #include "unit/projectile_behavior.h"
 
@@ -284,6 +285,34 @@ TEST(Projectile, BallisticMissLeavingTheMapIsDestroyed) {
     EXPECT_FALSE(p->isDestroyed());
     ASSERT_TRUE(b.frameUntil([&] { return p->isDestroyed(); }, 300));
     EXPECT_TRUE(p->getPositionX() > 3000.0f || p->getPositionY() < 0.0f);
+}
+
+TEST(Projectile, SkyFollowHoldsOverItsTargetThenStrikesASecondLater) {
+    ProjectileBattle b;
+    b.hero->enemy = b.foe;
+    ProjectileData d = base(4, "missile|strike", 4);
+    d.behaviorParams = "1";
+    d.hitTimes = 1;
+    record(9113, d);
+    auto* p = dynamic_cast<zib::AnimFollowTargetProjectile*>(b.fire(9113, 100.0f, 300.0f));
+    ASSERT_NE(p, nullptr);
+    b.frame(3);
+    ASSERT_NE(p->ring(), nullptr);
+    EXPECT_TRUE(p->ring()->isVisible());
+    EXPECT_TRUE(p->display()->isVisible());
+    // Over the target, held at the ground's height.
+    b.foe->setPos(1200.0f, 95.0f, 0.0f);
+    b.frame(2);
+    EXPECT_FLOAT_EQ(p->getPositionX(), b.foe->getPositionX());
+    EXPECT_FALSE(p->hasFired());
+    b.frame(60);
+    EXPECT_FALSE(p->hasFired());
+    ASSERT_TRUE(b.frameUntil([&] { return p->hasFired(); }, 90));
+    EXPECT_FALSE(p->ring()->isVisible());
+    EXPECT_TRUE(p->skeleton()->isVisible());
+    b.frameUntil([&] { return !b.held(p); }, 120);
+    EXPECT_FALSE(b.held(p));
+    EXPECT_FALSE(b.foe->damages.empty());
 }
 
 TEST(Projectile, FactoryRefusesUnknownRecordsAndKinds) {
