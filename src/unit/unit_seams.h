@@ -9,10 +9,6 @@ class Unit;
 
 namespace seam {
 
-// not built yet: Pet::create (pets in battle). Meanwhile there is no pet:
-// null. A pet is a unit of type 8.
-Unit* createPet(int petId);
-
 // not built yet: speech bubbles (TalkPop) on the plot layer. Meanwhile the
 // text is logged and the callback is not run.
 void talkPop(Unit* unit, const std::string& text);
