@@ -9,7 +9,13 @@ in.
   "bingzha" shattering), the state NPC "lantern" ("0-action", "0-idle",
   "1-action", "1-idle": unlit and lit) and the buff effects "fx_battlecry"
   ("loop", and "burst" once), "fx_burn" ("burn") and "fx_regen" ("loop"),
-  each with its atlas and page.
+  each with its atlas and page; the missiles "fx_firewave" ("fly": a wave
+  whose "attack_begin" events name the slot "wave", three strikes, a
+  medium vertical camera shake) and "fx_fireball" (its body box "bd",
+  "fly" looping, "explode" and the target "ring"), and the reactors "spikes" (a trap whose
+  "0-action" strikes between "attack_begin" and "attack_end" with the box
+  "ba" of slot "box0") and "chest" ("0-idle", "0-action", "1-idle").
+- files/projectile/: the picture projectile "arrow.png".
 (The battle's frame sheet and the digits pictures are make_ui_sheets.py's.)
 - files/particles/: the companion trails "green", "blue", "purple" and
   "orange" (".plist") over "trail_dot.png".
@@ -186,6 +192,70 @@ def lantern():
                                           "lamp": (8, 0, 24, 24, (255, 200, 80, 255))}, document)
 
 
+def bbox(x0, y0, x1, y1):
+    return {"type": "boundingbox", "vertexCount": 4, "vertices": [x0, y0, x1, y0, x1, y1, x0, y1]}
+
+
+def still(duration, bone="root"):
+    return {"bones": {bone: {"rotate": [{"time": 0, "angle": 0}, {"time": duration, "angle": 0}]}}}
+
+
+def missiles():
+    wave = flash("fx", "fx", 0.8, 1.4)
+    wave["events"] = sorted(
+        [{"time": t, "name": "attack_begin", "string": "wave"} for t in (0.05, 0.3, 0.55)]
+        + [{"time": 0.1, "name": "camera_shake_medium_y", "float": 0.3}], key=lambda e: e["time"])
+    doc = effect_document("fx_firewave", "flame", 80, 60, {"fly": wave})
+    doc["slots"].append({"name": "wave", "bone": "root", "attachment": "ba"})
+    doc["skins"]["default"]["wave"] = {"ba": bbox(-40, 0, 40, 60)}
+    doc["events"] = {"attack_begin": {}, "camera_shake_medium_y": {}}
+    write_skeleton("fx_firewave", (128, 64), {"flame": (0, 0, 80, 60, (255, 120, 40, 220))}, doc)
+
+    ball = effect_document("fx_fireball", "ball", 32, 32,
+                           {"fly": still(0.4, "fx"), "explode": flash("fx", "fx", 0.3, 2.5),
+                            "ring": flash("fx", "fx", 0.6, 1.8, 180)})
+    ball["slots"].append({"name": "bd", "bone": "root", "attachment": "bd"})
+    ball["skins"]["default"]["bd"] = {"bd": bbox(-16, 0, 16, 32)}
+    write_skeleton("fx_fireball", (64, 64), {"ball": (0, 0, 32, 32, (255, 90, 20, 255))}, ball)
+
+
+def reactors():
+    strike = {"bones": {"spikes": {"translate": [{"time": 0, "y": -20}, {"time": 0.15, "y": 0},
+                                                 {"time": 0.6, "y": 0}, {"time": 0.8, "y": -20}]}},
+              "events": [{"time": 0.15, "name": "attack_begin"},
+                         {"time": 0.6, "name": "attack_end"}]}
+    document = {
+        "skeleton": {"hash": "spikes", "width": 96, "height": 32},
+        "bones": [{"name": "root"}, {"name": "spikes", "parent": "root", "y": 16}],
+        "slots": [{"name": "spikes", "bone": "spikes", "attachment": "spikes"},
+                  {"name": "bd", "bone": "root", "attachment": "bd"},
+                  {"name": "box0", "bone": "root", "attachment": "ba"}],
+        "skins": {"default": {"spikes": {"spikes": {"width": 96, "height": 32}},
+                              "bd": {"bd": bbox(-48, 0, 48, 32)},
+                              "box0": {"ba": bbox(-44, 0, 44, 30)}}},
+        "events": {"attack_begin": {}, "attack_end": {}},
+        "animations": {"0-idle": still(1.0), "0-action": strike},
+    }
+    write_skeleton("spikes", (128, 64), {"spikes": (0, 0, 96, 32, (170, 170, 190, 255))}, document)
+
+    lid_open = {"bones": {"lid": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": 70}]}}}
+    document = {
+        "skeleton": {"hash": "chest", "width": 56, "height": 48},
+        "bones": [{"name": "root"}, {"name": "box", "parent": "root", "y": 18},
+                  {"name": "lid", "parent": "root", "x": -26, "y": 38}],
+        "slots": [{"name": "box", "bone": "box", "attachment": "box"},
+                  {"name": "lid", "bone": "lid", "attachment": "lid"},
+                  {"name": "bd", "bone": "root", "attachment": "bd"}],
+        "skins": {"default": {"box": {"box": {"width": 52, "height": 36}},
+                              "lid": {"lid": {"x": 26, "width": 56, "height": 12}},
+                              "bd": {"bd": bbox(-28, 0, 28, 48)}}},
+        "animations": {"0-idle": still(1.0), "0-action": lid_open,
+                       "1-idle": {"bones": {"lid": {"rotate": [{"time": 0, "angle": 70}]}}}},
+    }
+    write_skeleton("chest", (128, 64), {"box": (0, 0, 52, 36, (150, 100, 40, 255)),
+                                        "lid": (0, 40, 56, 12, (200, 160, 60, 255))}, document)
+
+
 # ---- Trails -----------------------------------------------------------------------
 
 TRAILS = {"green": (0.3, 1.0, 0.4), "blue": (0.3, 0.6, 1.0), "purple": (0.7, 0.3, 1.0),
@@ -232,6 +302,12 @@ if __name__ == "__main__":
     bing()
     lantern()
     buff_effects()
+    missiles()
+    reactors()
+    # The arrow a picture projectile shows ("projectile/<sprite>.png").
+    write_png(os.path.join("files", "projectile", "arrow.png"), 32, 6,
+              pixels_of(32, 6, blocks(32, 6, [(0, 2, 26, 2, (200, 170, 120, 255)),
+                                              (26, 0, 6, 6, (220, 220, 230, 255))])))
     os.makedirs(os.path.join("files", "particles"), exist_ok=True)
     write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, pixels_of(8, 8, dot_pixel))
     for trail_name, trail_colour in TRAILS.items():

@@ -130,10 +130,13 @@ check no-node ShadowLayer
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), the
 # scene's tile map is on them (its tile layers, ground, platforms, portal and
-# decorations), its battle world runs and the hero lands at its spawn point.
+# decorations) with its crates, its battle world runs and the hero lands at its spawn point.
 battle 1001
 wait scene BattleScene
 check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
+# The scene's two crates stand at the map's item points.
+check log scene 1: reactor 4001 "crate_a" stands at (700, 64)
+check log scene 1: reactor 4001 "crate_b" stands at (1000, 64)
 check log level 1001: the battle runs
 check node SceneCanvas/FarLayer/layer1
 check node SceneCanvas/MidLayer1/layer2

@@ -223,6 +223,14 @@ bool ResourceManager::insertLevelData(int id, RecordPtr<LevelData>&& level) {
     return levels_.insert(id, std::move(level));
 }
 
+bool ResourceManager::insertProjectileData(int id, RecordPtr<ProjectileData>&& data) {
+    return projectiles_.insert(id, std::move(data));
+}
+
+bool ResourceManager::insertReactorData(int id, RecordPtr<ReactorData>&& data) {
+    return reactors_.insert(id, std::move(data));
+}
+
 // --- Skeletons and atlases -------------------------------------------------------
 
 void ResourceManager::loadSkelData(const std::string& key, SkeletonDataPtr data, int count) {

@@ -236,6 +236,10 @@ public:
     // Stores a level built elsewhere (random maps) unless its id is present;
     // true when stored.
     bool insertLevelData(int id, RecordPtr<LevelData>&& level);
+    // Store a record built elsewhere unless its id is present; true when
+    // stored.
+    bool insertProjectileData(int id, RecordPtr<ProjectileData>&& data);
+    bool insertReactorData(int id, RecordPtr<ReactorData>&& data);
 
     // --- Skeletons and atlases (any thread) ---------------------------------
     // Retention counts: n > 0 survives n passes without the at-once flag and

@@ -67,19 +67,26 @@ const std::array<int, Joystick::CODE_LENGTH>& Joystick::keyCode() {
     return kCode;
 }
 
+bool Joystick::isSkillHeld(int key) const {
+    return key >= SKILL1 && key <= SKILL8 && (skillsHeld_ >> (key - SKILL1)) & 1u;
+}
+
 void Joystick::pressButton(int key) {
     if (bool* held = heldFlag(key)) *held = true;
+    if (key >= SKILL1 && key <= SKILL8) skillsHeld_ |= 1u << (key - SKILL1);
     events_.push_back(isKnown(key) ? Event{key, true} : Event{NONE, false});
     countKeyCode(key);
 }
 
 void Joystick::releaseButton(int key) {
     if (bool* held = heldFlag(key)) *held = false;
+    if (key >= SKILL1 && key <= SKILL8) skillsHeld_ &= ~(1u << (key - SKILL1));
     events_.push_back(isKnown(key) ? Event{key, false} : Event{NONE, false});
 }
 
 void Joystick::clear() {
     events_.clear();
+    skillsHeld_ = 0;
     Left = Right = Up = Down = false;
     Button1 = Button2 = Button3 = Button4 = Button5 = Button6 = false;
 }

@@ -60,6 +60,9 @@ public:
 
     // Keys 0-9 only.
     bool isHeld(int key) const;
+    // Whether the skill button of key 11-18 is held (pressed and not yet
+    // released).
+    bool isSkillHeld(int key) const;
     // The end of a battle frame: the events go, held keys stay.
     void clearEvents() { events_.clear(); }
     // Everything let go and forgotten, without events (the pad entering the
@@ -88,6 +91,8 @@ private:
     void countKeyCode(int key);
 
     std::vector<int> history_;
+    // Bit key - 11 of each skill key held.
+    unsigned skillsHeld_ = 0;
     std::vector<Event> events_;
 };
 

@@ -325,11 +325,11 @@ void Player::updateAttack() {
     GameScene* world = getScene();
     if (!skill || !world) return;
     if (attackBox.maxX - attackBox.minX == 0.0f && attackBox.maxY - attackBox.minY == 0.0f) return;
-    std::vector<Unit*> objects;
+    std::vector<GameObject*> objects;
     world->getAttackableObject(this, objects);
     const uint32_t seq = getAttackSeqno();
     const Rect2D box = getAttackBox();
-    for (Unit* object : objects) {
+    for (GameObject* object : objects) {
         if (!getCurSkill()) return;
         if (object->lastHitSeqno(getGuid()) >= seq || !object->canBeAttacked()) continue;
         for (const HitBox& hit : object->getHitBoxes()) {

@@ -12,6 +12,7 @@
 #include "hero/char_info.h"
 #include "meta/justice_manager.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/skill_behaviour.h"
 #include "unit/special_state.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
@@ -101,9 +102,8 @@ Skill::Skill(const SkillData& data) : id_(data.id), flags_(data.flags), data_(&d
 
 Skill::~Skill() = default;
 
-void Skill::setBehaviouer(int /*behaviourId*/) {
-    // not built yet: the behaviours of ids 0-4 and 6-15; the skill casts
-    // without behaviour calls meanwhile.
+void Skill::setBehaviouer(int behaviourId) {
+    behaviour_ = SkillBehaviour::make(behaviourId, this);
 }
 
 void Skill::setOwner(Unit* owner) {
@@ -180,8 +180,8 @@ int Skill::cooldown() const {
     return clampToInt(truncate64(ms));
 }
 
-void Skill::update(float /*dt*/) {
-    // not built yet: the behaviour's frame.
+void Skill::update(float dt) {
+    if (behaviour_ && owner_) behaviour_->tick(dt);
 }
 
 // ---- The cast ---------------------------------------------------------------------
@@ -211,12 +211,13 @@ void Skill::startCast() {
                    static_cast<double>(getAttack())),
         0);
     perHitAttack_ = castAttack_ / hitsPerCast_;
-    // not built yet: the behaviour's enter.
+    if (behaviour_) behaviour_->enter();
 }
 
 void Skill::rStartCast() {
     hitCount = 0;
-    startSeqno_ = owner_ ? owner_->getAttackSeqno() + 1 : 1;
+    const GameObject* caster = owner_ ? static_cast<const GameObject*>(owner_) : source_;
+    startSeqno_ = caster ? caster->getAttackSeqno() + 1 : 1;
     castAttack_ = std::max<int64_t>(getAttack(), 0);
     healAmount_ = castAttack_;
     perHitAttack_ = castAttack_ / hitsPerCast_;
@@ -235,20 +236,21 @@ void Skill::finishCast() {
     if (hasFlag(FLAG_AFTERIMAGE) && owner_->getSprite())
         owner_->getSprite()->enableAfterImage(false);
     if (hasFlag(FLAG_NO_BODY_PUSH)) special.clearState(SpecialState::NO_BODY_PUSH);
-    // not built yet: the behaviour's exit.
+    if (behaviour_) behaviour_->exit();
 }
 
 // ---- Hits -------------------------------------------------------------------------
 
 int Skill::calcDamage(Unit* target) {
-    if (!target || !owner_) return 0;
+    const GameObject* caster = owner_ ? static_cast<const GameObject*>(owner_) : source_;
+    if (!target || !caster) return 0;
     if (target->isMob()) {
         const MobData* mob = target->getMobData();
         if (mob && (mob->flags & kMobFlagOnePoint)) return 1;
     }
     // The cast's hit budget: once the owner has opened as many sequences as
     // the cast has hits, further hits do nothing.
-    const int64_t n = static_cast<int64_t>(owner_->getAttackSeqno()) - startSeqno_;
+    const int64_t n = static_cast<int64_t>(caster->getAttackSeqno()) - startSeqno_;
     if (!hasFlag(FLAG_NO_HIT_BUDGET) && n >= hitsPerCast_) return 0;
 
     const float pct = getAttackPct();
@@ -265,7 +267,7 @@ int Skill::calcDamage(Unit* target) {
 
     if (!GameContext::isPloting && pct != 100.0f) d = d * (lrand48() % 21 + 90) / 100;
 
-    if (owner_->isHero()) {
+    if (owner_ && owner_->isHero()) {
         const float passive =
             GameContext::charInfo
                 ? GameContext::charInfo->getPassiveSkillAttackPct(
@@ -358,16 +360,17 @@ void Skill::attack(Unit* target, const std::string& hitBoxName) {
 
     target->handleBeAttacked(owner_, hitDamage, xforce, yforce, data_->type, xoffset, yoffset,
                              data_->isBreak, true, !hasFlag(FLAG_CLEAR_SECOND));
-    // not built yet: the behaviour's handleBeAttacked.
+    if (behaviour_) behaviour_->handleBeAttacked(target);
     if (data_->buffId > 0) target->triggerBuffBeHurt(owner_, data_->buffId, 1);
 }
 
 void Skill::rAttack(Unit* target) {
-    if (!target || !owner_) return;
+    GameObject* caster = owner_ ? static_cast<GameObject*>(owner_) : source_;
+    if (!target || !caster) return;
     ++hitCount;
     const int damage = calcDamage(target);
     const SkillAnimationData::AnimationData& step = data_->steps[0];
-    target->handleBeAttacked(owner_, damage, static_cast<float>(step.xforce),
+    target->handleBeAttacked(caster, damage, static_cast<float>(step.xforce),
                              static_cast<float>(step.yforce), 0, static_cast<float>(step.xoffset),
                              static_cast<float>(step.yoffset), data_->isBreak, false,
                              !hasFlag(FLAG_CLEAR_SECOND));

@@ -12,6 +12,7 @@
 namespace zib {
 
 class GameObject;
+class SkillBehaviour;
 class Unit;
 struct SkillData;
 
@@ -64,6 +65,10 @@ public:
     // a display yet counts 1.
     void setOwner(Unit* owner);
     Unit* getOwner() const { return owner_; }
+    // The object that casts a skill without an owner unit (a trap): its
+    // attack sequences count the hits, and it is the attacker its targets
+    // hear.
+    void setSource(GameObject* source) { source_ = source; }
 
     // ---- The record's values ------------------------------------------------
     int type() const;
@@ -123,8 +128,10 @@ public:
     // Hits made in the current attack sequence (reset by "attack_begin").
     int hitCount = 0;
 
+    // Null for a record whose behaviour id has none.
+    SkillBehaviour* getBehaviour() const { return behaviour_.get(); }
+
 private:
-    // not built yet: the skill behaviours; every behaviour id gives none.
     void setBehaviouer(int behaviourId);
 
     int level_ = 0;
@@ -132,6 +139,8 @@ private:
     int flags_ = 0;
     const SkillData* data_;
     Unit* owner_ = nullptr;
+    GameObject* source_ = nullptr;
+    std::unique_ptr<SkillBehaviour> behaviour_;
     uint32_t startSeqno_ = 0;
     int hitsPerCast_ = 1;
     int64_t castAttack_ = 0;

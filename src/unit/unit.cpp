@@ -18,7 +18,9 @@
 #include "unit/buff_manager.h"
 #include "unit/group_buff.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/mob_sprite.h"
 #include "unit/pet.h"
+#include "unit/projectile.h"
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
@@ -79,6 +81,7 @@ Unit::~Unit() {
     // A unit that goes while alive (the battle ends) still holds buffs and
     // group-buff memberships: end and delete the one, leave the other, so
     // nothing keeps a pointer to it.
+    releasePrey();
     if (getScene()) leaveGroupBuffs();
     deleteBuffsQuietly();
     controller_.reset();
@@ -95,6 +98,7 @@ void Unit::onEnterScene(const float* position) {
 }
 
 void Unit::preExitScene() {
+    releasePrey();
     leaveGroupBuffs();
     // The world takes the display (and its shadow) off the battle layer.
     if (GameScene* world = getScene()) world->exit(this);
@@ -204,9 +208,66 @@ void Unit::addSp(int delta) {
 }
 
 void Unit::die() {
+    releasePrey();
     if (physics_) physics_->clearKeys();
     changeState(STATE_DIE);
     dieRemoveBuff();
+}
+
+namespace {
+
+// What the battle layer shows of a unit: its sprite, a mob's hp bar, the
+// shadow.
+void showUnit(Unit* unit, bool shown) {
+    UnitSprite* sprite = unit->getSprite();
+    if (!sprite) return;
+    sprite->setVisible(shown);
+    if (auto* mob = dynamic_cast<MobSprite*>(sprite)) mob->setVisibleHpBar(shown);
+    if (eng::Node* shadow = sprite->getShadowNode()) shadow->setVisible(shown);
+}
+
+}  // namespace
+
+void Unit::swallow(Unit* prey) {
+    if (!prey || prey == this) return;
+    showUnit(prey, false);
+    prey->getSpecialState().setState(SpecialState::SWALLOW);
+    prey->setAbsorber(this);
+    for (const UnitRef& r : prey_)
+        if (r.get() == prey) return;
+    prey_.push_back(UnitRef(prey));
+}
+
+void Unit::releasePrey() {
+    std::vector<UnitRef> prey;
+    prey.swap(prey_);
+    for (const UnitRef& r : prey) {
+        Unit* u = r.get();
+        if (!u) continue;
+        showUnit(u, true);
+        u->getSpecialState().clearState(SpecialState::SWALLOW);
+        // Out of the hold (whose exit forgets the absorber), on its feet or
+        // falling.
+        if (u->getStateManager()->isInState(STATE_BE_ABSORBED) && u->isAlive())
+            u->changeState(u->onGround ? STATE_IDLE : STATE_FALL);
+        if (u->getAbsorber() == this) u->setAbsorber(nullptr);
+    }
+}
+
+bool Unit::hasPrey() const {
+    for (const UnitRef& r : prey_)
+        if (r.get()) return true;
+    return false;
+}
+
+Skill* Unit::adoptSkill(int id) {
+    for (const auto& held : adoptedSkills_)
+        if (held->getId() == id) return held.get();
+    std::unique_ptr<Skill> skill = Skill::makeSkill(id);
+    if (!skill) return nullptr;
+    skill->setOwner(this);
+    adoptedSkills_.push_back(std::move(skill));
+    return adoptedSkills_.back().get();
 }
 
 bool Unit::isAlive() const {
@@ -467,7 +528,22 @@ void Unit::castProjectile(int id, float px, float py, float pz) {
 
 void Unit::castProjectile(Skill* skill, int id, float px, float py, float pz) {
     if (!skill) return;
-    seam::castProjectile(skill, id, this, px, py, pz);
+    GameScene* world = getScene();
+    if (!world) return;
+    ENG_LOGI("unit", "unit %d/%d casts projectile %d at (%.0f, %.0f, %.0f)", getType(), getId(), id,
+             px, py, pz);
+    Projectile* projectile = ProjectileFactory::make(id, this, px, py, pz);
+    if (!projectile) return;
+    if (skill->hasFlag(Skill::FLAG_PERCENT_OF_MAX_HP)) {
+        projectile->startCastPrc(skill->getAttackPct(), skill->hitsPerCast());
+    } else {
+        const int64_t perHit = skill->hasFlag(Skill::FLAG_NO_PER_HIT_ATTACK)
+                                   ? 0
+                                   : std::clamp<int64_t>(skill->perHitAttack(), 0, INT32_MAX);
+        projectile->startCast(static_cast<int>(perHit), skill->getAttackPct(),
+                              skill->hitsPerCast());
+    }
+    projectile->enterScene(world);
 }
 
 void Unit::getTargets(int /*type*/, std::vector<Unit*>& out, float rangeX, float rangeY) {

@@ -360,6 +360,20 @@ public:
     PlatForm* standPlatform = nullptr;
     bool onGround = false;
 
+    // ---- Swallowing -----------------------------------------------------------
+    // The prey disappears into this unit: its sprite, hp bar and shadow are
+    // hidden, it takes special state 5 and this unit as its absorber.
+    void swallow(Unit* prey);
+    // Every unit this one swallowed comes back: shown, special state 5 and
+    // its absorber cleared. A unit that dies or leaves the world lets its
+    // prey go, so nothing stays hidden and out of reach.
+    void releasePrey();
+    bool hasPrey() const;
+    // A skill outside the skill map (a swallow's follow-up), made on first
+    // use and kept, bound to the unit, for as long as it lives; null when
+    // the content store has no such skill.
+    Skill* adoptSkill(int id);
+
     // ---- Plain numbers ------------------------------------------------------
     // Null once the absorber is gone.
     Unit* getAbsorber() const { return absorber_.get(); }
@@ -434,6 +448,8 @@ private:
     std::string curAnimName_;
     std::string changeAnimName_;
     UnitRef absorber_;
+    std::vector<UnitRef> prey_;
+    std::vector<std::unique_ptr<Skill>> adoptedSkills_;
     eng::RefPtr<UnitSprite> sprite_;
     std::unique_ptr<UnitPhysics> physics_;
     SpecialState specialState_;

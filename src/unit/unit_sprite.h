@@ -93,6 +93,8 @@ public:
     // The skill step playing; null outside a chain's step.
     const SkillAnimationData::AnimationData* getCurrentStep() const { return currentStep_; }
     int getChainSkillId() const { return chainSkillId_; }
+    // The step of the chain that plays (0 first).
+    int getChainIndex() const { return chainIndex_; }
     void setNameSuffix(const std::string& suffix) { nameSuffix_ = suffix; }
     const std::string& getNameSuffix() const { return nameSuffix_; }
     // The action playing: the last state animation or skill step started

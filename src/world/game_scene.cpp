@@ -23,6 +23,7 @@
 #include "unit/mob.h"
 #include "unit/player.h"
 #include "unit/player_controller.h"
+#include "unit/reactor.h"
 #include "unit/state.h"
 #include "unit/state_manager.h"
 #include "unit/unit.h"
@@ -104,6 +105,27 @@ bool GameScene::init() {
     return changeMap(levelData_->scenes.begin()->second.map);
 }
 
+void GameScene::placeReactors() {
+    if (!currentScene_ || !map_) return;
+    LevelManager* flow = LevelManager::instance();
+    for (const SpawnReactor& spawn : currentScene_->reactors) {
+        if (flow->isReactorDestroyed(currentScene_->scene, spawn.reactorId)) continue;
+        const Map::SpawnPoint* point = map_->getItemSpawnPoint(spawn.spawnIndex);
+        if (!point) {
+            ENG_LOGW(kTag, "scene %d: reactor %d \"%s\" names item point %d, which the map lacks",
+                     currentScene_->scene, spawn.reactorId, spawn.name.c_str(), spawn.spawnIndex);
+            continue;
+        }
+        Reactor* reactor =
+            ReactorFactory::make(spawn.reactorId, point->x, point->y, 0.0f, Object::FACING_LEFT,
+                                 point->moveType, point->speed, point->distance);
+        if (!reactor) continue;
+        ENG_LOGI(kTag, "scene %d: reactor %d \"%s\" stands at (%.0f, %.0f)", currentScene_->scene,
+                 spawn.reactorId, spawn.name.c_str(), point->x, point->y);
+        reactor->enterScene(this);
+    }
+}
+
 const SceneData* GameScene::sceneOfMap(const std::string& mapName) const {
     // not built yet: the level flow's current scene; the level's first scene
     // of that map stands for it.
@@ -169,8 +191,10 @@ bool GameScene::changeMap(const std::string& mapName) {
     setMap(std::move(map));
     if (s) s->reset();
 
-    // not built yet: the scene's NPCs (fixed and random), reactors and
-    // special mobs, and the scene lock their waves release.
+    currentScene_ = scene;
+    placeReactors();
+    // not built yet: the scene's NPCs (fixed and random) and special mobs,
+    // and the scene lock their waves release.
 
     // Its portals enter the world with the scene's links.
     for (const auto& [name, portal] : map_->getPortals()) portal->enterScene(this);
@@ -496,6 +520,14 @@ void GameScene::getAttackableObject(const Object* object, std::vector<Unit*>& ou
     if (!object) return;
     for (Unit* n : npcs_)
         if (n->canBeAttacked()) out.push_back(n);
+}
+
+void GameScene::getAttackableObject(const Object* object, std::vector<GameObject*>& out) const {
+    if (!object) return;
+    for (Unit* n : npcs_)
+        if (n->canBeAttacked()) out.push_back(n);
+    for (GameObject* r : reactors_)
+        if (r->canBeAttacked()) out.push_back(r);
 }
 
 void GameScene::getBodyCollisionObj(std::vector<Unit*>& out) const {

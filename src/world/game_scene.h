@@ -259,6 +259,9 @@ public:
     void getOppositeUnits(const Object* object, std::vector<Unit*>& out) const;
     // Appends the live NPCs that can be attacked.
     void getAttackableObject(const Object* object, std::vector<Unit*>& out) const;
+    // Appends the live NPCs, then the reactors, that can be attacked: what a
+    // hero's hit may strike besides the hostile units.
+    void getAttackableObject(const Object* object, std::vector<GameObject*>& out) const;
     // Appends the living mobs whose bodies push (MobData flag 0x4).
     void getBodyCollisionObj(std::vector<Unit*>& out) const;
     // No spawn pending and no live mob alive.
@@ -281,6 +284,8 @@ public:
 
     // ---- The stage --------------------------------------------------------------------
     Map* getMap() const { return map_.get(); }
+    // The scene record of the map in place; null without one.
+    const SceneData* getCurrentSceneData() const { return currentScene_; }
     // Replaces the map; units find their contact afresh in the next frame.
     void setMap(std::unique_ptr<Map> map);
     // Set by a map change; seen by the units in the frame that follows it.
@@ -429,6 +434,9 @@ private:
     void removeUnitSprite(Unit* unit);
     void showNode(eng::Node* node, int z);
     void createHero();
+    // The current scene's reactors that were not destroyed before, each at
+    // the map's item point it names.
+    void placeReactors();
     void spawnFirstWave();
     Mob* makeMob(int mobId, int number);
     // Deletes the NPCs, friendly, special and live mobs at once (a map
@@ -447,6 +455,7 @@ private:
     std::unique_ptr<Camera> camera_;
     SlowMotion slowMotion_;
     std::unique_ptr<Map> map_;
+    const SceneData* currentScene_ = nullptr;
     bool mapChanged_ = false;
     bool multiPlatform_ = false;
     bool clockStopped_ = false;

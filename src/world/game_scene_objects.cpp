@@ -444,6 +444,7 @@ void GameScene::deleteSceneCharacters() {
     removedMobs_.clear();
     removedFriendlyMobs_.clear();
     removedNpcs_.clear();
+    removedReactors_.clear();
     auto dropAll = [](auto& list) {
         auto objects = std::move(list);
         list.clear();
@@ -455,6 +456,8 @@ void GameScene::deleteSceneCharacters() {
     dropAll(friendlyMobs_);
     dropAll(specialMobs_);
     dropAll(mobs_);
+    dropAll(enteringReactors_);
+    dropAll(reactors_);
 }
 
 // ---- Animations ---------------------------------------------------------------------------------

@@ -23,12 +23,29 @@ void LevelManager::startLevel(int levelId) {
     // The kind is the "type" column of the level's description.
     level_ = std::make_unique<Level>(levelId, ResourceManager::instance().getLevelType(levelId));
     sceneLocked_ = false;
+    destroyedReactors_.clear();
 }
 
 void LevelManager::clearLevel(const GameScene* world) {
     if (world && world != gameScene_) return;
     gameScene_ = nullptr;
     level_.reset();
+    destroyedReactors_.clear();
+}
+
+void LevelManager::reactorDestroyed(int reactorId) {
+    const SceneData* scene = gameScene_ ? gameScene_->getCurrentSceneData() : nullptr;
+    destroyedReactors_[scene ? scene->scene : 0].insert(reactorId);
+}
+
+bool LevelManager::isReactorDestroyed(int sceneId, int reactorId) const {
+    auto it = destroyedReactors_.find(sceneId);
+    return it != destroyedReactors_.end() && it->second.count(reactorId) != 0;
+}
+
+void LevelManager::missionStart() {
+    ENG_LOGI("level", "level %d: the next stage of the endless dungeon is not built yet",
+             getCurrentLevelID());
 }
 
 namespace {

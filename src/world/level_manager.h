@@ -6,7 +6,9 @@
 // portals and scene changes, passed scenes, random levels and the cut-scene
 // stepper; this holds the current level, the leading flag, the scene lock
 // and the map configuration, its frame does nothing and no cut scene runs.
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "world/level.h"
@@ -77,6 +79,14 @@ public:
     // state to step: logged meanwhile.
     void startCutscene(int record, int step);
 
+    // A reactor of that data id is gone from the current scene: it is not
+    // placed again when the scene comes back.
+    void reactorDestroyed(int reactorId);
+    bool isReactorDestroyed(int sceneId, int reactorId) const;
+    // The level's mission start: on an endless dungeon the next stage.
+    // not built yet: the endless dungeon's stages; logged meanwhile.
+    void missionStart();
+
     // Set by the battle switch; its meaning belongs to the level flow.
     bool isLeading = false;
 
@@ -86,6 +96,8 @@ private:
     std::unique_ptr<Level> level_;
     GameScene* gameScene_ = nullptr;
     bool sceneLocked_ = false;
+    // Scene number -> the reactor ids destroyed in it.
+    std::map<int, std::set<int>> destroyedReactors_;
 };
 
 }  // namespace zib

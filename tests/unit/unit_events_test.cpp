@@ -43,7 +43,7 @@ std::string unitName(const zib::Unit* u) {
 // The projectiles the units asked for, as logged while projectiles are not
 // built.
 std::vector<std::string> projectilesCast(const Battle& b) {
-    return b.logWith("projectiles are not built yet");
+    return b.logWith(" casts projectile ");
 }
 
 // The idle state, keeping the messages it is handed.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "data/level_data.h"
 #include "data/record_table.h"
 #include "data/resource_manager.h"
+#include "data/unit_data.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "engine/sched/actions.h"
@@ -28,8 +31,10 @@
 #include "gui/input_layer.h"
 #include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
+#include "skeleton/json_reader.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/battle_fixture.h"
+#include "unit/reactor.h"
 #include "util/event_ui.h"
 #include "world/effects/screen_squre_effect.h"
 #include "world/game_scene.h"
@@ -235,6 +240,56 @@ TEST(BattleScene, TheFirstScenesMapStandsOnThePlanesAndAMissingMapLeadsBackToThe
     r.app.step();
     ASSERT_TRUE(r.app.engine().runningScene());
     EXPECT_EQ(r.app.engine().runningScene()->name(), "LoadingLayer") << "on its way to the menu";
+}
+
+TEST(BattleScene, TheScenesReactorsStandAtTheMapsItemPointsUntilDestroyed) {
+    world_test::loadStageSkeletons();
+    zib::ResourceManager& store = zib::ResourceManager::instance();
+    if (!store.isSkelDataLoaded("crate")) {
+        std::ifstream in(std::string(ZIB_SOURCE_DIR) + "/content/files/spine/crate.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        store.loadSkelData("crate", skel::JsonReader::read(text.str(), nullptr), -1);
+    }
+    if (!store.getReactorData(9401)) {
+        auto crate = zib::makeRecord<zib::ReactorData>();
+        crate->id = 9401;
+        crate->type = 1;
+        crate->flags = zib::Reactor::FLAG_HITTABLE | zib::Reactor::FLAG_DROPS;
+        crate->toughness = 1;
+        crate->sprite = "crate";
+        crate->lottoId = "-1";
+        crate->stateNum = 1;
+        store.insertReactorData(9401, std::move(crate));
+    }
+    if (!store.getLevelData(7904)) {
+        auto level = zib::makeRecord<zib::LevelData>();
+        level->id = 7904;
+        zib::SceneData scene;
+        scene.level = 7904;
+        scene.scene = 1;
+        scene.map = "forest_a";
+        // The third names an item point the map lacks.
+        scene.reactors = {{9401, 0, "a"}, {9401, 1, "b"}, {9401, 7, "c"}};
+        level->scenes[1] = scene;
+        store.insertLevelData(7904, std::move(level));
+    }
+    BattleRun r(7904);
+    r.seconds(0.1);
+    const auto& reactors = r.world()->getReactors();
+    ASSERT_EQ(reactors.size(), 2u);
+    EXPECT_FLOAT_EQ(reactors[0]->getPositionX(), 700.0f);
+    EXPECT_FLOAT_EQ(reactors[1]->getPositionX(), 1000.0f);
+    EXPECT_EQ(reactors[0]->getDisplayNode()->parent(), r.scene->getBattleView());
+    // A breaking hit; its action plays, then it goes.
+    reactors[0]->handleBeAttacked(nullptr);
+    r.seconds(1.0);
+    EXPECT_EQ(r.world()->getReactors().size(), 1u);
+    EXPECT_TRUE(zib::LevelManager::instance()->isReactorDestroyed(1, 9401));
+    // Back in the scene, reactors of that id are gone for the level.
+    ASSERT_TRUE(r.world()->changeMap("forest_a"));
+    r.seconds(0.1);
+    EXPECT_TRUE(r.world()->getReactors().empty());
 }
 
 TEST(BattleScene, ATooShortFrameDoesNothingAtAll) {

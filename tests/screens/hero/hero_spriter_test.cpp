@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "data/projectile_data.h"
+#include "data/record_table.h"
 #include "data/resource_manager.h"
 #include "data/skill_data.h"
 #include "gui/support/item_run.h"
@@ -168,7 +170,15 @@ TEST_F(HeroSpriterTest, ProjectileEventsShowNothingWhileIdleOrWithoutAFigureToSh
     EXPECT_EQ(effects(), 0);
     figure->playHeroSkillAnimation(&skill, 0.14f);
     // No record, a record of type 0, a record whose skeleton is missing.
-    for (const char* id : {"9999", "301", "300", "not a number"}) {
+    auto& store = zib::ResourceManager::instance();
+    if (!store.getProjectileData(9301)) {
+        auto missing = zib::makeRecord<zib::ProjectileData>();
+        missing->id = 9301;
+        missing->type = 1;
+        missing->sprite = "no_such_skeleton|fly";
+        store.insertProjectileData(9301, std::move(missing));
+    }
+    for (const char* id : {"9999", "301", "9301", "not a number"}) {
         figure->eventCustomListener(1, event(id));
         EXPECT_EQ(effects(), 0) << id;
     }
