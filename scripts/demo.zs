@@ -6,7 +6,9 @@
 # the archive's gold and closes by its back button; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
-# reward gives its gift; the leaderboard takes a typed name; the fishing
+# reward gives its gift; a treasure box is opened for diamonds and shows
+# what it held, and the mystery shop its offers; the leaderboard takes a
+# typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
@@ -76,6 +78,29 @@ tap node FirstRewardPanel/Btn1
 wait 10
 check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
 check no-node FirstRewardPanel
+# The treasure lottery: box 2's first single draw (5 diamonds) opens the
+# box, and the obtained-items pop-up shows what came out until it is
+# confirmed. The mystery shop then shows the hero's nine offers.
+panel 18
+wait 1s
+check text GrpTreasure2/TxtName Gem Chest
+tap node GrpTreasure2/BtnBuy1
+wait 1s              # the box opens (0.6 s)
+check text TreasurePanel/TxtDiamond 1955
+check node ItemResultPanel/BtnSure
+tap node ItemResultPanel/BtnSure
+wait 1s
+check no-node ItemResultPanel
+tap node TreasurePanel/BtnBack
+wait 1s
+check no-node TreasurePanel
+panel 16
+wait 1s
+check node MysteryShop/GrpItem9/BtnBuy
+check node MysteryShop/GrpItem1/GrpIcon/SimpleSlotUI
+tap node MysteryShop/BtnBack
+wait 1s
+check no-node MysteryShop
 # The leaderboard asks a new hero for a name first; the typed one goes to
 # the server with the hero's values (scripts/demo.sh's peer answers with its
 # ranks; the test command's run has no server, and the board says so).
