@@ -97,7 +97,7 @@ check no-node TreasurePanel
 panel 16
 wait 1s
 check node MysteryShop/GrpItem9/BtnBuy
-check node MysteryShop/GrpItem1/GrpIcon/SimpleSlotUI
+check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
