@@ -12,11 +12,12 @@
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
-# tile-map stage, the hero attacking, jumping and walking, and its first
-# wave of mobs; last, the home town, whose magic-weapon button says the
-# weapons are still closed, whose hero button opens the hero screen and
-# whose skill button opens the skill screen, where a skill rises a level
-# and goes into a skill slot.
+# tile-map stage, the hero attacking, jumping and walking by touches on the
+# controls, its first wave of mobs, which the hero fells by holding attack;
+# the control layout saved with the floating pad; last, the home town, whose
+# magic-weapon button says the weapons are still closed, whose hero button
+# opens the hero screen and whose skill button opens the skill screen, where
+# a skill rises a level and goes into a skill slot.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -179,30 +180,36 @@ check node TouchLayer
 check no-node ShadowLayer
 wait 0.5s
 check log the hero landed at (160, 59)
-# The hero runs the light chain (the second attack, pressed in the first
-# one's input window, starts as the first lets go; then it stands again),
-# jumps twice (a third press finds no jump left), and walks right and stops.
-joy tap attack
+# The controls: the fixed joystick, attack, jump and dash. The hero runs the
+# light chain (taps on attack: the second, pressed in the first one's input
+# window, starts as the first lets go; then it stands again), jumps twice (a
+# third tap finds no jump left), and walks right on the pad and stops.
+check node InputLayer/JoystickPad/sneakyJoystick
+check no-node InputLayer/JoystickPad/padStick
+check node InputLayer/BtnAttack
+check node InputLayer/BtnDash
+tap node InputLayer/BtnAttack
 wait 0.25s
-joy tap attack
+tap node InputLayer/BtnAttack
 wait 1.2s
 check log hero action attack_light_1 after stand_1
 check log hero buffers attack_light_2 after attack_light_1
 check log hero: buffered attack_light_2 starts
 check log hero: state 2 -> 1
-joy tap jump
+tap node InputLayer/BtnJump
 wait 0.15s
-joy tap jump
+tap node InputLayer/BtnJump
 wait 0.1s
-joy tap jump
+tap node InputLayer/BtnJump
 wait 1
 check log hero jumps at vy 1361 (1 jumps left)
 check log hero jumps at vy 1166 (0 jumps left)
 check no-log hero jumps at vy 1166 (-1 jumps left)
 wait 2s
-joy press right
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
 wait 0.3s
-joy release right
+up node InputLayer/JoystickPad 100 0
 wait 0.5s
 check log hero: state 1 -> 9
 check scene BattleScene
@@ -215,10 +222,55 @@ check log mob 1101 (1): state 1 -> 16
 check log mob 1101 (1): state 16 -> 17
 check log mob 1101 (1): state 17 -> 23
 check log mob 1101 (1) casts skill 50101
-# The home town: its button bar; the magic weapons are still closed.
+# The hero walks to them on the pad and holds attack (a press at once and
+# every 0.2 s) until both fall.
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 1s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 3s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 1s
+check log mob 1101 (1): state 3 -> 4
+check log level 1001: a mob is killed (2 kills)
+# The control layout panel: attack, jump and dash dragged by name onto the
+# three places, the floating pad onto the joystick's; saved as "1235".
+panel 33
+wait 2
+check node KeySetPanel/GrpOption/Slot4
+down node KeySetPanel/GrpOption/Img1
+move node KeySetPanel/GrpOption/Slot1
+up node KeySetPanel/GrpOption/Slot1
+down node KeySetPanel/GrpOption/Img2
+move node KeySetPanel/GrpOption/Slot2
+up node KeySetPanel/GrpOption/Slot2
+down node KeySetPanel/GrpOption/Img3
+move node KeySetPanel/GrpOption/Slot3
+up node KeySetPanel/GrpOption/Slot3
+tap node KeySetPanel/GrpOption/Btn1
+wait 2
+check log Fill every place before saving the layout.
+down node KeySetPanel/GrpOption/Img5
+move node KeySetPanel/GrpOption/Slot4
+up node KeySetPanel/GrpOption/Slot4
+tap node KeySetPanel/GrpOption/Btn1
+wait 2
+check log control layout "1235" stored
+check no-node KeySetPanel
+check node InputLayer/JoystickPad/padStick
+# The home town: its button bar; the magic weapons are still closed. A safe
+# level, its only control is the pad, floating as the layout says.
 battle 999
 wait scene BattleScene
 check log level 999: the battle runs
+check no-node InputLayer/BtnJump
+check no-node InputLayer/BtnAttack
+check node InputLayer/JoystickPad/padStick
 check node MainLayer/HomeButton/Btn6
 tap node MainLayer/HomeButton/Btn6
 wait 5

@@ -12,4 +12,5 @@ ZIB_UPDATE_GOLDEN=1 build-golden/tests/render_tests --gtest_filter='Golden.*'
 cp tests/render/golden/title.png docs/title.png
 cp tests/render/golden/menu.png docs/menu.png
 cp tests/render/golden/shop.png docs/shop.png
+cp tests/render/golden/battle_controls.png docs/battle.png
 git status --short tests/render/golden docs

@@ -1,5 +1,7 @@
 #include "app/game_context.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 
 #include "account/consume_manager.h"
@@ -49,12 +51,15 @@ constexpr const char* kTag = "context";
 constexpr const char* kInputConfigKey = "JPCfg";
 constexpr const char* kInputConfigDefault = "1234";
 
-// A stored control layout is four digits; anything else is the default.
-std::string validInputConfig(const std::string& stored) {
-    if (stored.size() != 4) return kInputConfigDefault;
-    for (char c : stored)
-        if (c < '0' || c > '9') return kInputConfigDefault;
-    return stored;
+// A control layout names each of the three action buttons (1 attack, 2 jump,
+// 3 dash) once, then the joystick kind (4 fixed, 5 floating). Repeated or
+// missing buttons would leave one over the joystick, a short text would be
+// read past its end.
+bool isValidInputConfig(const std::string& config) {
+    if (config.size() != 4) return false;
+    std::string buttons = config.substr(0, 3);
+    std::sort(buttons.begin(), buttons.end());
+    return buttons == "123" && (config[3] == '4' || config[3] == '5');
 }
 
 // Shown once when saving fails during play (the disk is full, the file was
@@ -274,7 +279,13 @@ void GameContext::showMenuGuide(int guideId) {
 std::string GameContext::getInputUIConfig() {
     eng::Engine* e = eng::Engine::current();
     if (!e) return kInputConfigDefault;
-    return validInputConfig(e->preferences().getString(kInputConfigKey, kInputConfigDefault));
+    eng::Preferences& prefs = e->preferences();
+    const std::string stored = prefs.getString(kInputConfigKey, kInputConfigDefault);
+    if (isValidInputConfig(stored)) return stored;
+    ENG_LOGW(kTag, "control layout \"%s\" is not a layout; \"%s\" stored in its place",
+             stored.c_str(), kInputConfigDefault);
+    prefs.setString(kInputConfigKey, kInputConfigDefault);
+    return kInputConfigDefault;
 }
 
 void GameContext::updateInputUIConfig(const std::map<int, int>& slots, bool refresh) {
@@ -294,8 +305,14 @@ void GameContext::updateInputUIConfig(const std::map<int, int>& slots, bool refr
         }
         next += stored[slot - 1];
     }
+    if (!isValidInputConfig(next)) {
+        ENG_LOGW(kTag, "control layout \"%s\" is not a layout; \"%s\" kept", next.c_str(),
+                 stored.c_str());
+        return;
+    }
     if (next == stored) return;
     e->preferences().setString(kInputConfigKey, next);
+    ENG_LOGI(kTag, "control layout \"%s\" stored", next.c_str());
     if (refresh && battleScene && battleScene->getInputLayer())
         battleScene->getInputLayer()->updateView();
 }

@@ -339,6 +339,8 @@ eng::Node* BattleScene::getFishingButton(int index) const {
 
 void BattleScene::battlePause(bool withBack) {
     paused_ = true;
+    // A key held into the pause would still be held when the battle goes on.
+    if (inputLayer_) inputLayer_->releaseHeldKeys();
     // Every target, those a first pause already holds included, so this set
     // alone brings all of them back.
     if (eng::Scheduler* game = GameContext::gameScheduler) pausedTargets_ = game->pauseAllTargets();

@@ -687,7 +687,10 @@ void GameScene::unitDie(Unit* unit) {
     // not built yet: the level flow's count of the kill and its finish
     // condition.
     const int heroCamp = hero_ ? hero_->getCamp() : static_cast<int>(Object::CAMP_HERO);
-    if (unit->isMob() && unit->getCamp() != heroCamp) ++statistics_.kills;
+    if (unit->isMob() && unit->getCamp() != heroCamp) {
+        ++statistics_.kills;
+        ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
+    }
 }
 
 GroupBuff* GameScene::addGroupBuff(std::unique_ptr<GroupBuff> buff) {

@@ -28,8 +28,10 @@
 #include "engine/net/curl_transport.h"
 #include "engine/net/http_client.h"
 #include "gui/action_caster.h"
+#include "gui/button.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
+#include "gui/joystick_pad.h"
 #include "gui/pop_ui_layer.h"
 #include "gui/shield_layer.h"
 #include "gui/tips_ui_layer.h"
@@ -518,7 +520,7 @@ TEST(Overlays, TheShieldAndTheDebugPanelComeAndGo) {
     EXPECT_EQ(run.app().find("DebugPanel"), nullptr);
 }
 
-TEST(InputConfig, OnlySingleDigitSlotValuesChangeTheStoredLayout) {
+TEST(InputConfig, OnlyAWholeLayoutIsStoredAndAMalformedOneIsRewritten) {
     struct Case {
         const char* stored;  // nullptr: nothing stored
         std::map<int, int> slots;
@@ -528,14 +530,18 @@ TEST(InputConfig, OnlySingleDigitSlotValuesChangeTheStoredLayout) {
     const Case cases[] = {
         {nullptr, {}, nullptr, "1234"},      // an empty map never writes
         {"1234", {{1, 0}}, "1234", "1234"},  // 0 keeps the slot
-        {"1234", {{2, 5}, {4, 9}}, "1539", "1539"},
-        {nullptr, {{3, 7}}, "1274", "1274"},
+        {"1234", {{4, 5}}, "1235", "1235"},
+        {"1234", {{1, 3}, {3, 1}}, "3214", "3214"},
+        {nullptr, {{1, 3}, {2, 1}, {3, 2}, {4, 5}}, "3125", "3125"},
+        {"1234", {{1, 2}}, "1234", "1234"},   // jump twice, attack nowhere: refused
+        {"1234", {{4, 6}}, "1234", "1234"},   // no joystick kind 6
         {"1234", {{2, 12}}, "1234", "1234"},  // two digits would shift the slots
         {"1234", {{1, -3}, {5, 2}}, "1234", "1234"},
-        {"12", {}, "12", "1234"},  // malformed: read as the default
-        {"12", {{3, 7}}, "1274", "1274"},
-        {"12a4", {{1, 2}}, "2234", "2234"},
-        {"123456", {{4, 1}}, "1231", "1231"},
+        // Malformed stored layouts are read, and stored again, as the default.
+        {"12", {}, "1234", "1234"},
+        {"1114", {}, "1234", "1234"},
+        {"abcd", {{4, 5}}, "1235", "1235"},
+        {"123456", {}, "1234", "1234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -558,12 +564,14 @@ TEST(InputConfig, AChangedLayoutRebuildsTheBattleControlsWhenAskedTo) {
     ASSERT_TRUE(run.toBattle(101));
     zib::InputLayer* controls = GameContext::battleScene->getInputLayer();
     ASSERT_NE(controls, nullptr);
-    GameContext::updateInputUIConfig({{1, 3}}, true);
-    EXPECT_EQ(controls->viewUpdates(), 1);
-    GameContext::updateInputUIConfig({{1, 3}}, true);  // no change
-    GameContext::updateInputUIConfig({{2, 4}}, false);
-    EXPECT_EQ(controls->viewUpdates(), 1);
-    EXPECT_EQ(GameContext::getInputUIConfig(), "3434");
+    ASSERT_NE(controls->dashButton(), nullptr);
+    const auto& slots = zib::InputLayer::slotPositions();
+    GameContext::updateInputUIConfig({{1, 3}, {3, 1}}, true);
+    EXPECT_EQ(controls->dashButton()->position(), slots[0]);
+    EXPECT_EQ(controls->attackButton()->position(), slots[2]);
+    GameContext::updateInputUIConfig({{4, 5}}, false);  // stored, not laid out
+    EXPECT_FALSE(controls->pad()->isFloating());
+    EXPECT_EQ(GameContext::getInputUIConfig(), "3215");
 }
 
 TEST(VersionCheck, SendsTheChannelAndTheVersionFromOneCharacterBeforeItsFirstDot) {

@@ -181,6 +181,32 @@ TEST(Golden, SkillScreenDetail) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "skill_detail"));
 }
 
+// The first battle of chapter 1 with its controls (the fixed joystick, the
+// attack, jump and dash buttons) once the hero has landed, before the first
+// wave comes in.
+TEST(Golden, ABattleWithItsControls) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    ASSERT_TRUE(zib::GameContext::switchToBattleScene(1001, true, false, 0, false));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("BattleScene"); }, 1200));
+    app.step(40);  // the entry cover has faded and the hero stands
+    ASSERT_NE(app.findNode("InputLayer/BtnAttack"), nullptr);
+    ASSERT_NE(app.findNode("InputLayer/JoystickPad"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_controls"));
+}
+
 // The treasure lottery over the menu of a new archive 1: the three boxes at
 // rest with their offers, once the frame's mask has lifted.
 TEST(Golden, TreasureLottery) {

@@ -44,8 +44,9 @@ struct DemoBattle {
             GameContext::shutdown();
             zib::Audio::end();
             // The store outlives this engine: the skeletons and atlases the
-            // battle read hold its textures (the hero's landing dust too).
-            for (const char* name : {"warriornew", "fx_battlecry", "yan_jumpend"}) {
+            // battle read hold its textures (the hero's landing dust and the
+            // controls' press effects too).
+            for (const char* name : {"warriornew", "fx_battlecry", "yan_jumpend", "guide_hand"}) {
                 zib::ResourceManager::instance().releaseSkelData(name);
                 zib::ResourceManager::instance().releaseAtlasData(std::string(name) + ".atlas");
             }

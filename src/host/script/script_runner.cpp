@@ -13,6 +13,10 @@
 //   move X Y [ID]       touch moved
 //   up X Y [ID]         touch ended
 //   cancel X Y [ID]     touch cancelled
+//   down node PATH [DX DY]  a touch step (down, move, up or cancel; touch
+//                       0) at the middle of the node at PATH, as tap node
+//                       finds it, moved by (DX, DY): drags and holds by
+//                       name; fails when there is none
 //   key NAME            key pressed and released (back, menu, backspace,
 //   press NAME          enter, space, tab, left, right, up, down)
 //   release NAME
@@ -98,6 +102,20 @@ std::string restAfter(const std::string& line, int n) {
 }
 
 bool parseTouch(const std::vector<std::string>& w, ScriptStep& s, std::string& why) {
+    if (w.size() >= 2 && w[1] == "node") {
+        if (w.size() != 3 && w.size() != 5) {
+            why = w[0] + " node wants PATH [DX DY]";
+            return false;
+        }
+        if (w.size() == 5 && (!number(w[3], s.x) || !number(w[4], s.y) || !std::isfinite(s.x) ||
+                              !std::isfinite(s.y))) {
+            why = "bad offset";
+            return false;
+        }
+        s.atNode = true;
+        s.text = w[2];
+        return true;
+    }
     if (w.size() != 3 && w.size() != 4) {
         why = w[0] + " wants X Y [ID]";
         return false;
@@ -572,21 +590,30 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                 queued = true;
                 break;
             case K::Down:
-                input.touch(Kind::TouchBegan, s.id, {s.x, s.y});
-                queued = true;
-                break;
             case K::Move:
-                input.touch(Kind::TouchMoved, s.id, {s.x, s.y});
-                queued = true;
-                break;
             case K::Up:
-                input.touch(Kind::TouchEnded, s.id, {s.x, s.y});
+            case K::Cancel: {
+                eng::Vec2 at{s.x, s.y};
+                if (s.atNode) {
+                    eng::Node* node = session.runningScene() ? session.findNode(s.text) : nullptr;
+                    if (!node) {
+                        ++failed;
+                        std::fprintf(out, "touch (line %d): %s: no such node\n", s.line,
+                                     s.source.c_str());
+                        break;
+                    }
+                    at = eng::ui::tapPoint(*node) + eng::Vec2{s.x, s.y};
+                }
+                const Kind kind =
+                    s.kind == K::Down
+                        ? Kind::TouchBegan
+                        : (s.kind == K::Move
+                               ? Kind::TouchMoved
+                               : (s.kind == K::Up ? Kind::TouchEnded : Kind::TouchCancelled));
+                input.touch(kind, s.id, at);
                 queued = true;
                 break;
-            case K::Cancel:
-                input.touch(Kind::TouchCancelled, s.id, {s.x, s.y});
-                queued = true;
-                break;
+            }
             case K::Key:
                 input.key(s.key, true);
                 input.key(s.key, false);

@@ -41,9 +41,10 @@ struct ScriptStep {
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
-    double seconds = 0;  // also the game-time limit of WaitScene
-    float x = 0, y = 0;
-    int id = 0;  // also the joystick key, the battle's level id and an option's value
+    double seconds = 0;   // also the game-time limit of WaitScene
+    float x = 0, y = 0;   // also the offset of a touch step at a node
+    bool atNode = false;  // a touch step at the node of the path in text
+    int id = 0;           // also the joystick key, the battle's level id and an option's value
     JoyOp joyOp = JoyOp::Tap;
     eng::Key key = eng::Key::None;
     Check check = Check::Node;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_fixture.h"
@@ -27,14 +28,18 @@ inline eng_testing::HeadlessOptions demoContent() {
 }
 
 // The game over the demo content. The content store outlives the engine (it
-// is the process's): the skeletons the menu, the loading view and the guides
-// load are let go with the engine, so their pictures do not count as leaked.
+// is the process's): the skeletons the menu, the loading view, the guides and
+// a battle's controls and landing dust load are let go with the engine, so
+// their pictures do not count as leaked.
 class DemoRun : public app_test::AppRun {
 public:
-    DemoRun() : AppRun(demoContent()) {
+    DemoRun() : DemoRun(demoContent()) {}
+    // Over the demo content with options of the test's own (a kept data
+    // folder, say).
+    explicit DemoRun(eng_testing::HeadlessOptions options) : AppRun(std::move(options)) {
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"warriornew", "guide_hand", "loadingSpine"}) {
+            for (const char* name : {"warriornew", "guide_hand", "loadingSpine", "yan_jumpend"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }
