@@ -6,7 +6,8 @@
 # the archive's gold and closes by its back button; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
-# reward gives its gift; the leaderboard takes a typed name; the fishing
+# reward gives its gift; the leaderboard takes a
+# typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
@@ -15,7 +16,9 @@
 # the control layout saved with the floating pad; last, the home town, whose
 # magic-weapon button says the weapons are still closed, whose hero button
 # opens the hero screen and whose skill button opens the skill screen, where
-# a skill rises a level and goes into a skill slot.
+# a skill rises a level and goes into a skill slot; over the town a treasure
+# box is opened for diamonds and shows what it held, and the mystery shop
+# its offers.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -316,3 +319,25 @@ tap node EquipStrengthenPanel/BtnBack
 wait 1s              # the black fade
 check no-node EquipStrengthenPanel
 check scene BattleScene
+# Last, over the home town: the treasure lottery, whose box 2 opens for its
+# first single draw (5 diamonds), and the obtained-items pop-up shows what
+# came out until it is confirmed; then the mystery shop and its offers.
+panel 18
+wait 1s
+check text GrpTreasure2/TxtName Gem Chest
+tap node GrpTreasure2/BtnBuy1
+wait 1s              # the box opens (0.6 s)
+check node ItemResultPanel/BtnSure
+tap node ItemResultPanel/BtnSure
+wait 1s
+check no-node ItemResultPanel
+tap node TreasurePanel/BtnBack
+wait 1s
+check no-node TreasurePanel
+panel 16
+wait 1s
+check node MysteryShop/GrpItem9/BtnBuy
+check node MysteryShop/Btn1
+tap node MysteryShop/BtnBack
+wait 1s
+check no-node MysteryShop

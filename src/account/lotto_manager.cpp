@@ -152,4 +152,17 @@ void LottoManager::lotto(const std::string& text, char separator, std::vector<Re
     for (const std::string& id : ids) lotto(to_int(id), rewards, index, false);
 }
 
+bool LottoManager::randomVector(std::vector<std::string>& list) {
+    const size_t n = list.size();
+    if (n < 2) return true;
+    const size_t k = std::min<size_t>((n + 1) / 2, 5);
+    const size_t step = (n + k - 1) / k;
+    for (size_t c = 0; c < n; c += step) {
+        const auto at =
+            static_cast<size_t>(eng::Engine::get().random().intIn(0, static_cast<int64_t>(n) - 1));
+        if (at != c) std::swap(list[c], list[at]);
+    }
+    return true;
+}
+
 }  // namespace zib

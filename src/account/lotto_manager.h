@@ -63,6 +63,12 @@ public:
     // every id is drawn into rewards (first emptied with clear).
     static void lotto(const std::string& text, char separator, std::vector<Reward>& rewards,
                       int index, bool pickOne, bool clear);
+
+    // Mixes a list in place without a full shuffle: with n entries (2 or
+    // more), k = min(ceil(n / 2), 5) and step = ceil(n / k), entries 0, step,
+    // 2 step ... each swap with an entry at a uniform random position (the
+    // engine's source). Lists of 0 or 1 entries stay. Always true.
+    static bool randomVector(std::vector<std::string>& list);
 };
 
 }  // namespace zib

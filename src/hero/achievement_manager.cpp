@@ -12,6 +12,7 @@
 #include "hero/equip_rules.h"
 #include "items/bag_mgr.h"
 #include "save/data_center.h"
+#include "screens/meta/treasure_panel.h"
 #include "util/utils.h"
 
 namespace zib {
@@ -34,8 +35,6 @@ CellReader& cells() {
 }
 
 }  // namespace
-
-bool AchievementManager::treasurePanelOpen = false;
 
 // --- Achievement -------------------------------------------------------------
 
@@ -245,7 +244,7 @@ bool AchievementManager::canGetRewardByBigType(int bigType) {
 
 void AchievementManager::reachAchieveOption(int type, int id) {
     ++reachedCount;
-    if (type == 8 && treasurePanelOpen) return;
+    if (type == 8 && TreasurePanel::isTreasurePanelOpen) return;
     TemplateReader* reader = TemplateReader::getInstance();
     ActionCaster::instance()->achComAct(
         reader->getLanguageById(std::to_string(TEXT_REACHED)) + rowOf(id).at("name").asString(), 0,

@@ -100,10 +100,6 @@ public:
     int getAchievePoint() const { return achievePoint; }
     const std::vector<int>& idsOfType(int type) const;
 
-    // not built yet: the treasure screen's open flag
-    // (TreasurePanel::isTreasurePanelOpen); kept here until that screen lands.
-    static bool treasurePanelOpen;
-
 private:
     AchievementManager() = default;
     ~AchievementManager();

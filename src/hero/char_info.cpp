@@ -30,6 +30,7 @@
 #include "save/data_center.h"
 #include "save/json_text.h"
 #include "save/user_key.h"
+#include "screens/meta/treasure_panel.h"
 #include "sdk/tdga.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
@@ -211,9 +212,10 @@ void CharInfo::initCharSkill() {
                 counted = std::min(counted, data.value);
         }
         if (counted < known) {
-            AchievementManager::treasurePanelOpen = true;
+            const bool quiet = TreasurePanel::isTreasurePanelOpen;
+            TreasurePanel::isTreasurePanelOpen = true;
             achievements.update(ACHIEVE_SKILLS, known - counted);
-            AchievementManager::treasurePanelOpen = false;
+            TreasurePanel::isTreasurePanelOpen = quiet;
         }
     }
 }

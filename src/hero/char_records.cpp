@@ -155,6 +155,14 @@ const NpcBuffData* CharRecords::addCharNpcBuff(int buffId) {
     return &record;
 }
 
+bool CharRecords::useNpcBuffFreeDraw() {
+    const unsigned int today = serverDay();
+    if (today == 0) return false;
+    setSimple(kNpcBuff, "buyRecord", static_cast<int>(today));
+    if (DataCenter* dc = GameContext::dataCenter) dc->flush(false);
+    return true;
+}
+
 const NpcBuffData* CharRecords::getNpcBuffByState(int key) {
     auto it = npcBuffs.find(key);
     if (it == npcBuffs.end()) return nullptr;

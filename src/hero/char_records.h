@@ -63,6 +63,9 @@ public:
     // Replaces the blessing (on the battle unit too); null without the buff's
     // record or while the server time is unknown.
     const NpcBuffData* addCharNpcBuff(int buffId);
+    // Uses up today's free draw without a blessing (a free draw whose
+    // blessing was turned down): false while the server day is unknown.
+    bool useNpcBuffFreeDraw();
     // The record under key while it runs; an expired one is cleared (null).
     const NpcBuffData* getNpcBuffByState(int key);
     // At battle start and revival: every running blessing goes onto the

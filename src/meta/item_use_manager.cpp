@@ -18,6 +18,7 @@
 #include "meta/fishing_manager.h"
 #include "meta/prompt_tips.h"
 #include "save/data_center.h"
+#include "screens/meta/treasure_panel.h"
 #include "unit/buff_manager.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
@@ -82,7 +83,7 @@ bool ItemUseManager::useNormalItem(const eng::ValueMap& row, int count, Unit* /*
             return useSkillBook(value);
         case TYPE_PET:
             if (!PetMgr::instance()->genPet(value)) return false;
-            if (!AchievementManager::treasurePanelOpen) castLanguageTip(TEXT_PET, {{"name", name}});
+            if (!TreasurePanel::isTreasurePanelOpen) castLanguageTip(TEXT_PET, {{"name", name}});
             return true;
         case TYPE_LOTTO:
             useLottoItem(value, promptId);

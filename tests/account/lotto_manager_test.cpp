@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "account/lotto_manager.h"
@@ -323,6 +324,37 @@ TEST_F(LottoTest, TextDrawsPickOneIdOrDrawEvery) {
     LottoManager::lotto("", '|', rewards, 0, false, true);
     EXPECT_EQ(rewards.size(), 1u);
     EXPECT_EQ(app_->engine().random().scriptLeft(), 1u);
+}
+
+// The partial mix swaps entries 0, step, 2 step ... with a random place:
+// ten entries give five swaps two apart, three entries two, one none.
+TEST_F(LottoTest, RandomVectorSwapsEveryStepthEntryWithARandomPlace) {
+    auto script = [&](int64_t n, const std::vector<int64_t>& at) {
+        const uint64_t bucket = 0xffffffffull / static_cast<uint64_t>(n);
+        std::vector<uint32_t> draws;
+        for (int64_t r : at) draws.push_back(static_cast<uint32_t>(r * bucket));
+        app_->engine().random().setScript(draws);
+    };
+    std::vector<std::string> ten = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    script(10, {9, 2, 0, 1, 8});
+    EXPECT_TRUE(LottoManager::randomVector(ten));
+    EXPECT_EQ(ten, (std::vector<std::string>{"e", "g", "c", "d", "j", "f", "b", "h", "i", "a"}));
+    EXPECT_EQ(app_->engine().random().scriptLeft(), 0u);
+
+    std::vector<std::string> three = {"x", "y", "z"};
+    script(3, {2, 1, 0});
+    LottoManager::randomVector(three);
+    EXPECT_EQ(three, (std::vector<std::string>{"z", "x", "y"}));
+    EXPECT_EQ(app_->engine().random().scriptLeft(), 1u);
+
+    for (std::vector<std::string> small :
+         {std::vector<std::string>{}, std::vector<std::string>{"only"}}) {
+        const std::vector<std::string> before = small;
+        app_->engine().random().setScript({0});
+        EXPECT_TRUE(LottoManager::randomVector(small));
+        EXPECT_EQ(small, before);
+        EXPECT_EQ(app_->engine().random().scriptLeft(), 1u);
+    }
 }
 
 }  // namespace

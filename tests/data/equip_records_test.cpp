@@ -145,8 +145,9 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
         for (const auto& [key, value] : reader.getTemplateByFileName("ItemData"))
             EXPECT_GE(value.asValueMap().at("stack").asInt(), 1) << key;
 
-        // Every draw gives items of the item table; decomposing equipment and
-        // the baits' catches name draws that exist.
+        // Every draw gives items of the item table or, for the treasure
+        // boxes' suit pieces, of the equipment table; decomposing equipment
+        // and the baits' catches name draws that exist.
         const eng::ValueMap& draws = reader.getTemplateByFileName("LottoData");
         EXPECT_FALSE(draws.empty());
         for (const auto& [key, value] : draws) {
@@ -154,7 +155,9 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
             ASSERT_NE(draw, nullptr) << "draw " << key;
             for (int i = 0; i < draw->itemCount; ++i) {
                 const int item = draw->items[i].itemId;
-                EXPECT_FALSE(reader.getTemplateById("ItemData", std::to_string(item)).empty())
+                const std::string id = std::to_string(item);
+                EXPECT_FALSE(reader.getTemplateById("ItemData", id).empty() &&
+                             reader.getTemplateById("EquipData", id).empty())
                     << "draw " << key << " item " << item;
             }
         }

@@ -207,6 +207,29 @@ TEST(Golden, ABattleWithItsControls) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_controls"));
 }
 
+// The treasure lottery over the menu of a new archive 1: the three boxes at
+// rest with their offers, once the frame's mask has lifted.
+TEST(Golden, TreasureLottery) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    ASSERT_NE(zib::GameContext::openPanel(18, "", -1, nullptr, true), nullptr);
+    app.step(60);
+    ASSERT_NE(app.findNode("GrpTreasure2/BtnBuy10"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "treasure"));
+}
+
 // A sprite drawn with one of the game's own programs, and its uniforms.
 TEST(Golden, ASpriteWithTheGamesFireProgram) {
     auto backend = pictures::backend();
