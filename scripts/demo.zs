@@ -33,14 +33,14 @@ check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
-panel 19             # the achievement panel, in the common frame
+panel 14             # the chapter rewards, in the common frame
 wait 2
-check node AchievementPanel/BtnBack
-check text AchievementPanel/TxtGold 5000
-check text AchievementPanel/TxtDiamond 0
-tap node AchievementPanel/BtnBack
+check node ChapterRewardPanel/BtnBack
+check text ChapterRewardPanel/TxtGold 5000
+check text ChapterRewardPanel/TxtDiamond 0
+tap node ChapterRewardPanel/BtnBack
 wait 1s              # the black fade the panel leaves behind
-check no-node AchievementPanel
+check no-node ChapterRewardPanel
 key back             # this edition's menu answers the back key
 wait 2
 check node AlertPanel/BtnCancel
@@ -76,6 +76,27 @@ tap node FirstRewardPanel/Btn1
 wait 10
 check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
 check no-node FirstRewardPanel
+# The daily gift opens on its sign-in days and asks the server clock for the
+# day; day 1 is taken with scripts/demo.sh's peer (the test command's run has
+# no server: the day waits for the time). The month card shows its price
+# until it is bought.
+panel 28
+wait 10
+check node DailyPanel/Grpqiandao/RewardList
+check text DailyPanel/Grpqiandao/RewardList/Grp1/TxtName Day 1
+tap node DailyPanel/Grpqiandao/RewardList/Grp1/Btn1
+wait 10
+check log sign-in day 1:
+tap node DailyPanel/GrpGift/BtnClose
+wait 2
+check no-node DailyPanel
+panel 32
+wait 10
+check node CardGiftPanel/GrpCenter/BtnBuy
+check text CardGiftPanel/GrpCenter/TxtDetail ¥30
+tap node CardGiftPanel/GrpCenter/BtnClose
+wait 2
+check no-node CardGiftPanel
 # The leaderboard asks a new hero for a name first; the typed one goes to
 # the server with the hero's values (scripts/demo.sh's peer answers with its
 # ranks; the test command's run has no server, and the board says so).

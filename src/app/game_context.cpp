@@ -125,6 +125,8 @@ void releaseLayer(T*& layer) {
     X(std::string, versionCheckFlag, {})        \
     X(std::string, needQuit, {})                \
     X(std::string, needOrderCheck, {})          \
+    X(std::string, localGiftCode1, "plumcrestvaleo") \
+    X(std::string, localGiftCode2, "brightlanterx")  \
     X(int, needLogout, 0)                       \
     X(int, checkLogin, 0)                       \
     X(int, checkVerfied, 0)                     \
@@ -510,6 +512,9 @@ void GameContext::loadGameConfig() {
         versionCheckFlag = text("versionCheck");
         needQuit = text("needQuit");
         needOrderCheck = text("orderCheck");
+        // A configuration without them keeps the built-in codes.
+        if (config.find("localGiftCode1")) localGiftCode1 = text("localGiftCode1");
+        if (config.find("localGiftCode2")) localGiftCode2 = text("localGiftCode2");
         multyAccount = number("multyAccount");
         needLogout = number("needLogout");
         checkLogin = number("checkLogin");
