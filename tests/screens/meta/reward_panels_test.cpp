@@ -97,19 +97,23 @@ protected:
         ItemRun::TearDown();
     }
 
-    // The server clock answers t from now on.
-    void clockAt(int64_t t) {
-        http_->reply(HttpMethod::Get, zib::NetTime::kPath, 200, std::to_string(t));
+    // Every request is answered with body from now on: the server clock's
+    // (a decimal time) or the RPC entry's (a JSON text).
+    void answerAll(long status, const std::string& body) {
+        FakeTransport::Reply r;
+        r.status = status;
+        r.body = body;
+        http_->setDefaultReply(r);
     }
+    // The server clock answers t from now on.
+    void clockAt(int64_t t) { answerAll(200, std::to_string(t)); }
     // The clock forgotten (the game back from the background) and at t.
     void newClock(int64_t t) {
         zib::NetTime::forget();
         clockAt(t);
     }
     // Every RPC answers body from now on.
-    void rpcAnswers(const std::string& body) {
-        http_->reply(HttpMethod::Post, NetCall::kPath, 200, body);
-    }
+    void rpcAnswers(const std::string& body) { answerAll(200, body); }
     std::vector<std::string> rpcCalls() const {
         std::vector<std::string> calls;
         for (const auto& r : http_->requests(HttpMethod::Post, NetCall::kPath)) {
@@ -260,7 +264,7 @@ TEST_F(RewardRun, SignInOpensDayOneOnTheServerDayAndTheNextDayOnTheNext) {
 }
 
 TEST_F(RewardRun, WithoutTheServerClockNothingIsClaimableAndTheAnswerOpensTheDay) {
-    http_->reply(HttpMethod::Get, zib::NetTime::kPath, 500, "");
+    answerAll(500, "");
     auto* daily = open<zib::DailyPanel>(28);
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(states(daily->giftRows()), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
@@ -296,17 +300,17 @@ TEST_F(RewardRun, AfterTheSeventhDayThePanelOpensOnTheCodes) {
 }
 
 TEST_F(RewardRun, ASignInDayTheBagCannotHoldIsKeptForLater) {
-    // Day 1 of this table asks for an item without a data row as well.
-    eng::ValueMap day1{{"id", eng::Value(1)},
-                       {"name", eng::Value("Day 1")},
-                       {"reward1", eng::Value("200001|1")},
-                       {"reward2", eng::Value("999999|1")}};
-    zib::ResourceManager::instance().loadTempData("dailyGiftData.plist",
-                                                  eng::ValueMap{{"1", eng::Value(day1)}});
+    // Day 1 asks for an item without a data row as well. The stored tables
+    // are never replaced, so this test changes the demo's row in place (its
+    // process ends with it).
+    auto& table = const_cast<eng::ValueMap&>(
+        zib::TemplateReader::getInstance()->getTemplateByFileName("dailyGiftData"));
+    eng::Value* day1 = table.find("1");
+    ASSERT_NE(day1, nullptr);
+    day1->map().set("reward2", eng::Value("999999|1"));
     clockAt(dayStart(kDay));
     auto* daily = open<zib::DailyPanel>(28);
     ASSERT_NE(daily, nullptr);
-    ASSERT_EQ(daily->giftRows().size(), 1u);
     const int herbs = bags()->getItemNum(200001);
     daily->giftRows()[0]->rewardHandle(nullptr);
     EXPECT_EQ(bags()->getItemNum(200001), herbs);
