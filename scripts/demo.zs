@@ -6,7 +6,9 @@
 # the archive's gold and closes by its back button; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
-# reward gives its gift; the leaderboard takes a typed name; the fishing
+# reward gives its gift; the daily gift shows its sign-in days (day 1
+# taken when the server clock answers) and the month card its price; the
+# leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
@@ -78,15 +80,14 @@ check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dra
 check no-node FirstRewardPanel
 # The daily gift opens on its sign-in days and asks the server clock for the
 # day; day 1 is taken with scripts/demo.sh's peer (the test command's run has
-# no server: the day waits for the time). The month card shows its price
-# until it is bought.
+# no server: the day's button stays grey and the tap does nothing). The month
+# card shows its price until it is bought.
 panel 28
 wait 10
 check node DailyPanel/Grpqiandao/RewardList
 check text DailyPanel/Grpqiandao/RewardList/Grp1/TxtName Day 1
 tap node DailyPanel/Grpqiandao/RewardList/Grp1/Btn1
 wait 10
-check log sign-in day 1:
 tap node DailyPanel/GrpGift/BtnClose
 wait 2
 check no-node DailyPanel

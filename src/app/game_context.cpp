@@ -125,8 +125,6 @@ void releaseLayer(T*& layer) {
     X(std::string, versionCheckFlag, {})        \
     X(std::string, needQuit, {})                \
     X(std::string, needOrderCheck, {})          \
-    X(std::string, localGiftCode1, "plumcrestvaleo") \
-    X(std::string, localGiftCode2, "brightlanterx")  \
     X(int, needLogout, 0)                       \
     X(int, checkLogin, 0)                       \
     X(int, checkVerfied, 0)                     \
@@ -153,6 +151,10 @@ void releaseLayer(T*& layer) {
 #define ZIB_DEFINE_STATE(type, name, start) type GameContext::name = start;
 ZIB_GAME_CONTEXT_STATE(ZIB_DEFINE_STATE)
 #undef ZIB_DEFINE_STATE
+
+// Settings of "gameConfig.xml"; a configuration that names them replaces them.
+std::string GameContext::localGiftCode1 = "plumcrestvaleo";
+std::string GameContext::localGiftCode2 = "brightlanterx";
 
 void GameContext::resetState() {
 #define ZIB_RESET_STATE(type, name, start) name = start;

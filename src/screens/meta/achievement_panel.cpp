@@ -105,8 +105,8 @@ void AchievementListItemUI::updateView() {
     if (button_) button_->setVisible(reached && !taken);
     if (state_) {
         state_->setVisible(!(reached && !taken));
-        state_->setString(languageText(taken ? AchievementPanel::TEXT_TAKEN
-                                             : AchievementPanel::TEXT_WAITING));
+        state_->setString(
+            languageText(taken ? AchievementPanel::TEXT_TAKEN : AchievementPanel::TEXT_WAITING));
     }
     if (name_) name_->setString(cells().textOf(data, "name"));
     if (des_) des_->setString(description(data, record_));
@@ -157,8 +157,7 @@ AchievementPanel::AchievementPanel() {
 
 AchievementPanel::~AchievementPanel() {
     if (markListener_) {
-        if (eng::Engine* engine = eng::Engine::current())
-            engine->eventHub().remove(markListener_);
+        if (eng::Engine* engine = eng::Engine::current()) engine->eventHub().remove(markListener_);
     }
 }
 
@@ -180,7 +179,8 @@ bool AchievementPanel::init() {
     setName("AchievementPanel");
     AchievementManager& manager = AchievementManager::instance();
     root_ = zccs::getCCSUICfg(LAYOUT);
-    auto* group = root_ ? layout::find<eng::ui::Widget>(root_, LAYOUT, "GrpChapterReward") : nullptr;
+    auto* group =
+        root_ ? layout::find<eng::ui::Widget>(root_, LAYOUT, "GrpChapterReward") : nullptr;
     if (root_) addChild(root_);
     if (!root_) ENG_LOGW(kTag, "%s cannot be built: the achievements show nothing", LAYOUT);
     if (group) {
@@ -188,7 +188,8 @@ bool AchievementPanel::init() {
             auto* button = eng::ui::findByName<eng::ui::Button>(group, "Btn" + std::to_string(b));
             buttons_[b] = button;
             if (!button) continue;
-            button->addClickEventListener([this, b](eng::Ref* sender) { selectChapter(sender, b); });
+            button->addClickEventListener(
+                [this, b](eng::Ref* sender) { selectChapter(sender, b); });
             if (eng::Label* title = button->titleLabel())
                 title->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
         }
@@ -273,8 +274,8 @@ void AchievementPanel::updateChapter() {
         if (row.empty()) continue;
         const AchieveData* record = manager.getAchieveData(id);
         if (i >= rows_.size()) {
-            AchievementListItemUI* item = AchievementListItemUI::create(
-                template_->clone(), record, &row);
+            AchievementListItemUI* item =
+                AchievementListItemUI::create(template_->clone(), record, &row);
             if (!item) break;
             rows_.emplace_back(item);
         } else {

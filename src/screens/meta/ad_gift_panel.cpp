@@ -191,9 +191,9 @@ void ADGiftPanel::onADDownCallBack() {
         // Saved with the gift, so a restart cannot pay the advert again.
         dc->flush(false);
         for (const auto& item : gift_)
-            ActionCaster::instance()->castPromptTips(
-                languageText(reward::TEXT_ONE_ITEM, {{"name", Item::getName(item.first)},
-                                                     {"num", std::to_string(item.second)}}));
+            ActionCaster::instance()->castPromptTips(languageText(
+                reward::TEXT_ONE_ITEM,
+                {{"name", Item::getName(item.first)}, {"num", std::to_string(item.second)}}));
     }
     if (GameContext::channelDes == "brindo")
         close();

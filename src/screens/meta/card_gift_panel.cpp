@@ -194,9 +194,9 @@ void CardGiftPanel::getAward() {
     // the day for later.
     if (!reward::giveWhole(awardVec, nullptr, "month card award")) return;
     for (const auto& item : awardVec)
-        caster->castPromptTips(languageText(reward::TEXT_ONE_ITEM,
-                                            {{"name", Item::getName(item.first)},
-                                             {"num", std::to_string(item.second)}}));
+        caster->castPromptTips(languageText(
+            reward::TEXT_ONE_ITEM,
+            {{"name", Item::getName(item.first)}, {"num", std::to_string(item.second)}}));
     DataCenter* dc = DataCenter::instance();
     if (count_ + 1 >= CARD_DAYS) {
         valid_ = 0;

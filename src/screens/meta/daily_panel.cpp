@@ -107,8 +107,8 @@ void DailyGiftListItemUI::updateView() {
     if (!button_ || !button_->parent()) return;
     const eng::Vec2 base = button_->position() + eng::Vec2(-227, 5);
     for (int n = 1; n <= 4; ++n) {
-        auto item = reward::parseItemText(cells.textOf(*row(), "reward" + std::to_string(n)),
-                                          kGiftTable);
+        auto item =
+            reward::parseItemText(cells.textOf(*row(), "reward" + std::to_string(n)), kGiftTable);
         if (!item) continue;
         const eng::Vec2 at = base + eng::Vec2(60.0f * static_cast<float>(cells_.size()), 0);
         if (SimpleSlotUI* cell = reward::addCell(button_->parent(), item->first, item->second, at))
@@ -207,9 +207,9 @@ void ConsumeAwardListItemUI::updateState(int state) {
 
 void ConsumeAwardListItemUI::updateProcess(int64_t total) {
     if (!progress_) return;
-    progress_->setString(languageText(
-        DailyPanel::TEXT_SPEND,
-        {{"num", std::to_string(total) + "/" + std::to_string(getReqMoney())}}));
+    progress_->setString(
+        languageText(DailyPanel::TEXT_SPEND,
+                     {{"num", std::to_string(total) + "/" + std::to_string(getReqMoney())}}));
 }
 
 void ConsumeAwardListItemUI::rewardHandle(eng::Ref* sender) {
@@ -374,15 +374,16 @@ void DailyPanel::updateGift() {
     const int claim = known && rec && rec->canGetDailyGift() ? taken : -1;
     for (size_t i = 0; i < giftRows_.size(); ++i) {
         const int at = static_cast<int>(i);
-        giftRows_[i]->updateState(at < taken      ? reward::TAKEN
+        giftRows_[i]->updateState(at < taken    ? reward::TAKEN
                                   : at == claim ? reward::CLAIMABLE
                                                 : reward::LOCKED);
     }
     if (known) return;
     if (!timeListener_) {
-        timeListener_ = eng::CustomListener::create(NetTime::kUpdateEvent, [this](eng::EventCustom*) {
-            if (GameContext::getNetTime(true) != 0 && curTab_ == TAB_GIFT) updateGift();
-        });
+        timeListener_ =
+            eng::CustomListener::create(NetTime::kUpdateEvent, [this](eng::EventCustom*) {
+                if (GameContext::getNetTime(true) != 0 && curTab_ == TAB_GIFT) updateGift();
+            });
         if (!eng::Engine::get().eventHub().addWithFixedPriority(timeListener_, 1, this))
             timeListener_ = nullptr;
     }
@@ -464,9 +465,9 @@ void DailyPanel::updateConsumAward() {
     for (auto& row : consumeRows_) {
         const bool taken = awards.checkAwardRec(kConsumeKey, std::to_string(row->getLevel()));
         row->updateProcess(total);
-        row->updateState(taken                          ? reward::TAKEN
+        row->updateState(taken                         ? reward::TAKEN
                          : total >= row->getReqMoney() ? reward::CLAIMABLE
-                                                        : reward::LOCKED);
+                                                       : reward::LOCKED);
     }
 }
 

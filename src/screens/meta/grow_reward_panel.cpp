@@ -80,8 +80,8 @@ void GrowRewardListItemUI::updateView() {
     if (!row()) return;
     CellReader cells(kTable);
     if (name_)
-        name_->setString(languageText(GrowRewardPanel::TEXT_MILESTONE,
-                                      {{"num", std::to_string(getLevel())}}));
+        name_->setString(
+            languageText(GrowRewardPanel::TEXT_MILESTONE, {{"num", std::to_string(getLevel())}}));
     if (item_) item_->setString(cells.textOf(*row(), "des"));
     if (cell_) cell_->removeFromParent();
     cell_ = nullptr;

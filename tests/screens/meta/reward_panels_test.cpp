@@ -143,14 +143,16 @@ protected:
         for (const std::string& p : prompts()) n += p == text;
         return n;
     }
-    bool isOpen(int id) { return GameContext::getPanelUILayer(false)->getChildByTag(id) != nullptr; }
+    bool isOpen(int id) {
+        return GameContext::getPanelUILayer(false)->getChildByTag(id) != nullptr;
+    }
     static std::string text(eng::Node* root, const std::string& name) {
         return eng::ui::textOf(eng::ui::findByName(root, name));
     }
     zib::CharRecords* records() { return GameContext::charInfo->getRecords(); }
     static std::string oneItem(int id, int count) {
-        return zib::languageText(reward::TEXT_ONE_ITEM,
-                                 {{"name", zib::Item::getName(id)}, {"num", std::to_string(count)}});
+        return zib::languageText(reward::TEXT_ONE_ITEM, {{"name", zib::Item::getName(id)},
+                                                         {"num", std::to_string(count)}});
     }
 
     FakeTransport* http_ = nullptr;
@@ -458,19 +460,16 @@ TEST_F(AchievementRun, TheOpenParameterPicksTheGroupAndTheTextsFollowTheRecords)
     EXPECT_EQ(panel->currentGroup(), 3);
     EXPECT_EQ(shownIds(panel), (std::vector<int>{7, 8, 9}));
 
-    const eng::ValueMap& veteran = zib::TemplateReader::getInstance()->getTemplateById(
-        zib::AchievementManager::TABLE, "2");
+    const eng::ValueMap& veteran =
+        zib::TemplateReader::getInstance()->getTemplateById(zib::AchievementManager::TABLE, "2");
     zib::AchieveData data{2, 12, 10, 0};
-    EXPECT_EQ(zib::AchievementListItemUI::description(veteran, data),
-              "Reach hero level 10(10/10)");
+    EXPECT_EQ(zib::AchievementListItemUI::description(veteran, data), "Reach hero level 10(10/10)");
     data.value = 4;
-    EXPECT_EQ(zib::AchievementListItemUI::description(veteran, data),
-              "Reach hero level 10(4/10)");
+    EXPECT_EQ(zib::AchievementListItemUI::description(veteran, data), "Reach hero level 10(4/10)");
     // An exact-value kind shows no progress.
-    const eng::ValueMap& plum = zib::TemplateReader::getInstance()->getTemplateById(
-        zib::AchievementManager::TABLE, "9");
-    EXPECT_EQ(zib::AchievementListItemUI::description(plum, {9, 0, 1, 0}),
-              "Redeem the plum code");
+    const eng::ValueMap& plum =
+        zib::TemplateReader::getInstance()->getTemplateById(zib::AchievementManager::TABLE, "9");
+    EXPECT_EQ(zib::AchievementListItemUI::description(plum, {9, 0, 1, 0}), "Redeem the plum code");
 
     struct Case {
         int done, total;
@@ -485,7 +484,8 @@ TEST_F(AchievementRun, TheOpenParameterPicksTheGroupAndTheTextsFollowTheRecords)
 
 TEST_F(RewardRun, AMonthCardBoughtThroughTheStorePaysOnceADayThirtyTimes) {
     rpcAnswers(timeReply(dayStart(kDay) + 5));
-    auto* card = dynamic_cast<zib::CardGiftPanel*>(GameContext::openPanel(32, "", -1, nullptr, true));
+    auto* card =
+        dynamic_cast<zib::CardGiftPanel*>(GameContext::openPanel(32, "", -1, nullptr, true));
     ASSERT_NE(card, nullptr);
     // Before the answer: the waiting label, and a tap does nothing.
     EXPECT_TRUE(card->waitingLabel()->isVisible());
