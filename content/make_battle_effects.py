@@ -17,30 +17,11 @@ in.
 import json
 import math
 import os
-import struct
-import zlib
+
+from drawing import pixels_of, write_png
 
 
 # ---- Pictures -------------------------------------------------------------
-
-def write_png(path, width, height, pixels):
-    """pixels: a function (x, y) -> (r, g, b, a), y from the top."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(bytes(pixels(x, y)))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        f.write(chunk(b"IEND", b""))
-
 
 def blocks(width, height, rects):
     """A picture of filled rectangles: [(x, y, w, h, colour)], later on top."""
@@ -72,7 +53,9 @@ def write_skeleton(name, size, regions, document):
     with open(base + ".atlas", "w") as f:
         f.write(atlas_text(name + ".png", size, regions))
     write_png(base + ".png", size[0], size[1],
-              blocks(size[0], size[1], [(x, y, w, h, c) for x, y, w, h, c in regions.values()]))
+              pixels_of(size[0], size[1],
+                        blocks(size[0], size[1],
+                               [(x, y, w, h, c) for x, y, w, h, c in regions.values()])))
 
 
 def fade(times_colours):
@@ -250,6 +233,6 @@ if __name__ == "__main__":
     lantern()
     buff_effects()
     os.makedirs(os.path.join("files", "particles"), exist_ok=True)
-    write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, dot_pixel)
+    write_png(os.path.join("files", "particles", "trail_dot.png"), 8, 8, pixels_of(8, 8, dot_pixel))
     for trail_name, trail_colour in TRAILS.items():
         trail(trail_name, trail_colour)

@@ -3,9 +3,9 @@
 maps: eight 32x32 tiles, four across (grass top, earth, stone, ledge, the left
 and right slopes of a hill, a cloud, a bush). Run by hand after changing it;
 the build never runs it."""
-import struct
-import zlib
 from pathlib import Path
+
+from drawing import pixels_of, write_png
 
 TILE, ACROSS, DOWN = 32, 4, 2
 
@@ -62,18 +62,5 @@ def pixel(x, y):
     return tile(x % TILE, y % TILE)
 
 
-def png(path, width, height):
-    rows = b"".join(
-        b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                     chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-png(Path(__file__).parent / "files" / "map" / "tile" / "demo_ground.png", ACROSS * TILE,
-    DOWN * TILE)
+write_png(str(Path(__file__).parent / "files" / "map" / "tile" / "demo_ground.png"),
+          ACROSS * TILE, DOWN * TILE, pixels_of(ACROSS * TILE, DOWN * TILE, pixel))

@@ -105,6 +105,9 @@ def hero_animations():
     a["downlie"] = anim([rotate("body", [(0, 50), (0.15, 85), (0.6, 85)]),
                          translate("body", [(0, 0, 0), (0.15, 0, -18), (0.6, 0, -18)])])
     a["defend"] = anim([rotate("arm", [(0, 0), (0.1, 60), (0.4, 60), (0.5, 0)])])
+    # The hero screen's preview: a taunt with the arm raised.
+    a["provoke"] = anim([rotate("arm", [(0, 0), (0.2, 120), (0.4, 90), (0.6, 120), (0.8, 0)]),
+                         translate("body", [(0, 0, 0), (0.2, 0, 4 / SIZE), (0.8, 0, 0)])])
     a["caiji"] = anim([rotate("arm", [(0, 0), (0.25, -40), (0.5, 0), (0.75, -40), (1.0, 0)])])
     a["die"] = anim([rotate("body", [(0, 0), (0.6, 85)])],
                     [(0.05, "sound", {"string": "die_warriornew"})])

@@ -11,36 +11,18 @@ Talkback.zib. Run it from this folder after changing the colours:
     python3 make_pictures.py [../build/tools/sheetpack/sheetpack]
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
-
-def write_png(path, width, height, pixel, alpha=False):
-    """pixel(x, y) gives an RGB (or, with alpha, RGBA) tuple."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows.extend(bytes(pixel(x, y)))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", header))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        f.write(chunk(b"IEND", b""))
+from drawing import pixels_of, write_png
 
 
 def banded(path, width, height, colour, band):
     write_png(path, width, height,
-              lambda x, y: band if height // 3 <= y < 2 * height // 3 else colour)
+              pixels_of(width, height,
+                        lambda x, y: band if height // 3 <= y < 2 * height // 3 else colour),
+              alpha=False)
 
 
 def framed(width, height, fill, edge, border=2):
@@ -58,8 +40,8 @@ banded("files/effect/Screen/charming.png", 160, 120, (120, 20, 110), (230, 90, 2
 
 # The logo: a gold bar on a dark plate, the one region of logo.atlas.
 write_png("files/spine/logo.png", 256, 96,
-          lambda x, y: (200, 160, 60, 255) if 36 <= y < 60 and 24 <= x < 232
-          else (24, 28, 40, 255), alpha=True)
+          pixels_of(256, 96, lambda x, y: (200, 160, 60, 255) if 36 <= y < 60 and 24 <= x < 232
+                    else (24, 28, 40, 255)))
 
 # The loading view's turning mark: a gold ring with one bright quarter, the
 # one region of loadingSpine.atlas.
@@ -71,7 +53,7 @@ def ring(x, y):
     return (255, 236, 170, 255) if dx > 0 and dy < 0 else (200, 160, 60, 255)
 
 
-write_png("files/spine/loadingSpine.png", 48, 48, ring, alpha=True)
+write_png("files/spine/loadingSpine.png", 48, 48, pixels_of(48, 48, ring))
 
 # UI sheets: {package: (prefix of the frame names, {picture: (w, h, fill, edge)})}.
 SHEETS = {
@@ -87,7 +69,7 @@ if len(sys.argv) > 1:
     for name, (prefix, pictures) in SHEETS.items():
         with tempfile.TemporaryDirectory() as tmp:
             for file, (w, h, fill, edge) in pictures.items():
-                write_png(os.path.join(tmp, file), w, h, framed(w, h, fill, edge), alpha=True)
+                write_png(os.path.join(tmp, file), w, h, pixels_of(w, h, framed(w, h, fill, edge)))
             out = "packages/ui/%s.zib/%s.plist" % (name, name)
             os.makedirs(os.path.dirname(out), exist_ok=True)
             subprocess.run([sheetpack, out, "--dir", tmp], check=True)

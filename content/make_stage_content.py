@@ -24,7 +24,8 @@ checked in.
 """
 import os
 
-from make_battle_effects import blocks, fade, write_png, write_skeleton
+from drawing import pixels_of, write_png
+from make_battle_effects import blocks, fade, write_skeleton
 
 TILE = 32
 ROWS = 15
@@ -53,7 +54,7 @@ def write_sheet(name, frames):
     height = max(y + h for _x, y, _w, h, _c in frames.values())
     page = name + ".png"
     write_png(os.path.join(folder, page), width, height,
-              blocks(width, height, list(frames.values())))
+              pixels_of(width, height, blocks(width, height, list(frames.values()))))
     entries = []
     for frame, (x, y, w, h, _c) in sorted(frames.items()):
         entries.append(

@@ -21,94 +21,8 @@ changing them:
 import base64
 import gzip
 import math
-import os
-import struct
-import zlib
 
-
-def png_bytes(width, height, px):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        rows.extend(px[y * width * 4:(y + 1) * width * 4])
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
-
-
-class Picture:
-    def __init__(self, width, height, fill=(0, 0, 0, 0)):
-        self.w, self.h = width, height
-        self.px = bytearray(bytes(fill) * (width * height))
-
-    def get(self, x, y):
-        i = (y * self.w + x) * 4
-        return tuple(self.px[i:i + 4])
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            i = (y * self.w + x) * 4
-            self.px[i:i + 4] = bytes(c)
-
-    def blend(self, x, y, c):
-        """c over the pixel, by c's alpha."""
-        if not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        r, g, b, a = self.get(x, y)
-        k = c[3] / 255.0
-        out_a = c[3] + a * (1 - k)
-        if out_a <= 0:
-            return
-        mix = [int((c[i] * c[3] + (r, g, b)[i] * a * (1 - k)) / out_a) for i in range(3)]
-        self.set(x, y, (mix[0], mix[1], mix[2], int(out_a)))
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(max(0, y0), min(self.h, y1)):
-            for x in range(max(0, x0), min(self.w, x1)):
-                self.set(x, y, c)
-
-    def frame(self, c, t=1):
-        self.rect(0, 0, self.w, t, c)
-        self.rect(0, self.h - t, self.w, self.h, c)
-        self.rect(0, 0, t, self.h, c)
-        self.rect(self.w - t, 0, self.w, self.h, c)
-
-    def rounded(self, fill, edge, radius, border=2):
-        """A plate with rounded corners filling the picture."""
-        for y in range(self.h):
-            for x in range(self.w):
-                dx = max(radius - x, 0, x - (self.w - 1 - radius))
-                dy = max(radius - y, 0, y - (self.h - 1 - radius))
-                d = math.hypot(dx, dy)
-                if d > radius:
-                    continue
-                self.set(x, y, edge if d > radius - border or
-                         x < border or y < border or
-                         x >= self.w - border or y >= self.h - border else fill)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(int(cy - r) - 1, int(cy + r) + 2):
-            for x in range(int(cx - r) - 1, int(cx + r) + 2):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-                if d <= r:
-                    a = min(1.0, r - d + 0.5)
-                    self.blend(x, y, (c[0], c[1], c[2], int(c[3] * a)))
-
-    def paste(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                c = other.get(x, y)
-                if c[3]:
-                    self.blend(ox + x, oy + y, c)
-
-    def save(self, path):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(png_bytes(self.w, self.h, self.px))
+from drawing import Picture, png_bytes, write_sheet
 
 
 # ---- A 5 x 7 block font -----------------------------------------------------
@@ -172,51 +86,6 @@ BROWN = (120, 80, 40, 255)
 SHADOW = (20, 12, 6, 200)
 
 # ---- The Save sheet --------------------------------------------------------------
-
-
-def write_sheet(folder, sheet, pictures):
-    """Shelf packing in name order, one pixel apart, and a format-2 sheet."""
-    x = y = shelf = width = 0
-    places = {}
-    for name in sorted(pictures):
-        p = pictures[name]
-        if x and x + p.w > 512:
-            x, y, shelf = 0, y + shelf + 1, 0
-        places[name] = (x, y)
-        x += p.w + 1
-        shelf = max(shelf, p.h)
-        width = max(width, x - 1)
-    page = Picture(width, y + shelf)
-    for name, (px, py) in places.items():
-        p = pictures[name]
-        for row in range(p.h):
-            dst = ((py + row) * page.w + px) * 4
-            page.px[dst:dst + p.w * 4] = p.px[row * p.w * 4:(row + 1) * p.w * 4]
-    page.save(os.path.join(folder, sheet + ".png"))
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-             '<plist version="1.0">', '<dict>', '\t<key>frames</key>', '\t<dict>']
-    for name in sorted(pictures):
-        p = pictures[name]
-        px, py = places[name]
-        lines += ['\t\t<key>%s</key>' % name, '\t\t<dict>',
-                  '\t\t\t<key>frame</key>',
-                  '\t\t\t<string>{{%d,%d},{%d,%d}}</string>' % (px, py, p.w, p.h),
-                  '\t\t\t<key>offset</key>', '\t\t\t<string>{0,0}</string>',
-                  '\t\t\t<key>rotated</key>', '\t\t\t<false/>',
-                  '\t\t\t<key>sourceColorRect</key>',
-                  '\t\t\t<string>{{0,0},{%d,%d}}</string>' % (p.w, p.h),
-                  '\t\t\t<key>sourceSize</key>', '\t\t\t<string>{%d,%d}</string>' % (p.w, p.h),
-                  '\t\t</dict>']
-    lines += ['\t</dict>', '\t<key>metadata</key>', '\t<dict>',
-              '\t\t<key>format</key>', '\t\t<integer>2</integer>',
-              '\t\t<key>size</key>', '\t\t<string>{%d,%d}</string>' % (page.w, page.h),
-              '\t\t<key>textureFileName</key>', '\t\t<string>%s.png</string>' % sheet,
-              '\t</dict>', '</dict>', '</plist>', '']
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, sheet + ".plist"), "w") as f:
-        f.write("\n".join(lines))
 
 
 save = {}
