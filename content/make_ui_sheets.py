@@ -4,9 +4,11 @@ panel frame, the alerts, the feedback caster, the item cells, the item tips
 and the sell pop-ups use (with the items' "Icon/" pictures), added to the
 "Common" sheet (its older frames are read back from the sheet and kept as they are),
 the "Battle" sheet of the combo counter, the loose number pictures under
-files/ui/Number/, the "slash" frame animation under files/effect/ and the
-page of the "guide_hand" skeleton. Plain shapes in a few colours, made
+files/ui/Number/, the "slash" frame animation under files/effect/, the
+page of the "guide_hand" skeleton and the reward panels' "Reward" sheet. Plain shapes in a few colours, made
 without any imaging library. Run it from this folder after changing them."""
+import os
+
 from drawing import Picture, read_sheet, write_sheet
 
 
