@@ -52,7 +52,9 @@ ADGiftPanel::ADGiftPanel() {
 }
 
 ADGiftPanel::~ADGiftPanel() {
-    NetCall::releaseCallback(kModel, kFunc);
+    // A late answer finds nothing to call; another screen's request of the
+    // same function is left alone.
+    if (timeRequested_) NetCall::releaseCallback(kModel, kFunc);
     if (adListener_) {
         if (eng::Engine* engine = eng::Engine::current()) engine->eventHub().remove(adListener_);
     }
@@ -109,7 +111,14 @@ bool ADGiftPanel::init() {
 void ADGiftPanel::getTime() {
     if (waiting_) waiting_->setVisible(true);
     timeAnswered_ = false;
-    if (NetCall::isPending(kModel, kFunc)) return;
+    if (timeRequested_) return;
+    if (NetCall::isPending(kModel, kFunc)) {
+        ENG_LOGW(kTag, "another screen waits for the server time; asked again on the next tap");
+        if (waiting_) waiting_->setVisible(false);
+        timeAnswered_ = true;
+        return;
+    }
+    timeRequested_ = true;
     NetCall::call(kModel, kFunc, "",
                   [this](int code, const std::string& body) { onGetTime(code, body); });
 }
@@ -117,6 +126,7 @@ void ADGiftPanel::getTime() {
 void ADGiftPanel::onGetTime(int code, const std::string& body) {
     if (waiting_) waiting_->setVisible(false);
     timeAnswered_ = true;
+    timeRequested_ = false;
     std::optional<int64_t> day;
     if (code == 0) day = reward::serverDayOfReply(body);
     if (!day) {

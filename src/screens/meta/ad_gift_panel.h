@@ -66,6 +66,8 @@ private:
     eng::ui::Text* count_ = nullptr;
     eng::Label* waiting_ = nullptr;
     bool timeAnswered_ = false;
+    // This panel's "getServerTime" request is pending.
+    bool timeRequested_ = false;
     bool thirdItem_ = false;
     // This panel asked for the advert now playing.
     bool advertPending_ = false;

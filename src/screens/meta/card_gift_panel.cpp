@@ -50,8 +50,9 @@ CardGiftPanel::CardGiftPanel() {
 }
 
 CardGiftPanel::~CardGiftPanel() {
-    // A late answer finds nothing to call.
-    NetCall::releaseCallback(kModel, kFunc);
+    // A late answer finds nothing to call; another screen's request of the
+    // same function is left alone.
+    if (timeRequested_) NetCall::releaseCallback(kModel, kFunc);
     if (refreshListener_) {
         if (eng::Engine* engine = eng::Engine::current())
             engine->eventHub().remove(refreshListener_);
@@ -115,7 +116,14 @@ bool CardGiftPanel::init() {
 void CardGiftPanel::getTime() {
     if (waiting_) waiting_->setVisible(true);
     timeAnswered_ = false;
-    if (NetCall::isPending(kModel, kFunc)) return;
+    if (timeRequested_) return;
+    if (NetCall::isPending(kModel, kFunc)) {
+        ENG_LOGW(kTag, "another screen waits for the server time; asked again on the next tap");
+        if (waiting_) waiting_->setVisible(false);
+        timeAnswered_ = true;
+        return;
+    }
+    timeRequested_ = true;
     NetCall::call(kModel, kFunc, "",
                   [this](int code, const std::string& body) { onGetTime(code, body); });
 }
@@ -123,6 +131,7 @@ void CardGiftPanel::getTime() {
 void CardGiftPanel::onGetTime(int code, const std::string& body) {
     if (waiting_) waiting_->setVisible(false);
     timeAnswered_ = true;
+    timeRequested_ = false;
     std::optional<int64_t> day;
     if (code == 0) day = reward::serverDayOfReply(body, &serverDate_);
     if (!day) {

@@ -74,6 +74,8 @@ private:
     eng::ui::Text* detail_ = nullptr;
     eng::Label* waiting_ = nullptr;
     bool timeAnswered_ = false;
+    // This panel's "getServerTime" request is pending.
+    bool timeRequested_ = false;
     int valid_ = 0;
     int count_ = 0;
     int64_t lastDay_ = 0;
