@@ -145,15 +145,24 @@ for name, fill in (("equip.png", (60, 120, 60, 255)), ("xiexia.png", (120, 90, 4
     b.frame(GOLD, 2)
     common[name] = b
 
-# The hero screen's tab pictures: the chosen tab bright, the others dim.
+# The hero screen's and the equipment workshop's tab pictures: the chosen tab bright, the others dim.
 for name, fill in (("shuxing", (150, 70, 40, 255)), ("zhuangbei", (60, 100, 150, 255)),
-                   ("daoju", (90, 130, 60, 255))):
+                   ("daoju", (90, 130, 60, 255)), ("qianghua", (150, 100, 30, 255)),
+                   ("xiangqian", (40, 120, 130, 255)), ("tunshi", (120, 60, 130, 255))):
     on = Picture(96, 36, fill)
     on.frame(GOLD, 2)
     common[name + ".png"] = on
     off = Picture(96, 36, shade(fill, 0.5))
     off.frame(BROWN, 2)
     common[name + "1.png"] = off
+
+# The lock over a socket an equipment does not have.
+lock = Picture(40, 40)
+lock.rect(12, 18, 28, 36, (150, 150, 150, 255))
+lock.rect(16, 22, 24, 36, (0, 0, 0, 0))
+lock.rect(8, 4, 32, 22, (190, 160, 70, 255))
+lock.rect(18, 10, 22, 16, (60, 40, 20, 255))
+common["Common/lock.png"] = lock
 
 # Item icons by their "icon" column, and the fallback "Icon/23.png": a
 # shape per kind in the item's colour.
@@ -191,6 +200,46 @@ for icon, (shape, colour) in ICONS.items():
         p.rect(12, 12, 48, 48, c)
         p.frame(shade(c, 0.6), 2)
     common["Icon/%s.png" % icon] = p
+
+# The skill screen: the book pictures (active books red, passive ones
+# blue), the equip button's three faces (a plate in the middle of a wide
+# transparent button, where its touches count), the tabs, the slot back, the
+# upgrade button, the skills' icons and the diamond mark.
+for name, fill in (("book1", (170, 60, 40, 255)), ("book", (50, 90, 160, 255))):
+    b = Picture(70, 90, fill)
+    b.rect(8, 8, 62, 82, shade(fill, 0.7))
+    b.rect(14, 20, 56, 28, GOLD)
+    b.frame(GOLD, 2)
+    common["fightingSkill/%s.png" % name] = b
+for name, fill in (("xiedai", (60, 130, 60, 255)), ("xiexia", (150, 90, 40, 255)),
+                   ("weixue", (90, 90, 90, 255))):
+    b = Picture(200, 100)
+    b.rect(60, 20, 140, 80, fill)
+    b.rect(60, 20, 140, 22, GOLD)
+    b.rect(60, 78, 140, 80, GOLD)
+    b.rect(60, 20, 62, 80, GOLD)
+    b.rect(138, 20, 140, 80, GOLD)
+    common["fightingSkill/%s.png" % name] = b
+tab = Picture(60, 120, (80, 56, 36, 255))
+tab.frame(GOLD, 2)
+common["fightingSkill/tab.png"] = tab
+slot = Picture(64, 64, (20, 16, 12, 230))
+slot.frame(GOLD, 2)
+common["fightingSkill/slot.png"] = slot
+upgrade = Picture(100, 40, (160, 110, 30, 255))
+upgrade.frame(GOLD, 2)
+common["fightingSkill/shengji.png"] = upgrade
+gem = Picture(20, 20)
+gem.triangle_up((90, 200, 255, 255))
+common["Common/icon_diamond.png"] = gem
+SKILL_ICONS = {"skill_default": (70, 70, 70, 255), "s_whirlwind": (200, 200, 220, 255),
+               "s_firewave": (230, 90, 30, 255), "s_battlecry": (220, 40, 40, 255),
+               "s_ironskin": (140, 140, 150, 255), "s_secret": (150, 60, 190, 255)}
+for name, fill in SKILL_ICONS.items():
+    i = Picture(56, 56, shade(fill, 0.4))
+    i.rect(12, 12, 44, 44, fill)
+    i.frame(GOLD, 2)
+    common["Input/%s.png" % name] = i
 
 write_sheet(common_dir, "Common", common)
 

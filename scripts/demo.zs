@@ -14,7 +14,9 @@
 # a dialog-only step; the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking, and its first
 # wave of mobs; last, the home town, whose magic-weapon button says the
-# weapons are still closed and whose hero button opens the hero screen.
+# weapons are still closed, whose hero button opens the hero screen and
+# whose skill button opens the skill screen, where a skill rises a level
+# and goes into a skill slot.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -233,4 +235,51 @@ check text HeroPropPanel/TxtPropAdd0 +1
 tap node HeroPropPanel/BtnBack
 wait 1.5s            # it slides out, then the black fade
 check no-node HeroPropPanel
+check scene BattleScene
+# The skill screen from the home bar: Whirlwind's book, one level for its
+# gold, then into the third skill slot through the chooser; back to the
+# list, then closed.
+tap node MainLayer/HomeButton/Btn3
+wait 1.2s            # taps wait for the screen's first second
+check node HeroSkillPanel
+tap node HeroSkillPanel/Book600015
+wait 2
+check text HeroSkillPanel/GrpCenter/Txt5 Whirlwind
+check text HeroSkillPanel/GrpCenter/Txt7 1
+tap node HeroSkillPanel/BtnShengJi
+wait 2
+check log skill 10015 rises to level 2
+check text HeroSkillPanel/GrpCenter/Txt7 2
+tap node HeroSkillPanel/BtnWeiXue
+wait 2
+check node HeroSkillPanel/SkillChooser
+tap node HeroSkillPanel/Slot2
+wait 2
+check log skill 10015 into slot 2
+tap node HeroSkillPanel/BtnBack
+wait 2
+tap node HeroSkillPanel/BtnBack
+wait 1.5s            # the black fade
+check no-node HeroSkillPanel
+# The equipment workshop from the home bar: the strengthen tab with nothing
+# worn yet, the mount tab's list sliding in, the swallow tab, whose swallow
+# button does nothing without a gem, then its back button.
+tap node MainLayer/HomeButton/Btn2
+wait 2
+check node EquipStrengthenPanel/GrpCenter/GrpStrengthen/BtnStrengthen
+check text EquipStrengthenPanel/GrpStrengthen/Txt5_0 Cost (gold):
+check text EquipStrengthenPanel/GrpStrengthen/TxtTitle1 ""
+tap node EquipStrengthenPanel/GrpProp/BtnMount
+wait 0.5s
+check node EquipStrengthenPanel/GrpMount/RGrpEquip
+check text EquipStrengthenPanel/GrpMount/TxtPropNum ""
+tap node EquipStrengthenPanel/GrpProp/BtnDevour
+wait 2
+check node EquipStrengthenPanel/GrpCenter/Gem/GrpLeftGem/BtnTunShi
+tap node EquipStrengthenPanel/Gem/BtnTunShi
+wait 2
+check text EquipStrengthenPanel/Gem/TxtMoney ""
+tap node EquipStrengthenPanel/BtnBack
+wait 1s              # the black fade
+check no-node EquipStrengthenPanel
 check scene BattleScene

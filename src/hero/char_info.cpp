@@ -442,6 +442,11 @@ bool CharInfo::upgradeSkill(int skillId, bool pay, bool toMax) {
         GlobalInfo* account = GameContext::globalInfo;
         const eng::ValueMap& cost = TemplateReader::getInstance()->getTemplateById(
             "SkillLevelUpCostData", std::to_string(costId));
+        // A price row the content lacks must not make the level free.
+        if (cost.empty()) {
+            ENG_LOGW(kTag, "skill %d: book %d names no price row %d", skillId, bookId, costId);
+            return false;
+        }
         const int64_t gold = cost.at("gold" + std::to_string(current)).asInt64();
         const int64_t cash = cost.at("diamond" + std::to_string(current)).asInt64();
         if ((gold > 0 || cash > 0) && !account) return false;

@@ -44,3 +44,7 @@ tap node MainLayer/HomeButton/Btn6
 wait 5
 check log prompt: The magic weapons open once level 1060 is cleared.
 check no-node MagicWeaponPanel
+tap node MainLayer/HomeButton/Btn3
+wait 1.2s            # taps wait for the skill screen's first second
+check node HeroSkillPanel
+check node HeroSkillPanel/Book600015

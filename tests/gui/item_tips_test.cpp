@@ -21,6 +21,7 @@
 #include "gui/item_tips_ui.h"
 #include "gui/layout_widget.h"
 #include "gui/select_sell_pop.h"
+#include "gui/slot_ui.h"
 #include "gui/step_slider.h"
 #include "hero/char_info.h"
 #include "items/diamond_item.h"
@@ -325,6 +326,8 @@ TEST_F(Tips, OneCommonItemSellsAtOnceALegendaryOneAsksFirst) {
 }
 
 TEST_F(Tips, StrengtheningOpensTheWorkshopOnceAndTellsTheOwnerNothing) {
+    zib::EquipSlot* worn = wear(101001);
+    ASSERT_NE(worn, nullptr);
     Slot* sword = give(101002);
     ItemTipsUI* tips = open(sword);
     eng::ui::Widget* strength = in(tips, "BtnStrength");
@@ -336,7 +339,9 @@ TEST_F(Tips, StrengtheningOpensTheWorkshopOnceAndTellsTheOwnerNothing) {
         GameContext::getPanelUILayer(false)->getChildByTag(17));
     ASSERT_NE(workshop, nullptr);
     EXPECT_EQ(workshop->currentTab(), zib::EQUIP_TAB_STRENGTHEN);
-    EXPECT_EQ(workshop->tabSlot(), sword);
+    // A bag equipment is none of the six positions: the worn weapon is chosen.
+    ASSERT_NE(workshop->strengthCell(), nullptr);
+    EXPECT_EQ(workshop->strengthCell()->slot(), worn);
     EXPECT_TRUE(heard_.empty());
     EXPECT_EQ(tipsOnLayer(), 0u);
     tips->openEquipStrengthPanel(zib::EQUIP_TAB_MOUNT);

@@ -581,7 +581,7 @@ TEST(ShadowGuide, TheGuidedActionsNeedTheirScreenOpen) {
 
     ASSERT_NE(GameContext::openPanel(2, "", -1, nullptr, true), nullptr);
     ASSERT_NE(GameContext::heroSkillPanel, nullptr);
-    GameContext::heroSkillPanel->switchSubPanel(nullptr, 2);
+    GameContext::heroSkillPanel->switchSubPanel(nullptr, 1);
     EXPECT_TRUE(force(110));
     EXPECT_EQ(GameContext::heroSkillPanel->currentSubPanel(), 0);
     EXPECT_TRUE(force(400));

@@ -208,6 +208,17 @@ TEST_F(HeroTest, PairedSkillsRiseTogetherAndArePaidOnlyWhenBothCostsAreCovered) 
     EXPECT_EQ(hero()->getSkillLv(10023), 3);
 }
 
+TEST_F(HeroTest, ABookWhosePriceRowIsMissingIsNotUpgradedForFree) {
+    ASSERT_TRUE(openArchive());
+    ASSERT_EQ(hero()->getSkillLv(10015), 1);
+    const int money = account_->getMoney();
+    EXPECT_FALSE(hero()->upgradeSkill(10015, true, false));
+    EXPECT_EQ(hero()->getSkillLv(10015), 1);
+    EXPECT_EQ(account_->getMoney(), money);
+    EXPECT_TRUE(hero()->upgradeSkill(10015, false, false)) << "unpaid rises need no price";
+    EXPECT_EQ(hero()->getSkillLv(10015), 2);
+}
+
 TEST_F(HeroTest, APairLeftBehindIsBroughtLevelAtTheNextLoad) {
     ASSERT_TRUE(openArchive());
     ASSERT_TRUE(hero()->learnSkill(10031));

@@ -83,7 +83,8 @@ inline void loadTables() {
     skill(20008, 8, 15.0f, 0, 5);
     store.loadTempData("SkillData.plist", skills);
 
-    // 600031 pairs 10031 with 10032 and costs gold and diamonds by level.
+    // 600031 pairs 10031 with 10032 and costs gold and diamonds by level;
+    // 600015 names a price row that does not exist.
     // Read from the bag: 600034 teaches 10034; 600099 teaches 10035 and a
     // skill the content lacks; book 1 teaches 10033 and equips it.
     eng::ValueMap books;
@@ -94,7 +95,9 @@ inline void loadTables() {
         "600099",
         eng::Value(
             row({{"id", 600099}, {"name", "Torn Scroll"}, {"skill1", 10035}, {"skill2", 19999}})));
-    books.set("600015", eng::Value(row({{"id", 600015}, {"skill1", 10015}, {"levelMax", 10}})));
+    books.set(
+        "600015",
+        eng::Value(row({{"id", 600015}, {"skill1", 10015}, {"levelMax", 10}, {"levelUpCost", 9}})));
     books.set("600023", eng::Value(row({{"id", 600023}, {"skill1", 10023}, {"levelMax", 3}})));
     books.set("600031", eng::Value(row({{"id", 600031},
                                         {"skill1", 10031},

@@ -29,10 +29,12 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "host/java/simulated_java_side.h"
+#include "items/bag_mgr.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
 #include "platform/server_config.h"
 #include "render/support/pictures.h"
+#include "screens/hero/hero_skill_panel.h"
 
 namespace {
 
@@ -154,6 +156,33 @@ TEST(Golden, HeroScreenAttributesTab) {
     app.step(60);  // the attributes slide in (0.4 s) and the frame's mask lifts
     ASSERT_NE(app.findNode("HeroPropPanel/GrpRightProp"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "hero_prop"));
+}
+
+// The skill screen on the detail of the first book over the menu of a new
+// archive 1: the book strip, the texts, the prices, the equip button and the
+// hero acting the skill out.
+TEST(Golden, SkillScreenDetail) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    ASSERT_NE(zib::GameContext::openPanel(2, "", -1, nullptr, true), nullptr);
+    app.step(70);  // the frame's mask lifts after a second
+    ASSERT_TRUE(app.tapNode("HeroSkillPanel/Book600015"));
+    app.step(20);
+    ASSERT_NE(zib::GameContext::heroSkillPanel, nullptr);
+    ASSERT_EQ(zib::GameContext::heroSkillPanel->currentSubPanel(), 1);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "skill_detail"));
 }
 
 // The daily gift panel on its sign-in tab over the menu of a new archive 1,
@@ -293,6 +322,38 @@ TEST(Golden, ARenderTargetsSprite) {
     app.engine().replaceScene(scene);
     app.step();
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "render_target"));
+}
+
+// The equipment workshop on its strengthen tab over the menu of a new
+// archive 1, with a sabre and an amulet worn and the amulet's position
+// strengthened once: the six positions, the selected sabre large, its level,
+// cost and attack now and after one more level.
+TEST(Golden, EquipmentWorkshopStrengthenTab) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    zib::BagMgr* bags = zib::BagMgr::instance();
+    for (int id : {101001, 106001}) {
+        const int slotId = bags->addItem(id, 1);
+        ASSERT_TRUE(bags->placeEquip(bags->getSlotById(id, slotId)));
+    }
+    bags->getMatchEquipSlot(5)->setStrengthLevel(2);
+    app.step(240);  // the power roll of the new equipment is gone
+    ASSERT_NE(zib::GameContext::openPanel(17, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("EquipStrengthenPanel/GrpStrengthen/BtnStrengthen"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "equip_strengthen"));
 }
 
 }  // namespace
