@@ -263,6 +263,9 @@ public:
     void setOpenChapter(int chapterId);
     // An empty map leaves the stored pets as they are.
     void updateCharPetSlots(const std::map<int, PetSlotRecord>& pets);
+    // Empties the stored pet list: the pet manager's answer once its last
+    // pet has gone (an empty map above keeps the stored list).
+    void clearCharPetSlots();
     // Entries without a record are skipped.
     void updatePetDiscover(const std::map<int, std::optional<PetDiscoverRecord>>& expeditions);
     void setGlobalLevelRecord(int id, int grade, int score, double time);

@@ -607,6 +607,15 @@ void DataCenter::updateCharPetSlots(const std::map<int, PetSlotRecord>& pets) {
     setDirty(G_PET, true);
 }
 
+void DataCenter::clearCharPetSlots() {
+    SaveDoc* doc = getCacheDoc(G_PET);
+    if (!doc) return;
+    JVal* list = arrayMember(*doc, "slots", G_PET);
+    if (!list || list->Empty()) return;
+    list->Clear();
+    setDirty(G_PET, true);
+}
+
 void DataCenter::updatePetDiscover(
     const std::map<int, std::optional<PetDiscoverRecord>>& expeditions) {
     SaveDoc* doc = getCacheDoc(G_PET);

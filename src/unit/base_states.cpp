@@ -7,6 +7,7 @@
 #include "engine/sched/composite_actions.h"
 #include "engine/sched/node_actions.h"
 #include "skeleton/skeleton_node.h"
+#include "unit/ai_controller.h"
 #include "unit/special_state.h"
 #include "unit/state_manager.h"
 #include "unit/unit.h"
@@ -297,6 +298,20 @@ FollowState& FollowState::instance() {
 
 void FollowState::enter(Unit* unit, void* /*data*/) {
     unit->setChangeAnimName("run_loop");
+}
+
+void FollowState::updateDestPos(Unit* unit) {
+    auto* c = dynamic_cast<AIController*>(unit->getController());
+    if (!c) return;
+    if (Unit* target = c->getTarget())
+        c->setDestPos(
+            Vector3(target->getPositionX(), target->getPositionY(), target->getPositionZ()));
+}
+
+void FollowState::update(float /*dt*/, Unit* unit) {
+    updateDestPos(unit);
+    auto* c = dynamic_cast<AIController*>(unit->getController());
+    if (c && c->moveToTarget(false, ARRIVAL, ARRIVAL)) unit->changeState(STATE_IDLE);
 }
 
 }  // namespace zib

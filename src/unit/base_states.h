@@ -109,14 +109,16 @@ public:
     void exit(Unit* unit) override;
 };
 
-// not built yet: following needs the AI controllers' destination and
-// arrival (no controller here registers it); this runs to the target's
-// place in the kinds that override updateDestPos.
+// Runs to the controller's destination (by default its target's place) and
+// idles on arrival within 20 x 20; for units driven by an AI controller.
 class FollowState : public State {
 public:
+    static constexpr unsigned ARRIVAL = 20;
+
     static FollowState& instance();
     void enter(Unit* unit, void* data) override;
-    virtual void updateDestPos(Unit* /*unit*/) {}
+    void update(float dt, Unit* unit) override;
+    virtual void updateDestPos(Unit* unit);
 };
 
 }  // namespace zib

@@ -18,6 +18,7 @@
 #include "unit/buff_manager.h"
 #include "unit/group_buff.h"
 #include "unit/magic_weapon_manager.h"
+#include "unit/pet.h"
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
@@ -692,8 +693,14 @@ void Unit::triggerBuffBeHurt(Unit* /*sender*/, int buffId, int level) {
 
 void Unit::addPet(Unit* pet) {
     if (!pet || pets_.count(pet->getId())) return;
-    // not built yet: Pet::setOwner.
+    if (auto* p = dynamic_cast<Pet*>(pet)) p->setOwner(this);
     pets_[pet->getId()] = pet;
+}
+
+void Unit::forgetPet(const Unit* pet) {
+    if (!pet) return;
+    auto it = pets_.find(pet->getId());
+    if (it != pets_.end() && it->second == pet) pets_.erase(it);
 }
 
 void Unit::removePet(Unit* pet) {
@@ -701,7 +708,7 @@ void Unit::removePet(Unit* pet) {
 }
 
 bool Unit::spawnPet(int petId, float dx) {
-    Unit* pet = seam::createPet(petId);
+    Unit* pet = Pet::create(petId);
     if (!pet) return false;
     pet->setFacing(1);
     pet->setPos(getPositionX() + dx, getPositionY(), getPositionZ());
@@ -763,7 +770,7 @@ void Unit::updateAnimation() {
         isForceChangeAnim_ = false;
     else if (curAnimName_ == changeAnimName_)
         return;
-    playStateAnimation(changeAnimName_, getAnimLoop(changeAnimName_), true);
+    playStateAnimation(changeAnimName_, animLoop(changeAnimName_), true);
 }
 
 void Unit::setTimeScale(float s) {

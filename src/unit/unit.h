@@ -227,9 +227,14 @@ public:
     std::set<int> groupBuffsOut;
 
     // ---- Pets ---------------------------------------------------------------
+    // Stores a pet of a number not held and makes this unit its owner.
     void addPet(Unit* pet);
     void removePet(Unit* pet);
+    // A pet of the template beside this unit (dx to the side), facing right,
+    // in the battle world; false when none could be made.
     bool spawnPet(int petId, float dx);
+    // The pet is going: the unit no longer holds it.
+    void forgetPet(const Unit* pet);
     const std::map<int, Unit*>& getPets() const { return pets_; }
 
     // ---- Display ------------------------------------------------------------
@@ -249,6 +254,9 @@ public:
     // -1 (loop) for the standing, running, jumping, walking and wall
     // animations, 1 for the rest.
     static int getAnimLoop(const std::string& name);
+    // The loop count this kind of unit plays an animation with
+    // (getAnimLoop unless the kind has animations of its own).
+    virtual int animLoop(const std::string& name) const { return getAnimLoop(name); }
     // Starts the animation the state wants, unless it plays already.
     virtual void updateAnimation();
     void setTimeScale(float scale);

@@ -16,11 +16,6 @@ bool castProjectile(Skill* /*skill*/, int projectileId, Unit* owner, float x, fl
     return false;
 }
 
-Unit* createPet(int petId) {
-    ENG_LOGI(kTag, "pet %d: pets in battle are not built yet", petId);
-    return nullptr;
-}
-
 void talkPop(Unit* unit, const std::string& text) {
     ENG_LOGI(kTag, "unit %d/%d says \"%s\" (speech bubbles are not built yet)",
              unit ? unit->getType() : 0, unit ? unit->getId() : 0, text.c_str());

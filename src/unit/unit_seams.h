@@ -14,10 +14,6 @@ namespace seam {
 // Meanwhile nothing is cast: false.
 bool castProjectile(Skill* skill, int projectileId, Unit* owner, float x, float y, float z);
 
-// not built yet: Pet::create (pets in battle). Meanwhile there is no pet:
-// null. A pet is a unit of type 8.
-Unit* createPet(int petId);
-
 // not built yet: speech bubbles (TalkPop) on the plot layer. Meanwhile the
 // text is logged and the callback is not run.
 void talkPop(Unit* unit, const std::string& text);

@@ -38,6 +38,9 @@ public:
         spanFactor_ = 1.0f;
         spanValue_ = 0.0f;
     }
+    // The change of the focus offset (0 none).
+    void setFocusOffXChange(float value) { focusOffXChange_ = value; }
+    float getFocusOffXChange() const { return focusOffXChange_; }
     float getSpanFactor() const { return spanFactor_; }
     float getSpanValue() const { return spanValue_; }
     float getX() const { return x_; }
@@ -54,6 +57,7 @@ private:
     float centerZ_ = 0.0f;
     float spanFactor_ = 1.0f;
     float spanValue_ = 0.0f;
+    float focusOffXChange_ = 0.0f;
 };
 
 }  // namespace zib

@@ -23,6 +23,8 @@
 #include "unit/mob.h"
 #include "unit/player.h"
 #include "unit/player_controller.h"
+#include "unit/state.h"
+#include "unit/state_manager.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
 #include "util/utils.h"
@@ -201,10 +203,11 @@ bool GameScene::changeMap(const std::string& mapName) {
 // ---- Battle state ----------------------------------------------------------------
 
 void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the companion, the
-    // camera, the guide and analytics, the battle items).
+    // not built yet: the rest of the battle start (the camera, the guide and
+    // analytics, the battle items).
     if (battleState != READY) return;
     createHero();
+    if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
     spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
@@ -767,7 +770,16 @@ void GameScene::heroRevive() {
 }
 
 void GameScene::endPetsAutoFishing() {
-    ENG_LOGI("battle", "petsEndAutoFishing");
+    ENG_LOGI(kTag, "automatic fishing ends");
+    // A pet still entering is in the world too.
+    std::vector<Unit*> pets;
+    for (const auto* list : {&units_, &enteringUnits_})
+        for (Unit* u : *list)
+            if (u->getType() == Object::PET && std::find(pets.begin(), pets.end(), u) == pets.end())
+                pets.push_back(u);
+    for (Unit* pet : pets)
+        if (!pet->getStateManager()->isInState(STATE_END_AUTO_FISHING))
+            pet->changeState(STATE_END_AUTO_FISHING);
 }
 
 }  // namespace zib

@@ -221,6 +221,14 @@ public:
     // A friendly mob (numbers from 600) entering at once at (x, y, 0),
     // facing right, without an entry effect; null when its init fails.
     FriendlyMob* genFriendlyMob(int mobId, float x, float y);
+    // The companion of a magic weapon (the next companion number, from 300),
+    // owned by the hero, entered behind it at (x, y) plus its offsets; null
+    // when it cannot be made (no such weapon, record or skeleton).
+    Unit* genElves(int weaponId, float x, float y);
+    // The current companion leaves; outside trial levels one of the equipped
+    // weapons, picked at random, brings its companion, at (x, y) or, when
+    // both are 0, at the hero. Returns it or null.
+    Unit* randomOneElves(float x, float y);
     // What a drop hands the world: the rewards, where (the source's x + dx).
     struct PickupDrop {
         std::vector<Reward> rewards;
@@ -374,7 +382,6 @@ public:
     void heroRevive();
     // The end of automatic fishing: every pet of the world (type code 8) not
     // in state 34 enters it.
-    // not built yet: the world's pets; meanwhile logged "petsEndAutoFishing".
     void endPetsAutoFishing();
 
     // Takes the group buff; null when its id is held (the new one is

@@ -9,7 +9,9 @@
 #include "engine/nodes/shape.h"
 #include "gui/battle_layer.h"
 #include "skeleton/skeleton_node.h"
+#include "unit/elves.h"
 #include "unit/group_buff.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/mob.h"
 #include "unit/unit.h"
 #include "unit/unit_sprite.h"
@@ -17,6 +19,7 @@
 #include "world/battle_scene.h"
 #include "world/game_object.h"
 #include "world/game_scene.h"
+#include "world/level.h"
 #include "world/map.h"
 #include "world/portal.h"
 
@@ -270,8 +273,38 @@ namespace {
 // battles of the process, so no two mobs of a battle share an identity.
 int nextMobNumber = 1;
 int nextFriendlyNumber = 600;
+int nextElvesNumber = 300;
 
 }  // namespace
+
+Unit* GameScene::genElves(int weaponId, float x, float y) {
+    auto* elves = new Elves(weaponId, nextElvesNumber++);
+    if (!elves->init()) {
+        delete elves;
+        return nullptr;
+    }
+    elves->setOwner(hero_);
+    const float position[3] = {x + elves->getOffPosX(), y + elves->getOffPosY(), 0.0f};
+    elves->enterScene(this, position);
+    return elves;
+}
+
+Unit* GameScene::randomOneElves(float x, float y) {
+    if (elves_) {
+        removeUnit(elves_);
+        elves_ = nullptr;
+    }
+    if (levelKind() == Level::TRIAL) return nullptr;
+    const int weapon = MagicWeaponManager::instance()->randomOneMagicWeapon();
+    if (weapon <= 0) return nullptr;
+    if (x == 0.0f && y == 0.0f && hero_) {
+        x = hero_->getPositionX();
+        y = hero_->getPositionY();
+    }
+    Unit* elves = genElves(weapon, x, y);
+    if (elves) ENG_LOGI(kTag, "the companion of magic weapon %d joins", weapon);
+    return elves;
+}
 
 Mob* GameScene::makeMob(int mobId, int number) {
     auto* mob = new Mob(mobId, number);

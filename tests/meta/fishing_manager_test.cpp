@@ -234,9 +234,9 @@ TEST_F(FishingTest, AutomaticFishingKeepsItsExtrasRoll) {
     GameContext::gameScene = &world;
     fm()->autoFishing();
     fm()->autoFishing();
-    EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 0u);
+    EXPECT_EQ(app_->countLog("automatic fishing ends"), 0u);
     fm()->autoFishing();
-    EXPECT_EQ(app_->countLog("petsEndAutoFishing"), 1u) << "out of bait";
+    EXPECT_EQ(app_->countLog("automatic fishing ends"), 1u) << "out of bait";
     GameContext::gameScene = nullptr;
     EXPECT_EQ(zib::BagMgr::instance()->getItemNum(kFish), 4);
 }

@@ -140,6 +140,14 @@ inline void installFishingTables() {
                         {"1002", bait(1002, "Fly", 82)},
                         {"1003", bait(1003, "Shrimp", 95)}};
     store.loadTempData("BaitData.plist", std::move(baits));
+    // The fishing pet, which automatic fishing needs.
+    store.loadTempData("PetData.plist",
+                       eng::ValueMap{{"500232", eng::Value(eng::ValueMap{{"id", 500232},
+                                                                         {"name", "Bali"},
+                                                                         {"avatar", "pet_bali"},
+                                                                         {"color", 5},
+                                                                         {"custom", "0|3"},
+                                                                         {"growth", 1.5}})}});
 }
 
 }  // namespace save_test

@@ -152,13 +152,25 @@ inline void loadBuffTables() {
         eng::ValueMap{
             {"200101", eng::Value(eng::ValueMap{{"id", 200101}, {"type", 20}, {"sellGold", 30}})},
             {"200102", eng::Value(eng::ValueMap{{"id", 200102}, {"type", 20}, {"sellGold", 20}})},
+            // The pet soul (stacks of 100) and the pet shop's pet item.
+            {"200009", eng::Value(eng::ValueMap{
+                           {"id", 200009}, {"name", "Pet Soul"}, {"type", 1}, {"stack", 100}})},
+            {"200302", eng::Value(eng::ValueMap{{"id", 200302},
+                                                {"name", "Fox Cub Charm"},
+                                                {"type", 15},
+                                                {"stack", 1},
+                                                {"value", 500013}})},
         });
     auto text = [](int id, const char* name) {
         return eng::ValueMap::Entry{std::to_string(id),
                                     eng::Value(eng::ValueMap{{"id", id}, {"name", name}})};
     };
     store.loadTempData("LangData.plist",
-                       eng::ValueMap{text(582, "Not enough weapon points"),
+                       eng::ValueMap{text(19, "Not enough pet souls"), text(37, "Not enough gold"),
+                                     text(38, "Not enough diamonds"), text(125, "Received "),
+                                     text(500, "{item} x{num}"), text(507, "No pet goes"),
+                                     text(533, "The bag is full"), text(563, "No server clock"),
+                                     text(582, "Not enough weapon points"),
                                      text(583, "These are not the pets it needs"),
                                      text(586, "The weapon may not pass the hero"),
                                      text(611, "Buy it for {num} diamonds?")});

@@ -305,11 +305,18 @@ TEST(HeroStates, AutomaticFishingWalksLeftThenTurnsAndCallsThePetOnce) {
     EXPECT_LT(walked, zib::PlayerAutoFishingState::WALK_DISTANCE + 10.0f);
     ASSERT_TRUE(b.until([&] { return hero->getCurAnimName() == "stand_1"; }, 120));
     EXPECT_EQ(hero->getFacing(), 1);
-    EXPECT_EQ(b.logs("pet 500232"), 1u);
+    auto pets = [] {
+        size_t n = 0;
+        for (const zib::Unit* u : zib::GameContext::gameScene->getUnits())
+            if (u->getType() == zib::Object::PET) ++n;
+        return n;
+    };
+    b.frames();
+    EXPECT_EQ(pets(), 1u) << "the fishing pet came";
     const float stopped = hero->getPositionX();
     b.seconds(2.0);
     EXPECT_FLOAT_EQ(hero->getPositionX(), stopped);
-    EXPECT_EQ(b.logs("pet 500232"), 1u) << "called once";
+    EXPECT_EQ(pets(), 1u) << "called once";
     hero->changeState(zib::STATE_IDLE);
     EXPECT_FALSE(zib::GameContext::isLockCamera);
 }

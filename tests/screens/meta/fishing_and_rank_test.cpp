@@ -474,7 +474,7 @@ TEST_F(TimingGame, OutsideTheZonesOrOutOfTimeTheCatchFails) {
 // ---- The fishing menu and fish selling ------------------------------------------
 
 TEST_F(FishingAndRank, SellingAllFishPaysEveryStackAndSaysHowMuch) {
-    give(200009, 3);  // 10 gold each
+    give(200011, 3);  // 10 gold each
     give(200010, 2);  // 25 gold each
     give(200001, 4);  // not a fish
     const int gold = GameContext::globalInfo->getMoney();
@@ -498,7 +498,7 @@ TEST_F(FishingAndRank, SellingAllFishPaysEveryStackAndSaysHowMuch) {
     tapOn(eng::ui::findByName(alert, "BtnOk"));
     app().advance(0.5);
     EXPECT_EQ(GameContext::globalInfo->getMoney(), gold + 80);
-    EXPECT_EQ(bags()->getItemNum(200009), 0);
+    EXPECT_EQ(bags()->getItemNum(200011), 0);
     EXPECT_EQ(bags()->getItemNum(200010), 0);
     EXPECT_EQ(bags()->getItemNum(200001), 4);
     EXPECT_EQ(promptCount(zib::languageText(zib::SellFishPanel::TEXT_SOLD, {{"num", "80"}})), 1u);
