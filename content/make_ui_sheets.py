@@ -4,9 +4,11 @@ panel frame, the alerts, the feedback caster, the item cells, the item tips
 and the sell pop-ups use (with the items' "Icon/" pictures), added to the
 "Common" sheet (its older frames are read back from the sheet and kept as they are),
 the "Battle" sheet of the combo counter, the loose number pictures under
-files/ui/Number/, the "slash" frame animation under files/effect/ and the
-page of the "guide_hand" skeleton. Plain shapes in a few colours, made
+files/ui/Number/, the "slash" frame animation under files/effect/, the
+page of the "guide_hand" skeleton and the reward panels' "Reward" sheet. Plain shapes in a few colours, made
 without any imaging library. Run it from this folder after changing them."""
+import os
+
 from drawing import Picture, read_sheet, write_sheet
 
 
@@ -294,3 +296,30 @@ hand.rect(10, 0, 22, 30, (250, 220, 190, 255))
 hand.rect(4, 24, 28, 48, (250, 220, 190, 255))
 hand.frame((90, 60, 40, 255), 1)
 hand.save("files/spine/guide_hand.png")
+
+# ---- Reward: the reward panels' buttons and marks -------------------------------
+# The month card's buy and claim pictures, the achievement groups' chosen and
+# plain buttons and the red dot of a group with a reward waiting.
+
+reward_pics = {}
+for name, fill, mark in (("buy.png", (170, 110, 30, 255), GOLD),
+                         ("lingqu.png", (60, 130, 60, 255), GOLD)):
+    b = Picture(140, 52, fill)
+    b.frame(mark, 3)
+    reward_pics[name] = b
+on = Picture(120, 46, (150, 70, 40, 255))
+on.frame(GOLD, 2)
+reward_pics["Common/41.png"] = on
+off = Picture(120, 46, (70, 50, 36, 255))
+off.frame(BROWN, 2)
+reward_pics["Common/40.png"] = off
+dot = Picture(16, 16)
+for y in range(16):
+    for x in range(16):
+        dx = x + 0.5 - 8
+        dy = y + 0.5 - 8
+        if dx * dx + dy * dy < 49:
+            dot.set(x, y, (220, 30, 30, 255))
+reward_pics["Common/point.png"] = dot
+os.makedirs("packages/ui/Reward.zib", exist_ok=True)
+write_sheet("packages/ui/Reward.zib", "Reward", reward_pics)

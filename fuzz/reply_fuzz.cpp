@@ -1,6 +1,7 @@
 // Game-server replies through the fake transport: the input is the body of
 // every reply, to the version check, a gift-code redemption and the server
 // clock, answered with status 200; frames run until every callback is done.
+// The reward panels' own "getServerTime" reading takes the same body.
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "platform/server_config.h"
+#include "screens/meta/reward_rows.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock->stop();
     clock->release();
     zib_fuzz::check(NetCall::pendingCount() == 0);
+    (void)zib::reward::serverDayOfReply(reply.body);
     app().step();
     return 0;
 }

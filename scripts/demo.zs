@@ -6,8 +6,9 @@
 # the archive's gold and closes by its back button; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
-# reward gives its gift; the leaderboard takes a
-# typed name; the fishing
+# reward gives its gift; the daily gift shows its sign-in days (day 1
+# taken when the server clock answers) and the month card its price; the
+# leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
@@ -39,14 +40,14 @@ check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
-panel 19             # the achievement panel, in the common frame
+panel 14             # the chapter rewards, in the common frame
 wait 2
-check node AchievementPanel/BtnBack
-check text AchievementPanel/TxtGold 5000
-check text AchievementPanel/TxtDiamond 0
-tap node AchievementPanel/BtnBack
+check node ChapterRewardPanel/BtnBack
+check text ChapterRewardPanel/TxtGold 5000
+check text ChapterRewardPanel/TxtDiamond 0
+tap node ChapterRewardPanel/BtnBack
 wait 1s              # the black fade the panel leaves behind
-check no-node AchievementPanel
+check no-node ChapterRewardPanel
 key back             # this edition's menu answers the back key
 wait 2
 check node AlertPanel/BtnCancel
@@ -82,6 +83,26 @@ tap node FirstRewardPanel/Btn1
 wait 10
 check log prompt tip: Received: Merchant's Seal*1,Jade Token*1,Lucky Charm*1,Dragon Pearl*12888
 check no-node FirstRewardPanel
+# The daily gift opens on its sign-in days and asks the server clock for the
+# day; day 1 is taken with scripts/demo.sh's peer (the test command's run has
+# no server: the day's button stays grey and the tap does nothing). The month
+# card shows its price until it is bought.
+panel 28
+wait 10
+check node DailyPanel/Grpqiandao/RewardList
+check text DailyPanel/Grpqiandao/RewardList/Grp1/TxtName Day 1
+tap node DailyPanel/Grpqiandao/RewardList/Grp1/Btn1
+wait 10
+tap node DailyPanel/GrpGift/BtnClose
+wait 2
+check no-node DailyPanel
+panel 32
+wait 10
+check node CardGiftPanel/GrpCenter/BtnBuy
+check text CardGiftPanel/GrpCenter/TxtDetail ¥30
+tap node CardGiftPanel/GrpCenter/BtnClose
+wait 2
+check no-node CardGiftPanel
 # The leaderboard asks a new hero for a name first; the typed one goes to
 # the server with the hero's values (scripts/demo.sh's peer answers with its
 # ranks; the test command's run has no server, and the board says so).

@@ -157,6 +157,10 @@ void releaseLayer(T*& layer) {
 ZIB_GAME_CONTEXT_STATE(ZIB_DEFINE_STATE)
 #undef ZIB_DEFINE_STATE
 
+// Settings of "gameConfig.xml"; a configuration that names them replaces them.
+std::string GameContext::localGiftCode1 = "plumcrestvaleo";
+std::string GameContext::localGiftCode2 = "brightlanterx";
+
 void GameContext::resetState() {
 #define ZIB_RESET_STATE(type, name, start) name = start;
     ZIB_GAME_CONTEXT_STATE(ZIB_RESET_STATE)
@@ -527,6 +531,9 @@ void GameContext::loadGameConfig() {
         versionCheckFlag = text("versionCheck");
         needQuit = text("needQuit");
         needOrderCheck = text("orderCheck");
+        // A configuration without them keeps the built-in codes.
+        if (config.find("localGiftCode1")) localGiftCode1 = text("localGiftCode1");
+        if (config.find("localGiftCode2")) localGiftCode2 = text("localGiftCode2");
         multyAccount = number("multyAccount");
         needLogout = number("needLogout");
         checkLogin = number("checkLogin");

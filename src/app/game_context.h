@@ -264,6 +264,11 @@ public:
 
     static std::string versionDes;
     static std::string channelDes;
+    // The two gift codes the daily panel answers itself (achievement type 23
+    // with 1 and 2): "localGiftCode1" and "localGiftCode2" of
+    // "gameConfig.xml"; an empty one answers nothing.
+    static std::string localGiftCode1;
+    static std::string localGiftCode2;
     static std::string needSplash;
     static std::string versionCheckFlag;
     static std::string needQuit;

@@ -25,6 +25,8 @@ public:
     void updateRewardButtonShowState() {}
     // The daily-gift button follows GameContext::giftFlag; meanwhile counted.
     void updateDailyButtonShowState() { ++dailyButtonUpdates; }
+    // The month-card button and its mark; meanwhile counted.
+    void updateCardButtonShowState() { ++cardButtonUpdates; }
 
     void setBossHp(int oldHp, int newHp, int maxHp, const std::string& name,
                    const std::string& icon, bool flag) {
@@ -70,6 +72,7 @@ public:
     float heroHpPercent = 0.0f;
     int heroSp = 0;
     int dailyButtonUpdates = 0;
+    int cardButtonUpdates = 0;
     int heroLvUpdates = 0;
     float trialTime = 0.0f;
     float meterRemaining = 0.0f;

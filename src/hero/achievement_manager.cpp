@@ -132,6 +132,12 @@ const std::vector<int>& AchievementManager::idsOfType(int type) const {
     return it == idsBySmallType.end() ? kNone : it->second;
 }
 
+const std::vector<int>& AchievementManager::idsOfBigType(int bigType) const {
+    static const std::vector<int> kNone;
+    auto it = idsByBigType.find(bigType);
+    return it == idsByBigType.end() ? kNone : it->second;
+}
+
 void AchievementManager::buildLists() {
     if (listsBuilt) return;
     const eng::ValueMap& table = TemplateReader::getInstance()->getTemplateByFileName(TABLE);
@@ -146,6 +152,11 @@ void AchievementManager::buildLists() {
         idsByBigType[cells().intOf(row, "type")].push_back(id);
     }
     for (auto& [type, ids] : idsBySmallType) std::sort(ids.begin(), ids.end());
+    totalCount = 0;
+    for (auto& [type, ids] : idsByBigType) {
+        std::sort(ids.begin(), ids.end());
+        totalCount += static_cast<int>(ids.size());
+    }
     bigTypeCount = static_cast<int>(idsByBigType.size());
 }
 

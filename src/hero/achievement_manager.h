@@ -99,6 +99,10 @@ public:
     int getReachedCount() const { return reachedCount; }
     int getAchievePoint() const { return achievePoint; }
     const std::vector<int>& idsOfType(int type) const;
+    // The ids of a big type (a group of the achievement screen), ascending.
+    const std::vector<int>& idsOfBigType(int bigType) const;
+    // Every achievement of the table.
+    int getTotalCount() const { return totalCount; }
 
 private:
     AchievementManager() = default;
@@ -107,6 +111,7 @@ private:
 
     bool listsBuilt = false;
     int bigTypeCount = 0;
+    int totalCount = 0;
     int reachedCount = 0;
     int achievePoint = 0;
     std::map<int, std::vector<int>> idsBySmallType;

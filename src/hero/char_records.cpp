@@ -102,19 +102,36 @@ int CharRecords::getDailyGift(int day) {
         return 0;
 
     CellReader cells("dailyGiftData");
-    std::string message;
+    std::vector<ItemCfg> gift;
     for (int k = 1; k <= 4; ++k) {
-        const std::vector<std::string> parts =
-            split(cells.textOf(row, "reward" + std::to_string(k)), '|');
-        if (parts.size() < 2) continue;
-        const int id = to_int(parts[0]);
-        const int count = to_int(parts[1]);
-        if (BagMgr::instance()->addItem(id, count, -1, true) == 0) {
-            ENG_LOGW(kTag, "sign-in gift of day %d: item %d x%d not given", day, id, count);
+        const std::string text = cells.textOf(row, "reward" + std::to_string(k));
+        if (text.empty()) continue;
+        const std::vector<std::string> parts = split(text, '|');
+        const int id = parts.size() >= 2 ? to_int(parts[0]) : 0;
+        const int count = parts.size() >= 2 ? to_int(parts[1]) : 0;
+        if (id <= 0 || count <= 0) {
+            ENG_LOGW(kTag, "sign-in gift of day %d: \"%s\" is not \"item|count\"; skipped", day,
+                     text.c_str());
+            continue;
+        }
+        gift.push_back({id, count});
+    }
+    // The day is taken only with its whole gift: a bag that cannot hold it
+    // keeps the day for later.
+    BagMgr* bags = BagMgr::instance();
+    if (!bags->canAddItems(gift)) {
+        ENG_LOGW(kTag, "sign-in gift of day %d kept: the bag cannot take it", day);
+        ActionCaster::instance()->castPromptTips(languageText(TEXT_BAG_FULL));
+        return 0;
+    }
+    std::string message;
+    for (const ItemCfg& item : gift) {
+        if (bags->addItem(item.id, item.num, -1, true) == 0) {
+            ENG_LOGW(kTag, "sign-in gift of day %d: item %d x%d not given", day, item.id, item.num);
             continue;
         }
         if (!message.empty()) message += ",";
-        message += Item::getName(id) + "*" + std::to_string(count);
+        message += Item::getName(item.id) + "*" + std::to_string(item.num);
     }
     ActionCaster::instance()->castPromptTips(languageText(TEXT_DAILY_GIFT) + ": " + message);
     setSimple(kDaily, "gotNum", taken + 1);

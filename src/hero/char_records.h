@@ -37,6 +37,7 @@ public:
     static constexpr int MYSTERY_TYPES = 9;
     static constexpr int SKILL_BOOK_TYPE = 13;
     static constexpr int TEXT_DAILY_GIFT = 125;
+    static constexpr int TEXT_BAG_FULL = 533;
     static constexpr int REASON_MYSTERY_GOLD = 1118;
     static constexpr int REASON_MYSTERY_CASH = 118;
     static constexpr int REASON_MYSTERY_REFRESH = 117;
@@ -52,8 +53,8 @@ public:
     int getDailyGiftGotNum() const;
     bool canGetDailyGift() const;
     // Gives day n's rewards: 1, or 0 (nothing given) when there is no row n,
-    // n is not above the gifts taken, the day is unknown or today's gift was
-    // taken.
+    // n is not above the gifts taken, the day is unknown, today's gift was
+    // taken or the bag cannot take the whole gift (prompt 533).
     int getDailyGift(int day);
 
     // --- Town blessing ----------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
+#include "engine/net/fake_transport.h"
+#include "engine/net/http_client.h"
 #include "engine/nodes/clip.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/nine_slice.h"
@@ -28,7 +30,9 @@
 #include "engine/ui/text.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
+#include "platform/net_time.h"
 #include "platform/platform_interface.h"
+#include "platform/server_config.h"
 #include "render/support/pictures.h"
 #include "screens/hero/hero_skill_panel.h"
 
@@ -228,6 +232,34 @@ TEST(Golden, TreasureLottery) {
     app.step(60);
     ASSERT_NE(app.findNode("GrpTreasure2/BtnBuy10"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "treasure"));
+}
+
+// The daily gift panel on its sign-in tab over the menu of a new archive 1,
+// the server clock answering: day 1 to take, days 2 to 7 grey.
+TEST(Golden, DailyGiftSignInTab) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+    auto* http = dynamic_cast<eng::net::FakeTransport*>(app.engine().http().transport());
+    ASSERT_NE(http, nullptr);
+    ASSERT_TRUE(zib::ServerConfig::current().setHost("http://127.0.0.1:9"));
+    http->reply(eng::net::HttpMethod::Get, zib::NetTime::kPath, 200, "1728000000");
+    ASSERT_NE(zib::GameContext::openPanel(28, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("DailyPanel/Grpqiandao/RewardList"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "daily"));
+    zib::ServerConfig::current() = {};
 }
 
 // A sprite drawn with one of the game's own programs, and its uniforms.
