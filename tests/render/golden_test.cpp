@@ -94,6 +94,23 @@ bool sceneInPlace(eng_testing::HeadlessApp& app, const char* name) {
            !app.engine().pendingScene();
 }
 
+// From start-up to the menu of a new archive 1, settled: the title once its
+// animation has flown in, a tap on the start area, the archive, then no
+// opening story.
+void openNewArchiveMenu(eng_testing::HeadlessApp& app) {
+    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
+    app.step(70);
+    ASSERT_TRUE(app.tapNode("startArea"));
+    app.step(30);
+    ASSERT_TRUE(app.tapNode("GrpSave1"));
+    app.step(2);
+    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
+    app.step(40);
+}
+
 // The game from start-up: the title once its animation has flown in, the
 // archive screen after a tap on the start area, the menu of a new archive 1
 // (two taps: the archive, then no opening story), the leaderboard opened
@@ -141,17 +158,7 @@ TEST(Golden, HeroScreenAttributesTab) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
-    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     ASSERT_NE(zib::GameContext::openPanel(1, "0", -1, nullptr, true), nullptr);
     app.step(60);  // the attributes slide in (0.4 s) and the frame's mask lifts
     ASSERT_NE(app.findNode("HeroPropPanel/GrpRightProp"), nullptr);
@@ -165,17 +172,7 @@ TEST(Golden, SkillScreenDetail) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
-    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     ASSERT_NE(zib::GameContext::openPanel(2, "", -1, nullptr, true), nullptr);
     app.step(70);  // the frame's mask lifts after a second
     ASSERT_TRUE(app.tapNode("HeroSkillPanel/Book600015"));
@@ -192,17 +189,8 @@ TEST(Golden, ABattleWithItsControls) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
     ASSERT_TRUE(zib::GameContext::switchToBattleScene(1001, true, false, 0, false));
     ASSERT_TRUE(app.runUntil([&] { return inPlace("BattleScene"); }, 1200));
     app.step(40);  // the entry cover has faded and the hero stands
@@ -217,17 +205,7 @@ TEST(Golden, TreasureLottery) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
-    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     ASSERT_NE(zib::GameContext::openPanel(18, "", -1, nullptr, true), nullptr);
     app.step(60);
     ASSERT_NE(app.findNode("GrpTreasure2/BtnBuy10"), nullptr);
@@ -240,17 +218,7 @@ TEST(Golden, DailyGiftSignInTab) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
-    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     auto* http = dynamic_cast<eng::net::FakeTransport*>(app.engine().http().transport());
     ASSERT_NE(http, nullptr);
     ASSERT_TRUE(zib::ServerConfig::current().setHost("http://127.0.0.1:9"));
@@ -381,17 +349,7 @@ TEST(Golden, EquipmentWorkshopStrengthenTab) {
     auto backend = pictures::backend();
     ASSERT_TRUE(backend);
     eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
-    ASSERT_NO_FATAL_FAILURE(launchGame(app));
-    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("WelcomeScene"); }, 1200));
-    app.step(70);
-    ASSERT_TRUE(app.tapNode("startArea"));
-    app.step(30);
-    ASSERT_TRUE(app.tapNode("GrpSave1"));
-    app.step(2);
-    ASSERT_TRUE(app.tapNode("Grp2/BtnCancel"));
-    ASSERT_TRUE(app.runUntil([&] { return inPlace("MenuScene"); }, 1200));
-    app.step(40);
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
     zib::BagMgr* bags = zib::BagMgr::instance();
     for (int id : {101001, 106001}) {
         const int slotId = bags->addItem(id, 1);
