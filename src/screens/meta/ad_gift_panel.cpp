@@ -7,21 +7,17 @@
 #include "app/audio.h"
 #include "app/game_context.h"
 #include "app/layout_lookup.h"
-#include "app/visible_rect.h"
-#include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/input/listeners.h"
-#include "engine/nodes/label.h"
 #include "engine/ui/text.h"
 #include "gui/action_caster.h"
 #include "gui/layout_widget.h"
 #include "gui/simple_slot_ui.h"
 #include "items/item.h"
 #include "platform/ad_gift_manager.h"
-#include "platform/net_call.h"
 #include "save/data_center.h"
 #include "screens/meta/reward_rows.h"
 
@@ -31,8 +27,6 @@ namespace {
 
 constexpr const char* kTag = "adgift";
 constexpr const char* kTable = "AdsData";
-constexpr const char* kModel = "Gift";
-constexpr const char* kFunc = "getServerTime";
 
 int saved(const char* name) {
     const SaveDoc* doc = DataCenter::instance()->getCacheDoc(DataCenter::G_AD_GIFT);
@@ -52,9 +46,6 @@ ADGiftPanel::ADGiftPanel() {
 }
 
 ADGiftPanel::~ADGiftPanel() {
-    // A late answer finds nothing to call; another screen's request of the
-    // same function is left alone.
-    if (timeRequested_) NetCall::releaseCallback(kModel, kFunc);
     if (adListener_) {
         if (eng::Engine* engine = eng::Engine::current()) engine->eventHub().remove(adListener_);
     }
@@ -87,17 +78,7 @@ bool ADGiftPanel::init() {
     thirdItem_ = GameContext::globalInfo && GameContext::globalInfo->hasLevel(THIRD_ITEM_LEVEL);
     if (groups_[2]) groups_[2]->setVisible(thirdItem_);
 
-    eng::TtfConfig font = ResourceManager::instance().getFontConfig();
-    font.fontSize = 40;
-    waiting_ = eng::Label::createWithTTF(font, languageText(reward::TEXT_WAITING),
-                                         eng::TextHAlignment::Center, 0);
-    if (waiting_) {
-        waiting_->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
-        waiting_->setAnchorPoint({0.5f, 0.5f});
-        waiting_->setPosition(convertToNodeSpace(VisibleRect::center()));
-        waiting_->setVisible(false);
-        addChild(waiting_, 3);
-    }
+    time_.addWaitingText(this);
 
     refreshView();
     getTime();
@@ -109,24 +90,10 @@ bool ADGiftPanel::init() {
 }
 
 void ADGiftPanel::getTime() {
-    if (waiting_) waiting_->setVisible(true);
-    timeAnswered_ = false;
-    if (timeRequested_) return;
-    if (NetCall::isPending(kModel, kFunc)) {
-        ENG_LOGW(kTag, "another screen waits for the server time; asked again on the next tap");
-        if (waiting_) waiting_->setVisible(false);
-        timeAnswered_ = true;
-        return;
-    }
-    timeRequested_ = true;
-    NetCall::call(kModel, kFunc, "",
-                  [this](int code, const std::string& body) { onGetTime(code, body); });
+    time_.ask([this](int code, const std::string& body) { onGetTime(code, body); });
 }
 
 void ADGiftPanel::onGetTime(int code, const std::string& body) {
-    if (waiting_) waiting_->setVisible(false);
-    timeAnswered_ = true;
-    timeRequested_ = false;
     std::optional<int64_t> day;
     if (code == 0) day = reward::serverDayOfReply(body);
     if (!day) {
@@ -171,7 +138,7 @@ void ADGiftPanel::refreshView() {
 
 void ADGiftPanel::showAD(eng::Ref* sender, int type) {
     (void)sender;
-    if (!GameContext::isTouchEventEnd(type) || !timeAnswered_) return;
+    if (!GameContext::isTouchEventEnd(type) || !time_.answered()) return;
     if (saved("awardcount") < DAILY_ADVERTS) {
         advertPending_ = true;
         ADGiftManager::instance()->playAD(ADGiftManager::AD_GIFT);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/base_panel.h"
+#include "screens/meta/reward_rows.h"
 
 namespace eng {
 class CustomListener;
@@ -47,14 +48,14 @@ public:
     // A rewarded advert ended.
     void onADDownCallBack();
 
-    bool timeAnswered() const { return timeAnswered_; }
+    bool timeAnswered() const { return time_.answered(); }
     bool thirdItem() const { return thirdItem_; }
     int awardCount() const { return awardCount_; }
     bool advertPending() const { return advertPending_; }
     const std::vector<std::pair<int, int>>& gift() const { return gift_; }
     const std::vector<SimpleSlotUI*>& cells() const { return cells_; }
     eng::ui::Text* countText() const { return count_; }
-    eng::Label* waitingLabel() const { return waiting_; }
+    eng::Label* waitingLabel() const { return time_.waitingText(); }
     eng::ui::Widget* layoutRoot() const { return root_; }
 
 private:
@@ -64,10 +65,7 @@ private:
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Widget* groups_[3] = {nullptr, nullptr, nullptr};
     eng::ui::Text* count_ = nullptr;
-    eng::Label* waiting_ = nullptr;
-    bool timeAnswered_ = false;
-    // This panel's "getServerTime" request is pending.
-    bool timeRequested_ = false;
+    reward::ServerTimeAsk time_;
     bool thirdItem_ = false;
     // This panel asked for the advert now playing.
     bool advertPending_ = false;

@@ -6,14 +6,11 @@
 #include "app/audio.h"
 #include "app/game_context.h"
 #include "app/layout_lookup.h"
-#include "app/visible_rect.h"
-#include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
 #include "engine/input/listeners.h"
-#include "engine/nodes/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "gui/action_caster.h"
@@ -22,7 +19,6 @@
 #include "gui/simple_slot_ui.h"
 #include "items/item.h"
 #include "platform/card_gift_manager.h"
-#include "platform/net_call.h"
 #include "save/data_center.h"
 #include "screens/meta/reward_rows.h"
 #include "world/battle_scene.h"
@@ -34,8 +30,6 @@ const std::vector<std::pair<int, int>> awardVec = {{200008, 50}, {200131, 1}, {2
 namespace {
 
 constexpr const char* kTag = "monthcard";
-constexpr const char* kModel = "Gift";
-constexpr const char* kFunc = "getServerTime";
 
 }  // namespace
 
@@ -50,9 +44,6 @@ CardGiftPanel::CardGiftPanel() {
 }
 
 CardGiftPanel::~CardGiftPanel() {
-    // A late answer finds nothing to call; another screen's request of the
-    // same function is left alone.
-    if (timeRequested_) NetCall::releaseCallback(kModel, kFunc);
     if (refreshListener_) {
         if (eng::Engine* engine = eng::Engine::current())
             engine->eventHub().remove(refreshListener_);
@@ -92,17 +83,7 @@ bool CardGiftPanel::init() {
         ENG_LOGW(kTag, "%s cannot be built: the month card shows nothing", LAYOUT);
     }
 
-    eng::TtfConfig font = ResourceManager::instance().getFontConfig();
-    font.fontSize = 40;
-    waiting_ = eng::Label::createWithTTF(font, languageText(reward::TEXT_WAITING),
-                                         eng::TextHAlignment::Center, 0);
-    if (waiting_) {
-        waiting_->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
-        waiting_->setAnchorPoint({0.5f, 0.5f});
-        waiting_->setPosition(convertToNodeSpace(VisibleRect::center()));
-        waiting_->setVisible(false);
-        addChild(waiting_, 3);
-    }
+    time_.addWaitingText(this);
 
     refreshView();
     getTime();
@@ -114,24 +95,10 @@ bool CardGiftPanel::init() {
 }
 
 void CardGiftPanel::getTime() {
-    if (waiting_) waiting_->setVisible(true);
-    timeAnswered_ = false;
-    if (timeRequested_) return;
-    if (NetCall::isPending(kModel, kFunc)) {
-        ENG_LOGW(kTag, "another screen waits for the server time; asked again on the next tap");
-        if (waiting_) waiting_->setVisible(false);
-        timeAnswered_ = true;
-        return;
-    }
-    timeRequested_ = true;
-    NetCall::call(kModel, kFunc, "",
-                  [this](int code, const std::string& body) { onGetTime(code, body); });
+    time_.ask([this](int code, const std::string& body) { onGetTime(code, body); });
 }
 
 void CardGiftPanel::onGetTime(int code, const std::string& body) {
-    if (waiting_) waiting_->setVisible(false);
-    timeAnswered_ = true;
-    timeRequested_ = false;
     std::optional<int64_t> day;
     if (code == 0) day = reward::serverDayOfReply(body, &serverDate_);
     if (!day) {
@@ -173,7 +140,7 @@ void CardGiftPanel::refreshView() {
 
 void CardGiftPanel::onClick(eng::Ref* sender, int type) {
     (void)sender;
-    if (!GameContext::isTouchEventEnd(type) || !timeAnswered_) return;
+    if (!GameContext::isTouchEventEnd(type) || !time_.answered()) return;
     if (valid_ == 1)
         getAward();
     else

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/base_panel.h"
+#include "screens/meta/reward_rows.h"
 
 namespace eng {
 class CustomListener;
@@ -54,14 +55,14 @@ public:
     void buyCard();
     void getAward();
 
-    bool timeAnswered() const { return timeAnswered_; }
+    bool timeAnswered() const { return time_.answered(); }
     int64_t today() const { return today_; }
     bool cardValid() const { return valid_ == 1; }
     int claimCount() const { return count_; }
     const std::string& serverDate() const { return serverDate_; }
     eng::ui::Button* buyButton() const { return buy_; }
     eng::ui::Text* detailText() const { return detail_; }
-    eng::Label* waitingLabel() const { return waiting_; }
+    eng::Label* waitingLabel() const { return time_.waitingText(); }
     // The picture "BtnBuy" shows now.
     const std::string& buttonPicture() const { return picture_; }
 
@@ -72,10 +73,7 @@ private:
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Button* buy_ = nullptr;
     eng::ui::Text* detail_ = nullptr;
-    eng::Label* waiting_ = nullptr;
-    bool timeAnswered_ = false;
-    // This panel's "getServerTime" request is pending.
-    bool timeRequested_ = false;
+    reward::ServerTimeAsk time_;
     int valid_ = 0;
     int count_ = 0;
     int64_t lastDay_ = 0;

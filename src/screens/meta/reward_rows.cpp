@@ -2,15 +2,19 @@
 
 #include <rapidjson/document.h>
 
+#include "app/visible_rect.h"
+#include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
 #include "engine/format/json.h"
+#include "engine/nodes/label.h"
 #include "engine/ui/widget.h"
 #include "gui/action_caster.h"
 #include "gui/simple_slot_ui.h"
 #include "items/bag_mgr.h"
 #include "items/item.h"
 #include "items/slot_list.h"
+#include "platform/net_call.h"
 #include "platform/net_time.h"
 #include "util/utils.h"
 
@@ -108,6 +112,51 @@ std::optional<int64_t> serverDayOfReply(const std::string& body, std::string* da
         *date = d != doc.MemberEnd() && d->value.IsString() ? d->value.GetString() : "";
     }
     return (t + NetTime::kRefreshOffset) / 86400;
+}
+
+// ---- The panel's own server-time request -------------------------------------------
+
+namespace {
+constexpr const char* kTimeModel = "Gift";
+constexpr const char* kTimeFunc = "getServerTime";
+}  // namespace
+
+ServerTimeAsk::~ServerTimeAsk() {
+    if (requested_) NetCall::releaseCallback(kTimeModel, kTimeFunc);
+}
+
+void ServerTimeAsk::addWaitingText(eng::Node* parent) {
+    if (!parent) return;
+    eng::TtfConfig font = ResourceManager::instance().getFontConfig();
+    font.fontSize = 40;
+    waiting_ =
+        eng::Label::createWithTTF(font, languageText(TEXT_WAITING), eng::TextHAlignment::Center, 0);
+    if (!waiting_) return;
+    waiting_->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
+    waiting_->setAnchorPoint({0.5f, 0.5f});
+    waiting_->setPosition(parent->convertToNodeSpace(VisibleRect::center()));
+    waiting_->setVisible(false);
+    parent->addChild(waiting_, 3);
+}
+
+void ServerTimeAsk::ask(Answer answer) {
+    answer_ = std::move(answer);
+    if (waiting_) waiting_->setVisible(true);
+    answered_ = false;
+    if (requested_) return;
+    if (NetCall::isPending(kTimeModel, kTimeFunc)) {
+        ENG_LOGW(kTag, "another screen waits for the server time; asked again on the next tap");
+        if (waiting_) waiting_->setVisible(false);
+        answered_ = true;
+        return;
+    }
+    requested_ = true;
+    NetCall::call(kTimeModel, kTimeFunc, "", [this](int code, const std::string& body) {
+        if (waiting_) waiting_->setVisible(false);
+        answered_ = true;
+        requested_ = false;
+        if (answer_) answer_(code, body);
+    });
 }
 
 }  // namespace zib::reward

@@ -5,6 +5,7 @@
 // reward row, and reading the game server's "getServerTime" reply. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,8 +14,9 @@
 #include "engine/base/geometry.h"
 
 namespace eng {
+class Label;
 class Node;
-}
+}  // namespace eng
 namespace eng::ui {
 class Widget;
 }
@@ -66,6 +68,38 @@ SimpleSlotUI* addCell(eng::Node* parent, int itemId, int count, eng::Vec2 at);
 // in 64 bits, when the body is a JSON object whose "time" is an integer of
 // the plausible server range; nothing for anything else.
 std::optional<int64_t> serverDayOfReply(const std::string& body, std::string* date = nullptr);
+
+// A panel's own "Gift"/"getServerTime" request with its waiting text. One
+// request at a time; while another screen's request of that function is
+// pending the ask is given up (logged) and counts as answered, so that a tap
+// can ask again. Only a request this object made is released when it goes,
+// so a late answer finds nothing to call and another screen's request is
+// left alone.
+class ServerTimeAsk {
+public:
+    using Answer = std::function<void(int code, const std::string& body)>;
+
+    ServerTimeAsk() = default;
+    ServerTimeAsk(const ServerTimeAsk&) = delete;
+    ServerTimeAsk& operator=(const ServerTimeAsk&) = delete;
+    ~ServerTimeAsk();
+
+    // The waiting text (text 571, 40 points, outlined), hidden, centred on
+    // the screen in parent at z 3.
+    void addWaitingText(eng::Node* parent);
+    // Shows the waiting text and asks, unless this object's request is still
+    // pending; answer runs on the reply once the text is hidden again.
+    void ask(Answer answer);
+
+    bool answered() const { return answered_; }
+    eng::Label* waitingText() const { return waiting_; }
+
+private:
+    eng::Label* waiting_ = nullptr;
+    bool answered_ = false;
+    bool requested_ = false;
+    Answer answer_;
+};
 
 }  // namespace reward
 }  // namespace zib
