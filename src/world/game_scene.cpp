@@ -790,8 +790,15 @@ eng::Vec2 GameScene::getPortPos(const std::string& name) const {
 }
 
 void GameScene::setPortalsActivate(bool on) {
-    if (!map_) return;
-    for (const auto& [name, portal] : map_->getPortals()) portal->setActivate(on ? 1 : 0);
+    if (map_) {
+        for (const auto& [name, portal] : map_->getPortals()) portal->setActivate(on ? 1 : 0);
+    }
+    if (!on) return;
+    // The scene's portal points open with them.
+    for (GameObject* object : reactors_) {
+        auto* point = dynamic_cast<PointObj*>(object);
+        if (point && !point->isDestroyed()) point->openPortal();
+    }
 }
 
 void GameScene::playPortalsGo() {

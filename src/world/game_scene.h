@@ -403,9 +403,8 @@ public:
     // The lower-left corner of the portal's rect; (0, 0) for a name the map
     // lacks.
     eng::Vec2 getPortPos(const std::string& name) const;
-    // Every portal's activation flag.
-    // not built yet: the point objects (reactors of kind 4) that open their
-    // portal with it.
+    // Every portal's activation flag; switching on also opens every live
+    // portal point (reactor kind 4) of the scene.
     void setPortalsActivate(bool on);
     void playPortalsGo();
 

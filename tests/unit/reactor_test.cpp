@@ -247,5 +247,20 @@ TEST(Reactor, FactoryRefusesUnknownRecordsTypesAndSkeletons) {
     EXPECT_EQ(point->getState(), 1);
 }
 
+TEST(Reactor, SwitchingThePortalsOnOpensTheScenesLivePortalPoints) {
+    ReactorBattle b;
+    record(9211, base(4, 0, 1, 3));
+    auto* point =
+        b.place<zib::PointObj>(ReactorFactory::make(9211, 0.0f, 100.0f, 0.0f, 1, 0, 0, 0));
+    ASSERT_NE(point, nullptr);
+    b.world->setPortalsActivate(false);
+    EXPECT_EQ(point->getState(), 0) << "switching off opens nothing";
+    b.world->setPortalsActivate(true);
+    EXPECT_EQ(point->getState(), 1);
+    point->destroy();
+    b.world->setPortalsActivate(true);
+    EXPECT_EQ(point->getState(), 1) << "a destroyed point stays as it was";
+}
+
 }  // namespace
 }  // namespace unit_test
