@@ -49,14 +49,7 @@ int rank(const AchieveData& d) {
 AchievementListItemUI* AchievementListItemUI::create(eng::ui::Widget* widget,
                                                      const AchieveData* record,
                                                      const eng::ValueMap* row) {
-    auto* item = new (std::nothrow) AchievementListItemUI();
-    if (!item) return nullptr;
-    if (!item->init(widget, record, row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<AchievementListItemUI>(widget, record, row);
 }
 
 bool AchievementListItemUI::init(eng::ui::Widget* widget, const AchieveData* record,

@@ -40,7 +40,6 @@ public:
     eng::ui::Widget* claimButton() const { return button_; }
 
 private:
-    AchievementListItemUI() = default;
     using CustomListItemUI::init;
 
     AchieveData record_;

@@ -77,14 +77,7 @@ void removeCells(std::vector<SimpleSlotUI*>& cells) {
 
 DailyGiftListItemUI* DailyGiftListItemUI::create(eng::ui::Widget* widget,
                                                  const eng::ValueMap* row) {
-    auto* item = new (std::nothrow) DailyGiftListItemUI();
-    if (!item) return nullptr;
-    if (!item->init(widget, row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<DailyGiftListItemUI>(widget, row);
 }
 
 bool DailyGiftListItemUI::initView() {
@@ -145,14 +138,7 @@ void DailyGiftListItemUI::rewardHandle(eng::Ref* sender) {
 
 ConsumeAwardListItemUI* ConsumeAwardListItemUI::create(eng::ui::Widget* widget,
                                                        const eng::ValueMap* row) {
-    auto* item = new (std::nothrow) ConsumeAwardListItemUI();
-    if (!item) return nullptr;
-    if (!item->init(widget, row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<ConsumeAwardListItemUI>(widget, row);
 }
 
 bool ConsumeAwardListItemUI::init(eng::ui::Widget* widget, const eng::ValueMap* row) {

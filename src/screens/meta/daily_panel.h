@@ -45,8 +45,6 @@ public:
     const std::vector<SimpleSlotUI*>& cells() const { return cells_; }
 
 private:
-    DailyGiftListItemUI() = default;
-
     int state_ = 0;
     eng::ui::Text* name_ = nullptr;
     eng::ui::Text* taken_ = nullptr;
@@ -73,7 +71,6 @@ public:
     eng::ui::Widget* claimButton() const { return button_; }
 
 private:
-    ConsumeAwardListItemUI() = default;
     using CustomListItemUI::init;
 
     int state_ = 0;

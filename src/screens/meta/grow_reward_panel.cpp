@@ -42,14 +42,7 @@ int heroLevel() {
 
 GrowRewardListItemUI* GrowRewardListItemUI::create(eng::ui::Widget* widget,
                                                    const eng::ValueMap* row) {
-    auto* item = new (std::nothrow) GrowRewardListItemUI();
-    if (!item) return nullptr;
-    if (!item->init(widget, row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<GrowRewardListItemUI>(widget, row);
 }
 
 bool GrowRewardListItemUI::init(eng::ui::Widget* widget, const eng::ValueMap* row) {

@@ -41,7 +41,6 @@ public:
     eng::ui::Widget* claimButton() const { return button_; }
 
 private:
-    GrowRewardListItemUI() = default;
     using CustomListItemUI::init;
 
     int state_ = 0;
