@@ -46,10 +46,6 @@ constexpr const char* kTag = "battle";
 // The stage of a level without scenes: its width and the top of its ground.
 constexpr float kBareWidth = 2400.0f;
 constexpr float kBareGroundTop = 100.0f;
-// Where the first wave stands in for its spawn points: this far right of
-// the hero, then this far apart.
-constexpr float kFirstWaveFrom = 350.0f;
-constexpr float kFirstWaveStep = 150.0f;
 // What a hero's death opens in a trial and a boss rush, and the trial scene
 // that offers a revive instead.
 constexpr int kTrialReviveScene = 9305;
@@ -109,7 +105,7 @@ void GameScene::placeReactors() {
     if (!currentScene_ || !map_) return;
     LevelManager* flow = LevelManager::instance();
     for (const SpawnReactor& spawn : currentScene_->reactors) {
-        if (flow->isReactorDestroyed(currentScene_->scene, spawn.reactorId)) continue;
+        if (flow->isReactorDestoryed(currentScene_->scene, spawn.reactorId)) continue;
         const Map::SpawnPoint* point = map_->getItemSpawnPoint(spawn.spawnIndex);
         if (!point) {
             ENG_LOGW(kTag, "scene %d: reactor %d \"%s\" names item point %d, which the map lacks",
@@ -127,8 +123,11 @@ void GameScene::placeReactors() {
 }
 
 const SceneData* GameScene::sceneOfMap(const std::string& mapName) const {
-    // not built yet: the level flow's current scene; the level's first scene
-    // of that map stands for it.
+    // The level flow's current scene, when it is the map's; otherwise the
+    // level's first scene of that map.
+    if (const SceneData* current = LevelManager::instance()->getCurrentSceneData();
+        current && current->map == mapName)
+        return current;
     if (!levelData_) return nullptr;
     for (const auto& [id, scene] : levelData_->scenes)
         if (scene.map == mapName) return &scene;
@@ -232,7 +231,6 @@ void GameScene::battleStart() {
     if (battleState != READY) return;
     createHero();
     if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
-    spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
     ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
@@ -253,23 +251,6 @@ void GameScene::createHero() {
         hero_->removeEventListener(Event::LANDED, heroLanded_.get());
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
-}
-
-void GameScene::spawnFirstWave() {
-    // not built yet: the level flow's waves and the map's spawn points; the
-    // first wave of the level's first scene comes in meanwhile, its mobs
-    // side by side to the hero's right, each after its delay.
-    if (!levelData_ || levelData_->scenes.empty()) return;
-    const SceneData& scene = levelData_->scenes.begin()->second;
-    if (scene.waves.empty()) return;
-    const float heroX = hero_ ? hero_->getPositionX() : 0.0f;
-    const auto ground = map_ ? map_->getPlatGroundSpawnPoint() : Map::Point{};
-    int slot = 0;
-    for (const SpawnMob& spawn : scene.waves.front()) {
-        const float x = heroX + kFirstWaveFrom + kFirstWaveStep * static_cast<float>(slot++);
-        genMob(spawn.mobId, x, ground.y, 0.0f, spawn.delay, spawn.entryType, spawn.entryName,
-               spawn.facing);
-    }
 }
 
 void GameScene::enterDie() {
@@ -396,7 +377,7 @@ void GameScene::update(float dt) {
     }
     updateCamera(dt);
     updateComboNumber(dt);
-    LevelManager::instance()->update();
+    LevelManager::instance()->update(dt);
     if (InputLayer* input = getInputLayer()) input->updateCooldown(hero_, dt);
     // not built yet: the shared unit-shadow texture (Shadow::updateShadow2Tex).
 
@@ -573,9 +554,10 @@ void GameScene::endRemoveBuff() {
 
 int GameScene::levelKind() const {
     const LevelManager* levels = LevelManager::instance();
-    if (const Level* level = levels->getLevel(); level && level->getId() == levelId_)
+    if (const Level* level = levels->getLevel(); level && level->getLevelId() == levelId_)
         return level->getType();
-    return ResourceManager::instance().getLevelType(levelId_);
+    const LevelDescData* desc = ResourceManager::instance().getLevelDescData(levelId_);
+    return desc ? Level::kindOf(desc->levelType) : Level::NORMAL;
 }
 
 bool GameScene::isDungeon() const {
@@ -716,13 +698,23 @@ void GameScene::resetMusicVolume() {
 
 void GameScene::unitDie(Unit* unit) {
     if (!unit || (battleState != RUNNING && battleState != HERO_DYING)) return;
-    // not built yet: the level flow's count of the kill and its finish
-    // condition.
     const int heroCamp = hero_ ? hero_->getCamp() : static_cast<int>(Object::CAMP_HERO);
-    if (unit->isMob() && unit->getCamp() != heroCamp) {
-        ++statistics_.kills;
-        ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
-    }
+    if (!unit->isMob() || unit->getCamp() == heroCamp) return;
+    ++statistics_.kills;
+    ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
+    const auto* mob = dynamic_cast<const Mob*>(unit);
+    LevelManager* flow = LevelManager::instance();
+    flow->mobDie(static_cast<unsigned>(unit->getId()),
+                 static_cast<unsigned>(mob ? mob->getTemplateId() : 0));
+    if (!flow->updateFinishCondition()) return;
+    // not built yet: the rest of the battle's end and award; the grade, the
+    // level's finish and the success overlay stand for it.
+    statistics_.grade = flow->calcGrade(statistics_);
+    flow->finishLevel();
+    battleState = COMPLETE;
+    ENG_LOGI(kTag, "level %d: finished (score %d, grade %d)", levelId_, statistics_.score,
+             statistics_.grade);
+    if (scene_) scene_->battleEnd();
 }
 
 GroupBuff* GameScene::addGroupBuff(std::unique_ptr<GroupBuff> buff) {

@@ -144,6 +144,7 @@ public:
     void heroDie();
     // While stopped the battle clock does not advance.
     void stopTime() { clockStopped_ = true; }
+    void stopTime(bool stop) { clockStopped_ = stop; }
     void statisticTimeToZero() { statistics_.battleTime = 0.0f; }
     // Seconds; 0 is no limit.
     void setTimeLitmit(float seconds) { timeLimit_ = seconds; }
@@ -436,7 +437,6 @@ private:
     // The current scene's reactors that were not destroyed before, each at
     // the map's item point it names.
     void placeReactors();
-    void spawnFirstWave();
     Mob* makeMob(int mobId, int number);
     // Deletes the NPCs, friendly, special and live mobs at once (a map
     // change), with their removal queues.
