@@ -32,19 +32,19 @@ void CutSceneManager::init(unsigned id) {
 }
 
 void CutSceneManager::init(unsigned id, int targetScene, const std::string& targetPortalName) {
-    init(id);
-    targetScene_ = targetScene;
-    targetPortalName_ = targetPortalName;
+    initWithData(id, ResourceManager::instance().getCutSceneData(static_cast<int>(id)), targetScene,
+                 targetPortalName);
 }
 
-void CutSceneManager::initWithData(unsigned id, const CutSceneData* data) {
+void CutSceneManager::initWithData(unsigned id, const CutSceneData* data, int targetScene,
+                                   const std::string& targetPortalName) {
     timer_ = 0.0f;
     cutSceneId_ = static_cast<int>(id);
     step_ = 1;
     dialogShown_ = false;
     data_ = data;
-    targetScene_ = 0;
-    targetPortalName_.clear();
+    targetScene_ = targetScene;
+    targetPortalName_ = targetPortalName;
 }
 
 void CutSceneManager::nextStep() {

@@ -22,8 +22,9 @@ public:
     // The same, and the scene change that follows its end.
     void init(unsigned id, int targetScene, const std::string& targetPortalName);
     // Step 1 of that record (borrowed), for a record the store does not
-    // hold.
-    void initWithData(unsigned id, const CutSceneData* data);
+    // hold, and the scene change that follows its end (none for 0).
+    void initWithData(unsigned id, const CutSceneData* data, int targetScene = 0,
+                      const std::string& targetPortalName = "");
     void update(float dt);
     // The shown step ended: the next one.
     void nextStep();

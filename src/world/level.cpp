@@ -32,8 +32,8 @@ BattleUILayer* hud() {
 }
 
 int clampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                                 std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const std::string kNoMap;
@@ -108,7 +108,8 @@ void Level::mobDie(unsigned /*instanceId*/, unsigned mobId) {
 }
 
 bool Level::normalFinish() const {
-    return currentScene_ && isFinalScene(*currentScene_) && LevelManager::instance()->isAllMobDied();
+    return currentScene_ && isFinalScene(*currentScene_) &&
+           LevelManager::instance()->isAllMobDied();
 }
 
 bool Level::updateFinishCondition() {
@@ -168,20 +169,16 @@ int Level::getGradeByScore(int score) const {
 
 int Level::calcGrade(BattleStatistics& statistics) {
     const ResourceManager& store = ResourceManager::instance();
-    return calcGrade(statistics,
-                     [&store](int option) -> const LevelScoreData* {
-                         return store.getLevelScoreData(option);
-                     });
+    return calcGrade(statistics, [&store](int option) -> const LevelScoreData* {
+        return store.getLevelScoreData(option);
+    });
 }
 
 int Level::calcGrade(BattleStatistics& statistics, const ScoreRules& rules) const {
     statistics.scoreOptions.clear();
-    const int values[] = {statistics.highestCombo,
-                          statistics.damageToHero,
-                          static_cast<int>(statistics.battleTime),
-                          statistics.knockDowns,
-                          statistics.magicItemsUsed,
-                          statistics.hpPercent};
+    const int values[] = {
+        statistics.highestCombo, statistics.damageToHero,   static_cast<int>(statistics.battleTime),
+        statistics.knockDowns,   statistics.magicItemsUsed, statistics.hpPercent};
     int64_t score = BASE_SCORE;
     for (int option = SCORE_MAX_COMBO; option <= SCORE_HP_PERCENT; ++option)
         score += getScoreByOption(rules ? rules(option) : nullptr, option, values[option - 1],
@@ -217,8 +214,7 @@ void SurviveDungeonLevel::update(float /*dt*/) {
     if (!spawnPending_) return;
     spawnPending_ = false;
     const SceneData* last = lastScene();
-    if (!last || waveIndex_ >= static_cast<int>(last->waves.size()) || waveIndex_ >= QUOTAS)
-        return;
+    if (!last || waveIndex_ >= static_cast<int>(last->waves.size()) || waveIndex_ >= QUOTAS) return;
     LevelManager* flow = LevelManager::instance();
     for (const SpawnMob& spawn : last->waves[static_cast<size_t>(waveIndex_)]) {
         if (!spawn.complete) continue;
@@ -374,8 +370,9 @@ void EndlessDungeonLevel::missionStart() {
 
 MobDungeonLevel::MobDungeonLevel(int levelId, const LevelData* data, const LevelDescData* desc)
     : Level(levelId, data, desc, MOB_DUNGEON) {
-    ENG_LOGW(kTag, "level %d: no content sets a mob dungeon's counters; it finishes as a normal "
-                   "level",
+    ENG_LOGW(kTag,
+             "level %d: no content sets a mob dungeon's counters; it finishes as a normal "
+             "level",
              levelId);
 }
 
@@ -395,8 +392,7 @@ bool MobDungeonLevel::updateFinishCondition() {
     return normalFinish();
 }
 
-BonusDungeonLevel::BonusDungeonLevel(int levelId, const LevelData* data,
-                                     const LevelDescData* desc)
+BonusDungeonLevel::BonusDungeonLevel(int levelId, const LevelData* data, const LevelDescData* desc)
     : MobDungeonLevel(levelId, data, desc) {
     interval_ = 1.0f;
 }
@@ -415,8 +411,9 @@ void BonusDungeonLevel::update(float dt) {
 
 BossDungeonLevel::BossDungeonLevel(int levelId, const LevelData* data, const LevelDescData* desc)
     : Level(levelId, data, desc, BOSS_DUNGEON) {
-    ENG_LOGW(kTag, "level %d: no content sets a boss dungeon's boss count; it finishes as a "
-                   "normal level",
+    ENG_LOGW(kTag,
+             "level %d: no content sets a boss dungeon's boss count; it finishes as a "
+             "normal level",
              levelId);
 }
 
@@ -441,8 +438,8 @@ std::unique_ptr<Level> LevelFactory::make(int levelId) {
     const LevelData* data = store.getLevelData(levelId);
     const LevelDescData* desc = store.getLevelDescData(levelId);
     if (!data) ENG_LOGW(kTag, "level %d has no scenes in the level table", levelId);
-    if (!desc) ENG_LOGW(kTag, "level %d has no description; it is played as a normal level",
-                        levelId);
+    if (!desc)
+        ENG_LOGW(kTag, "level %d has no description; it is played as a normal level", levelId);
     const int levelType = desc ? desc->levelType : 0;
     GameScene* w = world();
     Level* level = nullptr;

@@ -300,8 +300,8 @@ void LevelManager::changeScene(int sceneId, const std::string& targetPortal) {
         if (it != data->scenes.end()) target = &it->second;
     }
     if (!target) {
-        ENG_LOGW(kTag, "level %d has no scene %d; the change to it is refused",
-                 getCurrentLevelID(), sceneId);
+        ENG_LOGW(kTag, "level %d has no scene %d; the change to it is refused", getCurrentLevelID(),
+                 sceneId);
         return;
     }
     const int from = sceneId_;
@@ -464,8 +464,9 @@ void LevelManager::randMap(int levelId) {
             ids[static_cast<size_t>(random.intIn(0, static_cast<int64_t>(ids.size()) - 1))];
         const eng::ValueMap& row = templates->getTemplateById("randMapData", drawn);
         if (row.empty()) {
-            ENG_LOGW(kTag, "random level %d scene %d: \"randMapData\" has no row %s; the scene "
-                           "is left out",
+            ENG_LOGW(kTag,
+                     "random level %d scene %d: \"randMapData\" has no row %s; the scene "
+                     "is left out",
                      levelId, sceneId, drawn.c_str());
             continue;
         }
@@ -479,8 +480,8 @@ void LevelManager::randMap(int levelId) {
         scene.sp = source.sp;
         scene.portals = source.portals;
         scene.firstEnter = 0;
-        ENG_LOGI(kTag, "random level %d scene %d: map row %s (%s)", levelId, sceneId,
-                 drawn.c_str(), scene.map.c_str());
+        ENG_LOGI(kTag, "random level %d scene %d: map row %s (%s)", levelId, sceneId, drawn.c_str(),
+                 scene.map.c_str());
         level->scenes[sceneId] = std::move(scene);
     }
 }
