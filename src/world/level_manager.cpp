@@ -84,6 +84,7 @@ void LevelManager::startLevel() {
     killsInWave_ = waveIndex_ = wavesSpawned_ = 0;
     stepType_ = 0;
     changingScene_ = false;
+    changePending_ = false;
     sceneId_ = 0;
     if (!level_) return;
     level_->setLevelState(Level::RUNNING);
@@ -110,6 +111,10 @@ void LevelManager::startScene(const SceneData& scene) {
 }
 
 void LevelManager::update(float dt) {
+    if (changePending_ && level_) {
+        performChangeScene();
+        return;
+    }
     if (option::disableLevel || !level_ || level_->getLevelState() != Level::RUNNING) return;
     if (stepType_ != 0) {
         cutSceneManager_.update(dt);
@@ -246,6 +251,7 @@ void LevelManager::clearLevel(const GameScene* world) {
     sceneLocked_ = false;
     stepType_ = 0;
     changingScene_ = false;
+    changePending_ = false;
     sceneId_ = 0;
 }
 
@@ -313,11 +319,14 @@ void LevelManager::changeScene(int sceneId, const std::string& targetPortal) {
     ENG_LOGI(kTag, "scene %d: change to scene %d at portal %s", from, sceneId,
              targetPortal.c_str());
     // not built yet: the world's scene-change cover, whose fade ends in the
-    // "UIEvent" flow 12; the change is performed at once meanwhile.
-    performChangeScene();
+    // "UIEvent" flow 12; meanwhile the change waits for the level flow's
+    // next step, never inside the portal or the cut scene that asked for it
+    // (the change deletes the old map and its portals).
+    changePending_ = true;
 }
 
 void LevelManager::performChangeScene() {
+    changePending_ = false;
     if (!level_ || !level_->getCurrentScene()) {
         changingScene_ = false;
         return;

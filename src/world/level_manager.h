@@ -88,8 +88,8 @@ public:
     // for "worldMap". Nothing while a plot plays or a scene change runs.
     void checkPortals(float x, float y);
     // The current scene is passed; the level's current scene becomes that
-    // one; the change is performed behind the cover. A scene the level
-    // lacks is refused (logged).
+    // one; the change is performed behind the cover (at the next update
+    // meanwhile). A scene the level lacks is refused (logged).
     void changeScene(int sceneId, const std::string& targetPortal);
     void performChangeScene();
     // The current scene again (a trial continued after a death).
@@ -192,6 +192,8 @@ private:
     // The kills each spawned wave needs (its entries that were made).
     std::vector<size_t> quotas_;
     bool changingScene_ = false;
+    // A change asked for, performed at the next update.
+    bool changePending_ = false;
     // The first clear of the plot scene started its chapter.
     bool plotClearStarted_ = false;
 };

@@ -109,6 +109,8 @@ TEST(LevelFlow, PortalsLeadNowhereWhileAMobLivesOrAPlotPlaysAndARevisitedSceneSp
             active->trigger();
         else
             b.flow->checkPortals(b.hero->getPositionX(), b.hero->getPositionY());
+        // A change is performed at the level flow's next step.
+        b.frame();
     };
     use("door_right");
     EXPECT_EQ(b.flow->getCurrentCutSceneID(), kWavesFirst) << "a bandit lives";
@@ -168,6 +170,7 @@ TEST(LevelFlow, ANewLevelReplacesTheOldAndForgetsItsPassedScenesAndReactors) {
     EXPECT_TRUE(b.flow->isReactorDestoryed(kWavesFirst, 7));
     EXPECT_FALSE(b.flow->isReactorDestoryed(kWavesSecond, 7));
     b.flow->changeScene(kWavesSecond, "door_left");
+    b.frame();
     ASSERT_TRUE(b.flow->hasPass(kWavesFirst));
     b.flow->startLevel(kWaves);
     EXPECT_FALSE(b.flow->hasPass(kWavesFirst));
