@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_context.h"
+#include "data/game_options.h"
 #include "data/level_data.h"
 #include "data/resource_manager.h"
 #include "engine/format/plist.h"
@@ -31,6 +32,8 @@ constexpr int kWavesSecond = 71012;
 constexpr int kBadLines = 7102;
 // A scene whose door leads to the world map.
 constexpr int kToMenu = 7103;
+// The scene whose clearing plays a plot chapter.
+constexpr int kPlotScene = 7104;
 
 void addLevels() {
     zib::SceneData first =
@@ -44,6 +47,8 @@ void addLevels() {
     zib::SceneData menu = sceneOf(kToMenu, 71031, "forest_a", {});
     menu.portals = {{"door_right", 0, "worldMap"}};
     addLevel(kToMenu, {menu});
+    addLevel(kPlotScene,
+             {sceneOf(kPlotScene, LevelManager::PLOT_CLEAR_SCENE, "forest_a", {waveOf({0})})});
 }
 
 struct Waves : FlowBattle {
@@ -76,6 +81,33 @@ TEST(LevelFlow, WavesOfTwoThreeAndOneSpawnOnTheirQuotasAndTheLockOpensWhenNoneIs
     EXPECT_EQ(b.logCount("wave 1 of 3 spawns 2 mobs"), 1u);
     EXPECT_EQ(b.logCount("wave 3 of 3 spawns 1 mobs"), 1u);
     EXPECT_EQ(b.world->getStatistics().kills, 6);
+}
+
+TEST(LevelFlow, APausedOrFinishedLevelOrDisableLevelStopsTheFlow) {
+    Waves b;
+    b.flow->pauseLevel();
+    b.frame(3);
+    EXPECT_EQ(b.mobs(), 0u);
+    b.flow->getLevel()->setLevelState(Level::RUNNING);
+    zib::option::disableLevel = 1;
+    b.frame(3);
+    zib::option::disableLevel = 0;
+    EXPECT_EQ(b.mobs(), 0u);
+    b.frame();
+    EXPECT_EQ(b.mobs(), 2u);
+    b.flow->finishLevel();
+    b.kill();
+    b.frame(3);
+    EXPECT_EQ(b.mobs(), 0u) << "no second wave once finished";
+}
+
+TEST(LevelFlow, TheFirstClearOfScene2001PlaysChapter315Once) {
+    Waves b(kPlotScene);
+    b.frame();
+    EXPECT_EQ(b.logCount("plot 315"), 0u);
+    b.kill();
+    b.frame(5);
+    EXPECT_EQ(b.logCount("plot 315"), 1u);
 }
 
 TEST(LevelFlow, AShortLineOrAMobThatCannotBeMadeLeavesTheQuotaSoTheWaveAdvances) {
