@@ -25,7 +25,7 @@ public:
 
     virtual const NpcData* getData() const { return data_; }
     virtual void setData(const NpcData* data) { data_ = data; }
-    int getNpcId() const { return npcId_; }
+    int getNpcId() const override { return npcId_; }
 
     // The unit's steps, the physics (unless the record freezes it), the
     // animation and the display.

@@ -259,6 +259,25 @@ TEST(Spawning, RandomNpcsAreZeroToTwoDistinctLines) {
     EXPECT_EQ(sizes, (std::set<size_t>{0, 1, 2}));
 }
 
+TEST(Spawning, ASceneBringsItsSpecialMobsAtTheirPoints) {
+    DemoLevel d(1002);
+    GameScene* w = d.world();
+    EXPECT_TRUE(w->getSpecialMobs().empty());
+    // Level 1002's second scene (cave_b): mob 1103 at mob point 3.
+    ASSERT_TRUE(w->changeMap("cave_b"));
+    ASSERT_EQ(w->getSpecialMobs().size(), 1u);
+    auto* special = dynamic_cast<zib::SpecialMob*>(w->getSpecialMobs()[0]);
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->getTemplateId(), 1103);
+    EXPECT_GE(special->getId(), 500);
+    EXPECT_FLOAT_EQ(special->getPositionX(), w->getMap()->getMobSpawnPoint(3)->x);
+    EXPECT_EQ(special->getFacing(), -1);
+    // One that cannot be made, or stands nowhere, is left out.
+    w->genSpecialMobs({{999999, 0, 0, "", 0.0f, 1}, {1103, 40, 0, "", 0.0f, 1}});
+    EXPECT_EQ(w->getSpecialMobs().size(), 1u);
+    EXPECT_EQ(d.app.countLog("special mob 999999 cannot be made"), 1u);
+}
+
 TEST(Spawning, AReactorWithSmokeWaitsBehindItsPuff) {
     DemoLevel d;
     GameScene* w = d.world();
