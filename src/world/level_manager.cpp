@@ -101,8 +101,7 @@ void LevelManager::startScene(const SceneData& scene) {
         waves_.clear();
     else
         waves_ = scene.waves;
-    // not built yet: the world's clearDropoutObjs (pickups and projectiles
-    // of the previous scene).
+    if (gameScene_) gameScene_->clearDropoutObjs();
     DataCenter* save = DataCenter::instance();
     save->setGlobalSceneFirstEnter(scene.scene);
     save->flush(false);
@@ -185,27 +184,11 @@ void LevelManager::updateBattle(float /*dt*/) {
 
 Mob* LevelManager::spawnMob(const SpawnMob& spawn) {
     if (!gameScene_) return nullptr;
-    Map* map = gameScene_->getMap();
-    const Map::SpawnPoint* point = map ? map->getMobSpawnPoint(spawn.spawnIndex) : nullptr;
-    if (!point) {
-        ENG_LOGW(kTag, "scene %d: mob %d names spawn point %d, which the map lacks", sceneId_,
-                 spawn.mobId, spawn.spawnIndex);
-        return nullptr;
-    }
-    float x = point->x;
-    float y = point->y;
-    // not built yet: the world's genMobBySpawn; its placement stands here.
-    if (point->type == 1) {
-        const Unit* hero = gameScene_->heroUnit();
-        const eng::Vec2 ground = gameScene_->getPlatGroundSpawnPoint();
-        x = (hero ? hero->getPositionX() : 0.0f) + point->spawnX;
-        y = ground.y + point->spawnY - 5.0f;
-    }
-    Mob* mob = gameScene_->genMob(spawn.mobId, x, y, 0.0f, spawn.delay, spawn.entryType,
-                                  spawn.entryName, spawn.facing);
+    Mob* mob = gameScene_->genMobBySpawn(spawn.mobId, spawn.spawnIndex, spawn.delay,
+                                         spawn.entryType, spawn.entryName, spawn.facing);
     if (!mob)
-        ENG_LOGW(kTag, "scene %d: mob %d cannot be made; it counts in no wave", sceneId_,
-                 spawn.mobId);
+        ENG_LOGW(kTag, "scene %d: mob %d at point %d is left out of the wave's kills", sceneId_,
+                 spawn.mobId, spawn.spawnIndex);
     return mob;
 }
 
@@ -259,12 +242,14 @@ void LevelManager::clearLevel(const GameScene* world) {
 
 void LevelManager::setSceneLock(bool locked) {
     if (locked == sceneLocked_) return;
-    GameContext::enableGo(!locked);
     sceneLocked_ = locked;
+    GameContext::enableGo(!locked);
 }
 
 void LevelManager::checkPortals(float x, float y) {
-    if (GameContext::isPloting || changingScene_ || !gameScene_ || !level_) return;
+    if (GameContext::isPloting || changingScene_ || !gameScene_ || !level_ ||
+        gameScene_->isChangingScene())
+        return;
     const SceneData* scene = getCurrentSceneData();
     Map* map = gameScene_->getMap();
     if (level_->getType() == Level::TRIAL && scene && isFinalScene(*scene) && map &&
@@ -318,11 +303,14 @@ void LevelManager::changeScene(int sceneId, const std::string& targetPortal) {
     changingScene_ = true;
     ENG_LOGI(kTag, "scene %d: change to scene %d at portal %s", from, sceneId,
              targetPortal.c_str());
-    // not built yet: the world's scene-change cover, whose fade ends in the
-    // "UIEvent" flow 12; meanwhile the change waits for the level flow's
-    // next step, never inside the portal or the cut scene that asked for it
-    // (the change deletes the old map and its portals).
-    changePending_ = true;
+    // The change deletes the old map and its portals: it never runs inside
+    // the portal or the cut scene that asked for it. The cover's fade ends
+    // in the "UIEvent" flow 12; a world without its battle scene has no
+    // cover, and its change waits for the level flow's next step.
+    if (gameScene_ && gameScene_->getBattleScene())
+        gameScene_->enterChangeEffect();
+    else
+        changePending_ = true;
 }
 
 void LevelManager::performChangeScene() {
@@ -373,7 +361,7 @@ void LevelManager::performChangeScene() {
         if (BattleUILayer* hud = world ? world->getBattleUI() : nullptr)
             hud->changeTrialNumsVisible(sceneId_ != kTrialNoCountScene);
     }
-    // not built yet: the cover's fade out (exitChangeEffect).
+    if (world) world->exitChangeEffect();
     changingScene_ = false;
     ENG_LOGI(kTag, "scene %d entered at portal %s", sceneId_, targetPortalName_.c_str());
 }

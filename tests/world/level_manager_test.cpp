@@ -115,7 +115,7 @@ TEST(LevelFlow, AShortLineOrAMobThatCannotBeMadeLeavesTheQuotaSoTheWaveAdvances)
     b.frame();
     ASSERT_EQ(b.mobs(), 1u);
     EXPECT_EQ(b.logCount("a mob line without its three fields is left out"), 1u);
-    EXPECT_EQ(b.logCount("mob 99999 cannot be made"), 1u);
+    EXPECT_EQ(b.logCount("mob 99999 at point 1 is left out"), 1u);
     b.kill();
     b.frame();
     EXPECT_EQ(b.flow->getWaveIndex(), 1);

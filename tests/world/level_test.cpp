@@ -256,7 +256,7 @@ TEST(LevelKinds, EndlessWavesPauseThreeSecondsAndEveryFifthIsOneBossThatHaltsThe
     EXPECT_EQ(endless.getScore(), 60);
     pause();
     EXPECT_EQ(endless.getWaveNum(), 5);
-    EXPECT_EQ(b.logCount("mob 9131 cannot be made"), 1u) << "one boss, at point 1";
+    EXPECT_EQ(b.logCount("mob 9131 at point 1 is left out"), 1u) << "one boss, at point 1";
     endless.mobDie(77, kBoss);
     EXPECT_TRUE(endless.isBossBreak());
     EXPECT_EQ(endless.getScore(), 110);
