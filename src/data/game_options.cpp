@@ -29,6 +29,7 @@ struct Key {
 
 #define ZIB_INT_KEY(name, value) Key{#name, Key::Kind::Int, &name, false},
 #define ZIB_FLOAT_KEY(name, value) Key{#name, Key::Kind::Float, &name, false},
+#define ZIB_PRESENT_FLOAT_KEY(name, value) Key{#name, Key::Kind::Float, &name, true},
 #define ZIB_RESTORE(name, value) name = value;
 
 bool readInt(const rapidjson::Value& v, int& out) {
@@ -197,7 +198,7 @@ void restoreDefaults() {
 }
 
 bool applyDocument(std::string_view json) {
-    const Key keys[] = {ZIB_ENV_KEYS(ZIB_FLOAT_KEY)};
+    const Key keys[] = {ZIB_ENV_KEYS(ZIB_FLOAT_KEY) ZIB_ENV_CAMERA_KEYS(ZIB_PRESENT_FLOAT_KEY)};
     return applyKeys(json, "physicsEnv.json", keys);
 }
 

@@ -78,7 +78,7 @@ GameScene::GameScene(int levelId, BattleScene* scene)
     : levelId_(levelId),
       scene_(scene),
       levelData_(ResourceManager::instance().getLevelData(levelId)),
-      camera_(std::make_unique<Camera>()),
+      camera_(std::make_unique<Camera>(this)),
       slowMotion_(GameContext::rootScheduler),
       startTime_(getMillisecond()) {}
 
@@ -169,7 +169,7 @@ bool GameScene::changeMap(const std::string& mapName) {
     // The scene's configuration, then its map on the planes.
     const SceneData* scene = sceneOfMap(mapName);
     if (scene) LevelManager::instance()->levelConfig(*scene);
-    // not built yet: the camera's scene scale (initConfig).
+    initConfig();
     if (scene && scene->loop)
         ENG_LOGI(kTag,
                  "level %d: map \"%s\" loops; looping maps are not built yet, it stands "
@@ -189,6 +189,7 @@ bool GameScene::changeMap(const std::string& mapName) {
     map->addFrontLayerToStage(s ? s->getFrontLayer() : nullptr);
     map->addFront2LayerToStage(s ? s->getFrontLayer2() : nullptr);
     setMap(std::move(map));
+    resetLastCameraPos();
     if (s) s->reset();
 
     currentScene_ = scene;
@@ -227,11 +228,13 @@ bool GameScene::changeMap(const std::string& mapName) {
 // ---- Battle state ----------------------------------------------------------------
 
 void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the camera, the guide and
-    // analytics, the battle items).
+    // not built yet: the rest of the battle start (the guide and analytics,
+    // the battle items).
     if (battleState != READY) return;
     createHero();
     if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
+    camera_->setFocus(hero_);
+    camera_->relocate();
     spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
@@ -448,11 +451,6 @@ void GameScene::updateClock(float dt) {
             countDownAccumulator = 0.0;
         }
     }
-}
-
-void GameScene::updateCamera(float /*dt*/) {
-    // not built yet: the camera's follow step, the parallax of the planes
-    // and the battle layer's scroll.
 }
 
 void GameScene::updateComboNumber(bool force) {
