@@ -46,6 +46,9 @@ void Camera::relocate() {
     x_ = getFocusX();
     y_ = getFocusY();
     prevFocusX_ = x_;
+    // The jump is no scroll: one begins where the view may stand.
+    scrolling_ = true;
+    scrollFrom_ = std::min(std::max(x_, viewportMinX_), viewportMaxX_ - viewWidth_);
 }
 
 float Camera::getFocusX() const {
@@ -121,12 +124,18 @@ void Camera::follow(float dt) {
     // when the focus stands below its base.
     y = std::max(std::min(y, fy), 0.0f);
     x = std::trunc(x);
-    // A scroll that has ended is told once.
+    // A scroll that has ended is told once, with where it began.
     if (x != x_) {
+        if (!scrolling_) scrollFrom_ = x_;
         scrolling_ = true;
     } else if (scrolling_) {
         scrolling_ = false;
-        ENG_LOGI("camera", "the view comes to rest at x %.0f", x);
+        // In whole points: a shake leaves fractions behind.
+        const int from = static_cast<int>(scrollFrom_);
+        const int to = static_cast<int>(x);
+        if (to != from)
+            ENG_LOGI("camera", "the view scrolled %s from x %d to x %d",
+                     to > from ? "right" : "left", from, to);
     }
     x_ = x;
     y_ = std::trunc(y);

@@ -180,8 +180,10 @@ private:
     float prevFocusX_ = 0.0f;
     float prevFocusY_ = 0.0f;
     float moveUpYChanged_ = 1.0f;
-    // Whether the follow moved the view in its last step.
+    // Whether the follow moved the view in its last step, and where that
+    // scroll began.
     bool scrolling_ = false;
+    float scrollFrom_ = 0.0f;
 };
 
 }  // namespace zib
