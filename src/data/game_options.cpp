@@ -123,7 +123,8 @@ bool applyKeys(std::string_view json, const char* docName, std::span<const Key> 
                 ok = readInt(v, *static_cast<int*>(key.var));
                 break;
             case Key::Kind::Float:
-                if (v.IsNumber()) {
+                // A number beyond a float's range would be infinite.
+                if (v.IsNumber() && std::fabs(v.GetDouble()) <= std::numeric_limits<float>::max()) {
                     *static_cast<float*>(key.var) = static_cast<float>(v.GetDouble());
                     ok = true;
                 }
@@ -139,7 +140,7 @@ bool applyKeys(std::string_view json, const char* docName, std::span<const Key> 
             ENG_LOGW("zib", "%s: \"%s\" is %s, not %s; kept as it was", docName, key.name,
                      typeName(v),
                      key.kind == Key::Kind::Int     ? "an integer"
-                     : key.kind == Key::Kind::Float ? "a number"
+                     : key.kind == Key::Kind::Float ? "a number within a float's range"
                                                     : "a text");
         }
     }

@@ -180,9 +180,13 @@ TEST_F(GameOptions, TheEnvironmentDocumentSetsTheCameraValuesItStates) {
     EXPECT_FLOAT_EQ(env::frontSpeedX, 1.4f);
     // A value of the wrong type is logged and keeps the value.
     eng_testing::HeadlessApp app;
-    ASSERT_TRUE(env::applyDocument(R"([{"gravity": 2500, "mid1SpeedX": "fast"}])"));
+    // So is one no float holds.
+    ASSERT_TRUE(
+        env::applyDocument(R"([{"gravity": 2500, "mid1SpeedX": "fast", "mid2SpeedY": -1e40}])"));
     EXPECT_FLOAT_EQ(env::mid1SpeedX, 0.2f);
+    EXPECT_FLOAT_EQ(env::mid2SpeedY, 0.4f);
     EXPECT_EQ(app.countLog("mid1SpeedX"), 1u);
+    EXPECT_EQ(app.countLog("\"mid2SpeedY\" is a number, not a number within a float's range"), 1u);
     EXPECT_EQ(app.teardown(), 0);
 }
 
