@@ -367,6 +367,17 @@ TEST(CameraPlanes, TheLookAheadFollowsTheHerosFacing) {
     camera->setFocusOffXChange(0.0f);
 }
 
+TEST(CameraPlanes, TheHomeTownLooksStraightAtTheHero) {
+    SceneRun r(999);
+    zib::GameScene* world = r.world();
+    ASSERT_NE(world->heroUnit(), nullptr);
+    Camera* camera = world->getCamera();
+    camera->setFocusOffXChange(20.0f);
+    r.app.step();
+    EXPECT_FLOAT_EQ(camera->getFocusOffX(), 0.0f);
+    camera->setFocusOffXChange(0.0f);
+}
+
 TEST(CameraScale, TheSceneScaleAndAZoomAroundTheHero) {
     SceneRun r(1001);
     zib::GameScene* world = r.world();
