@@ -222,6 +222,8 @@ check scene BattleScene
 # points; a bandit wanders, notices the hero, chases it, closes in warily
 # and swings at it.
 wait 8s
+# The camera followed the walk: the view scrolled right and came to rest.
+check log the view scrolled right from x 0 to x
 check log scene 10011: wave 1 of 2 spawns 2 mobs
 check log mob 1101 (1) enters at (600, 64)
 check log mob 1101 (2) enters at (950, 64)

@@ -74,7 +74,7 @@ GameScene::GameScene(int levelId, BattleScene* scene)
     : levelId_(levelId),
       scene_(scene),
       levelData_(ResourceManager::instance().getLevelData(levelId)),
-      camera_(std::make_unique<Camera>()),
+      camera_(std::make_unique<Camera>(this)),
       slowMotion_(GameContext::rootScheduler),
       startTime_(getMillisecond()) {}
 
@@ -106,11 +106,13 @@ bool GameScene::init() {
 // ---- Battle state ----------------------------------------------------------------
 
 void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the camera, the guide and
-    // analytics, the battle items).
+    // not built yet: the rest of the battle start (the guide and analytics,
+    // the battle items).
     if (battleState != READY) return;
     createHero();
     if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
+    camera_->setFocus(hero_);
+    camera_->relocate();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
     ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
@@ -309,11 +311,6 @@ void GameScene::updateClock(float dt) {
             countDownAccumulator = 0.0;
         }
     }
-}
-
-void GameScene::updateCamera(float /*dt*/) {
-    // not built yet: the camera's follow step, the parallax of the planes
-    // and the battle layer's scroll.
 }
 
 void GameScene::updateComboNumber(bool force) {

@@ -26,6 +26,7 @@
 #include "unit/unit_physics.h"
 #include "util/utils.h"
 #include "world/battle_scene.h"
+#include "world/camera.h"
 #include "world/game_scene.h"
 #include "world/map.h"
 #include "world/plot_manager.h"
@@ -344,7 +345,7 @@ void LevelManager::performChangeScene() {
                           hero->getPositionY() + elves->getOffPosY(), 0.0f);
         }
     }
-    // not built yet: the camera's relocation.
+    if (Camera* camera = world ? world->getCamera() : nullptr) camera->relocate();
     PlotManager::instance()->checkTrigger(kPlotSceneTrigger, sceneId_, 0.0f);
     GuideManager* guides = GuideManager::instance();
     guides->checkTrigger(kGuideSceneTrigger, std::to_string(sceneId_));
