@@ -132,9 +132,9 @@ void LoopMap::loadPlatInfo(eng::Node* node) {
         ground_->removeFromParent();
         ground_->cleanup();
     }
-    PlatForm* ground = PlatForm::create(actRect_.minX, actRect_.minY, actRect_.width(),
-                                        actRect_.height(), PlatForm::GROUND, 0, PlatForm::STILL,
-                                        0, 0, "", {}, "");
+    PlatForm* ground =
+        PlatForm::create(actRect_.minX, actRect_.minY, actRect_.width(), actRect_.height(),
+                         PlatForm::GROUND, 0, PlatForm::STILL, 0, 0, "", {}, "");
     ground_ = ground;
     if (!ground) return;
     ground->setPosition(actRect_.minX, actRect_.minY);

@@ -351,8 +351,8 @@ void Map::addSpineObjToStage(eng::Node* node, const std::string& layerName, int 
     addSpineObjOf(tileMap_.get(), node, layerName, z, 0.0f);
 }
 
-void Map::addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node,
-                        const std::string& layerName, int z, float dx) {
+void Map::addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                        int z, float dx) {
     if (!node || !tileMap) return;
     const eng::tmx::ObjectGroup* group = tileMap->objectGroup(layerName);
     if (!group) return;

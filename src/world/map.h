@@ -211,8 +211,8 @@ protected:
                         int z, float dx);
     void addMapObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
                      int z, float dx);
-    void addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node,
-                       const std::string& layerName, int z, float dx);
+    void addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                       int z, float dx);
     void keepPlatform(PlatForm* platform, eng::Node* node);
     // The objects of a group; empty (and, when required, logged) without it.
     const std::vector<eng::ValueMap>& objectsOf(const char* group, bool required) const;

@@ -104,7 +104,8 @@ bool PickupObj::init(int itemId, int count, float x, float y, float /*z*/, float
     count_ = count;
     x_ = x;
     y_ = y + START_HEIGHT;
-    const int type = Item::getType(itemId);
+    // The row's own column (Item::getType counts normal items from 0).
+    const int type = item_row::intOf(Item::getData(itemId), "type");
 
     if (isSoul(type)) {
         const std::string name = kSoulSkeleton + std::to_string(type);
