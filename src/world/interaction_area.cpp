@@ -57,6 +57,7 @@ void TransInteractionAreaBehavior::handleBodyEnter() {
 InteractionArea* InteractionArea::create(const eng::ValueMap& object) {
     auto* area = new InteractionArea();
     area->autorelease();
+    area->setName(object.at("name").asString());
     area->width_ = object.at("width").asFloat();
     area->height_ = object.at("height").asFloat();
     area->setContentSize(eng::Size{area->width_, area->height_});
