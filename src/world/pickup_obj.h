@@ -124,7 +124,8 @@ private:
     float targetY_ = 0.0f;
 };
 
-struct PickupObjFactory {
+class PickupObjFactory {
+public:
     // A pickup numbered from a process-wide counter that starts at 1000,
     // initialised with the arguments; null (deleted) when init fails. The
     // caller enters it into the battle world, which then owns it.
