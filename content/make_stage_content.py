@@ -309,9 +309,9 @@ def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False, tr
     if interaction:
         s.obj("interactionArea", "vent", 1700, 64, 80, 40, values={"skill": 50401})
     if trap:
-        # Thorns that hit the hero every 2 s while he stands in them, and a
-        # shortcut that takes him to the door as he steps on it.
-        s.obj("interactionArea", "thorns", 980, 64, 80, 120, values={"skill": 50402})
+        # Thorns by the left edge that hit the hero every 2 s while he stands
+        # in them, and a shortcut that takes him to the door as he steps on it.
+        s.obj("interactionArea", "thorns", 0, 64, 120, 100, values={"skill": 50402})
         s.obj("interactionArea", "shortcut", 1500, 64, 60, 120,
               values={"behavior": 1, "behaviorParams": "door_right"})
 
