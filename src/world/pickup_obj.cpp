@@ -122,7 +122,7 @@ bool PickupObj::init(int itemId, int count, float x, float y, float /*z*/, float
         sprite_->setScale(scale);
         state_ = COLLECTING;
         homing_ = static_cast<int>(randBelow(5)) + 3;
-        hero->addItem(itemId, count);
+        credit(hero);
         vx_ = static_cast<float>(randBelow(1600) - 800);
         const double up = std::floor(std::sqrt(kSoulSpeed * kSoulSpeed - double{vx_} * vx_));
         vy_ = static_cast<float>(hero->getPositionY() < y_ ? -up : up);
@@ -145,12 +145,12 @@ bool PickupObj::init(int itemId, int count, float x, float y, float /*z*/, float
         } else {
             sprite_->setScale(kIconScale);
         }
-        hero->addItem(itemId, count);
+        credit(hero);
         state_ = DROPPING;
         vy_ = factor * kThrowUp + static_cast<float>(randBelow(kThrowUpSpread));
         vx_ = factor * kThrowSide + static_cast<float>(randBelow(kThrowSideSpread));
     }
-    ENG_LOGI(kTag, "pickup %d: item %d x %d credited to the hero", getId(), itemId, count);
+
     // The world shows the trail, then the picture over it.
     if (trail_) setShadowNode(trail_.get());
     setDisplayNode(sprite_.get());
@@ -159,6 +159,16 @@ bool PickupObj::init(int itemId, int count, float x, float y, float /*z*/, float
     bodyBox_ = Rect2D{box.minX(), box.minY(), box.maxX(), box.maxY()};
     refreshDisplay();
     return true;
+}
+
+void PickupObj::credit(Unit* hero) {
+    // Once, here: however the pickup ends, the reward has been given.
+    if (hero->addItem(itemId_, count_)) {
+        ENG_LOGI(kTag, "pickup %d: item %d x %d credited to the hero", getId(), itemId_, count_);
+    } else {
+        ENG_LOGW(kTag, "pickup %d: item %d x %d refused by the hero (no room)", getId(), itemId_,
+                 count_);
+    }
 }
 
 void PickupObj::onEnterScene(const float* /*position*/) {

@@ -102,6 +102,8 @@ protected:
 private:
     // Whether the pickup has reached the hero this frame.
     bool collecting(float dt, Unit* hero);
+    // The hero's addItem, logged either way.
+    void credit(Unit* hero);
     // Lands at height h: one bounce straight up.
     void land(float h);
     GameScene* world() const;
