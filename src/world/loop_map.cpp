@@ -317,8 +317,11 @@ void LoopMap::reset() {
     const std::vector<eng::Node*> children = p.battle->children();
     for (eng::Node* child : children) {
         if (child == ground_.get()) continue;
-        const long long x = static_cast<long long>(child->positionX());
-        child->setPositionX(static_cast<float>(std::llabs(x % loopWidth_)));
+        // |whole part of x mod loopWidth|, in doubles so any x of a map is safe.
+        const double x = child->positionX();
+        if (!std::isfinite(x)) continue;
+        child->setPositionX(
+            static_cast<float>(std::fabs(std::fmod(std::trunc(x), double{loopWidth_}))));
     }
 }
 
