@@ -320,8 +320,8 @@ void LoopMap::reset() {
         // |whole part of x mod loopWidth|, in doubles so any x of a map is safe.
         const double x = child->positionX();
         if (!std::isfinite(x)) continue;
-        child->setPositionX(
-            static_cast<float>(std::fabs(std::fmod(std::trunc(x), double{loopWidth_}))));
+        child->setPositionX(static_cast<float>(
+            std::fabs(std::fmod(std::trunc(x), static_cast<double>(loopWidth_)))));
     }
 }
 
