@@ -7,7 +7,9 @@ in.
   that shows it), the hit effect "hit_slash" ("a0"), the blood splashes
   "blood" ("tiny0" ... "big1"), the ice "bing" ("bingdong" looping,
   "bingzha" shattering), the state NPC "lantern" ("0-action", "0-idle",
-  "1-action", "1-idle": unlit and lit) and the buff effects "fx_battlecry"
+  "1-action", "1-idle": unlit and lit), the NPCs "villager" and "merchant"
+  ("idle", a body box "bd" and a touch box "bb"), the puff "afi_smoke"
+  ("normal", out of which a reactor appears) and the buff effects "fx_battlecry"
   ("loop", and "burst" once), "fx_burn" ("burn") and "fx_regen" ("loop"),
   each with its atlas and page; the missiles "fx_firewave" ("fly": a wave
   whose "attack_begin" events name the slot "wave", three strikes, a
@@ -194,6 +196,39 @@ def lantern():
                                           "lamp": (8, 0, 24, 24, (255, 200, 80, 255))}, document)
 
 
+def npc(name, width, height, cloth, skin):
+    # A standing figure that breathes ("idle").
+    document = {
+        "skeleton": {"hash": name, "width": width, "height": height},
+        "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": height * 0.4},
+                  {"name": "head", "parent": "root", "y": height * 0.85},
+                  {"name": "htgr", "parent": "root", "y": height}],
+        "slots": [{"name": "body", "bone": "body", "attachment": "body"},
+                  {"name": "head", "bone": "head", "attachment": "head"},
+                  {"name": "bd", "bone": "root", "attachment": "bd"},
+                  {"name": "bb", "bone": "root", "attachment": "bb"}],
+        "skins": {"default": {
+            "body": {"body": {"width": width, "height": height * 0.8}},
+            "head": {"head": {"width": width * 0.5, "height": height * 0.3}},
+            "bd": {"bd": bbox(-width / 2, 0, width / 2, height)},
+            "bb": {"bb": bbox(-width, 0, width, height)},
+        }},
+        "animations": {"idle": {"bones": {"body": {"scale": [
+            {"time": 0, "x": 1, "y": 1}, {"time": 0.8, "x": 1.03, "y": 0.97},
+            {"time": 1.6, "x": 1, "y": 1}]}}}},
+    }
+    w, h = int(width), int(height)
+    write_skeleton(name, (64, 128), {"body": (0, 0, w, int(h * 0.8), cloth),
+                                     "head": (w, 0, w // 2, int(h * 0.3), skin)}, document)
+
+
+def afi_smoke():
+    # A grey puff that swells and clears once.
+    write_skeleton("afi_smoke", (64, 64), {"puff": (0, 0, 40, 40, (200, 200, 200, 220))},
+                   effect_document("afi_smoke", "puff", 80, 80,
+                                   {"normal": flash("fx", "fx", 0.4, 1.8, 20)}, blend="normal"))
+
+
 def bbox(x0, y0, x1, y1):
     return {"type": "boundingbox", "vertexCount": 4, "vertices": [x0, y0, x1, y0, x1, y1, x0, y1]}
 
@@ -329,6 +364,9 @@ if __name__ == "__main__":
     blood()
     bing()
     lantern()
+    npc("villager", 30, 80, (120, 90, 60, 255), (230, 190, 150, 255))
+    npc("merchant", 34, 84, (60, 90, 140, 255), (225, 185, 145, 255))
+    afi_smoke()
     buff_effects()
     missiles()
     reactors()

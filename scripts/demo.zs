@@ -182,6 +182,8 @@ check node TouchLayer
 check no-node ShadowLayer
 wait 0.5s
 check log the hero landed at (160, 59)
+# The scene's villager came in at its NPC point.
+check log NPC 3001 (1) enters at (360, 64)
 # The controls: the fixed joystick, attack, jump and dash. The hero runs the
 # light chain (taps on attack: the second, pressed in the first one's input
 # window, starts as the first lets go; then it stands again), jumps twice (a

@@ -39,11 +39,16 @@ public:
     void checkGotAchieves();
 
     int getLastTrialLevel() const { return lastTrialLevel; }
+    // The magic weapon of the trial being played (its trial door stores
+    // it as it enters the level); -1 when there is none.
+    int getWeaponId() const { return weaponId; }
+    void setWeaponId(int id) { weaponId = id; }
 
     TrialManager() = default;
 
 private:
     int lastTrialLevel = -1;
+    int weaponId = -1;
 };
 
 }  // namespace zib

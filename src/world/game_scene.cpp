@@ -85,6 +85,8 @@ GameScene::GameScene(int levelId, BattleScene* scene)
 GameScene::~GameScene() {
     // Only a slow motion of this battle has touched the root scheduler.
     if (slowMotion_.activeType() >= 0) slowMotion_.reset();
+    // A cover still standing stays with the battle scene.
+    releaseChangeCover();
     cleanup();
     map_.reset();
     camera_.reset();
@@ -103,125 +105,6 @@ bool GameScene::init() {
         return true;
     }
     return changeMap(levelData_->scenes.begin()->second.map);
-}
-
-void GameScene::placeReactors() {
-    if (!currentScene_ || !map_) return;
-    LevelManager* flow = LevelManager::instance();
-    for (const SpawnReactor& spawn : currentScene_->reactors) {
-        if (flow->isReactorDestroyed(currentScene_->scene, spawn.reactorId)) continue;
-        const Map::SpawnPoint* point = map_->getItemSpawnPoint(spawn.spawnIndex);
-        if (!point) {
-            ENG_LOGW(kTag, "scene %d: reactor %d \"%s\" names item point %d, which the map lacks",
-                     currentScene_->scene, spawn.reactorId, spawn.name.c_str(), spawn.spawnIndex);
-            continue;
-        }
-        Reactor* reactor =
-            ReactorFactory::make(spawn.reactorId, point->x, point->y, 0.0f, Object::FACING_LEFT,
-                                 point->moveType, point->speed, point->distance);
-        if (!reactor) continue;
-        ENG_LOGI(kTag, "scene %d: reactor %d \"%s\" stands at (%.0f, %.0f)", currentScene_->scene,
-                 spawn.reactorId, spawn.name.c_str(), point->x, point->y);
-        reactor->enterScene(this);
-    }
-}
-
-const SceneData* GameScene::sceneOfMap(const std::string& mapName) const {
-    // not built yet: the level flow's current scene; the level's first scene
-    // of that map stands for it.
-    if (!levelData_) return nullptr;
-    for (const auto& [id, scene] : levelData_->scenes)
-        if (scene.map == mapName) return &scene;
-    return nullptr;
-}
-
-void GameScene::takeMapOffStage() {
-    eng::Node* battle = battleLayer();
-    BattleScene* s = scene_;
-    map_->removeMapObjFromStage(battle);
-    map_->removeSpineObjFromStage(battle);
-    if (s) {
-        map_->removeSpineObjFromStage(s->getFarLayer());
-        map_->removeSpineObjFromStage(s->getMidLayer1());
-        map_->removeSpineObjFromStage(s->getMidLayer2());
-        map_->removeLightObjFromStage(s->getLightLayer());
-    }
-    map_->removePlatformObjFromStage(battle);
-    if (s) {
-        map_->removeSpineObjFromStage(s->getFrontLayer());
-        map_->removeMapObjFromStage(s->getFrontLayer());
-        map_->removeSpineObjFromStage(s->getFrontLayer2());
-        map_->removeMapObjFromStage(s->getFrontLayer2());
-    }
-    map_->clearInteractionAreas();
-}
-
-bool GameScene::changeMap(const std::string& mapName) {
-    // The old scene's characters and stage go.
-    if (map_) {
-        deleteSceneCharacters();
-        takeMapOffStage();
-        setMap(nullptr);
-    }
-    mapChanged_ = true;
-    multiPlatform_ = false;
-
-    // The scene's configuration, then its map on the planes.
-    const SceneData* scene = sceneOfMap(mapName);
-    if (scene) LevelManager::instance()->levelConfig(*scene);
-    // not built yet: the camera's scene scale (initConfig).
-    if (scene && scene->loop)
-        ENG_LOGI(kTag,
-                 "level %d: map \"%s\" loops; looping maps are not built yet, it stands "
-                 "as a plain map",
-                 levelId_, mapName.c_str());
-    std::unique_ptr<Map> map = Map::create(mapName);
-    if (!map) {
-        ENG_LOGE(kTag, "level %d: map \"%s\" cannot be opened", levelId_, mapName.c_str());
-        return false;
-    }
-    BattleScene* s = scene_;
-    map->addFarLayerToStage(s ? s->getFarLayer() : nullptr);
-    map->addMidLayer1ToStage(s ? s->getMidLayer1() : nullptr);
-    map->addMidLayer2ToStage(s ? s->getMidLayer2() : nullptr);
-    map->addLayerToStage(battleLayer());
-    map->addLightLayerToStage(s ? s->getLightLayer() : nullptr);
-    map->addFrontLayerToStage(s ? s->getFrontLayer() : nullptr);
-    map->addFront2LayerToStage(s ? s->getFrontLayer2() : nullptr);
-    setMap(std::move(map));
-    if (s) s->reset();
-
-    currentScene_ = scene;
-    placeReactors();
-    // not built yet: the scene's NPCs (fixed and random) and special mobs,
-    // and the scene lock their waves release.
-
-    // Its portals enter the world with the scene's links.
-    for (const auto& [name, portal] : map_->getPortals()) portal->enterScene(this);
-    if (scene) {
-        for (const PortalData& link : scene->portals) {
-            if (Portal* portal = map_->getPortal(link.name)) {
-                portal->setTargetScene(link.targetScene);
-                portal->setTargetPortalName(link.targetPortal);
-            }
-        }
-    }
-
-    // Magic weapons, statistics, analytics, music, debug points.
-    MagicWeaponManager::instance()->exec(2, 0);
-    ++statistics_.scenesEntered;
-    if (scene && levelKind() == Level::TRIAL)
-        TalkingDataGAProxy::onTDEvent("TRIAL_LEVEL_ENTER_" + std::to_string(scene->scene));
-    if (scene && !scene->bgm.empty()) {
-        Audio::preloadBackgroundMusic("music/" + scene->bgm);
-        Audio::playBackgroundMusic("music/" + scene->bgm, true);
-    }
-    if (option::visualbox)
-        for (const auto& line : map_->getBorderlines())
-            for (const Map::Point& p : line) drawDebugPoint(p.x, p.y * 0.5f);
-    ENG_LOGI(kTag, "level %d: map \"%s\" on stage (%zu platforms, %zu portals)", levelId_,
-             mapName.c_str(), map_->getPlatforms().size(), map_->getPortals().size());
-    return true;
 }
 
 // ---- Battle state ----------------------------------------------------------------

@@ -42,12 +42,18 @@ class GroupBuff;
 class InputLayer;
 class Map;
 class Mob;
+class Npc;
+class PickupObj;
 class Portal;
+class Reactor;
 class Unit;
 struct CutSceneData;
 struct LevelData;
+struct NpcData;
 struct PortalData;
 struct SceneData;
+struct SpawnMob;
+struct SpawnReactor;
 
 class GameScene {
 public:
@@ -100,14 +106,24 @@ public:
     // false when that map cannot be read. A level without scenes stands on
     // a bare ground (logged).
     virtual bool init();
-    // Replaces the stage with the named map: the old scene's characters are
-    // deleted at once and its stage leaves the planes; the scene's map
-    // configuration is applied, the new map is read and staged on the
-    // battle scene's planes (without a battle scene only its platforms and
-    // portals exist), its portals enter the world and take the scene's
-    // links, its music plays. False, with no map left, when the map cannot
-    // be read.
+    // Replaces the stage with the named map: the old scene's characters
+    // (NPCs, friendly, special and live mobs) are deleted at once, without
+    // their deaths, with every spawn still waiting; its stage leaves the
+    // planes (pickups and projectiles stay). The scene's map configuration
+    // is applied, the new map is read and staged on the battle scene's
+    // planes (without a battle scene only its platforms and portals exist);
+    // then the scene's NPCs (fixed, and a few drawn), its reactors not yet
+    // destroyed, its portals with the scene's links and its special mobs;
+    // the magic weapons act, the scene is locked, counted, and its music
+    // plays. False, with no map left, when the map cannot be read.
     virtual bool changeMap(const std::string& mapName);
+    // The black cover of a scene change: it fades in over 0.3 s, then sends
+    // flow 12 (the level flow changes the scene on it); meanwhile the hero
+    // is guarded (buff 1020, 0.3 s invincible). Replaces an older cover.
+    void enterChangeEffect();
+    // The cover fades out over 0.3 s, sends flow 13 and goes.
+    void exitChangeEffect();
+    bool isChangingScene() const { return changingScene_; }
     // Exits and deletes every object the world holds; the shader manager
     // forgets every unit.
     void cleanup();
@@ -203,6 +219,8 @@ public:
     void addPendingReactor(const PendingReactor& pending);
     void addPendingNpc(const PendingNpc& pending);
     const std::vector<PendingMob>& getPendingMobs() const { return pendingMobs_; }
+    const std::vector<PendingReactor>& getPendingReactors() const { return pendingReactors_; }
+    const std::vector<PendingNpc>& getPendingNpcs() const { return pendingNpcs_; }
     // Facing (-1 left, anything else right), entry at (x, y, 0), then the
     // mob's entry effect of that kind.
     void mobEnterScene(Unit* mob, float x, float y, int effectKind, const std::string& effectName,
@@ -218,6 +236,16 @@ public:
     // The same, entering at once.
     Mob* genMob(int mobId, float x, float y, int effectKind, const std::string& effectName,
                 int facing);
+    // A delayed mob at the map's mob spawn point of that index: a point of
+    // type 1 stands from the hero (his x + its x offset; the ground's top +
+    // its y offset - 5), any other at its own x and y. Null, logged, for an
+    // index the map lacks.
+    Mob* genMobBySpawn(int mobId, int spawnIndex, float delay, int effectKind,
+                       const std::string& effectName, int facing);
+    // Special mobs (numbers from 500) entering at once at the mob spawn
+    // points their lines name; a line whose point or mob cannot be had is
+    // logged and skipped.
+    void genSpecialMobs(const std::vector<SpawnMob>& spawns);
     // A friendly mob (numbers from 600) entering at once at (x, y, 0),
     // facing right, without an entry effect; null when its init fails.
     FriendlyMob* genFriendlyMob(int mobId, float x, float y);
@@ -229,17 +257,63 @@ public:
     // weapons, picked at random, brings its companion, at (x, y) or, when
     // both are 0, at the hero. Returns it or null.
     Unit* randomOneElves(float x, float y);
-    // What a drop hands the world: the rewards, where (the source's x + dx).
+
+    // ---- Non-player characters ------------------------------------------------------
+    // An NPC of that id (numbers from 1) waiting delay seconds, then
+    // entering at (x, y, 0) with the facing (-1 left) and its display turned
+    // by rotation degrees. Null, nothing made, for an id without a record,
+    // a unique NPC whose scene reward is taken, or in a trial an NPC of
+    // interaction 13 whose weapon piece is owned already.
+    Npc* genNpc(int npcId, float x, float y, float delay, int facing, float rotation);
+    // The same at the map's NPC point of that index (null, logged, when the
+    // map lacks it).
+    Npc* genNpc(int npcId, int spawnIndex, float delay, int facing, float rotation);
+    // Up to two of the scene's random NPC lines, drawn uniformly, each once,
+    // among those whose conditions hold; none in a passed scene.
+    void genRandNpc(const SceneData& scene);
+
+    // ---- Reactors -------------------------------------------------------------------
+    // A reactor of the record (trap movement a, b, c): it enters at once, or
+    // with smoke after the "afi_smoke" puff at (x, y) and 0.2 s. Null,
+    // logged, when it cannot be made.
+    Reactor* addReactor(int reactorId, float x, float y, float z, bool withSmoke, int unused, int a,
+                        int b, int c);
+    // Every reactor goes; then one per line at the map's item point it
+    // names, on the mobs' side (250); lines whose point the map lacks are
+    // logged and skipped.
+    void showReactors(const std::vector<SpawnReactor>& spawns);
+    // Every reactor, waiting ones included, is exited and deleted.
+    void clearReactors();
+
+    // ---- Pickups --------------------------------------------------------------------
+    // What a drop asked of the pickup factory: each pickup's item, count and
+    // size factor, in order.
+    struct PickupMade {
+        int itemId = 0;
+        int count = 0;
+        float scale = 1.0f;
+    };
+    // One drop: its rewards, where (the source's x + dx, its y), and the
+    // pickups asked for.
     struct PickupDrop {
         std::vector<Reward> rewards;
         float x = 0.0f;
         float y = 0.0f;
+        std::vector<PickupMade> made;
     };
-    // not built yet: pickup objects (PickupObjFactory, the magic weapons'
-    // multipliers, the fall and the collect); the drop is logged and kept.
-    // Nothing without a source.
+    // The rewards fall as pickups from the source: from an NPC (kind 11)
+    // as many copies of each as the magic weapons give (size 1.5); else one
+    // pickup per reward whose item has a row, its count times the
+    // weapons' multiplier (type-14 items, or money), size 2.0 when that is
+    // above 1. Nothing without a source.
     void genPickupObjs(const std::vector<Reward>& rewards, const Object* source, float dx);
+    // One pickup of the item at (x, y) with depth z, size 1.
+    PickupObj* genPickupObjs(int itemId, int count, float x, float y, float z);
+    // The drops of this battle, in order.
     const std::vector<PickupDrop>& pickupDrops() const { return pickupDrops_; }
+    // Every pickup and projectile is exited and deleted, their removal
+    // queues emptied.
+    void clearDropoutObjs();
 
     // Null while no hero exists (the battle start makes it).
     Unit* heroUnit() const { return hero_; }
@@ -433,13 +507,16 @@ private:
     void removeUnitSprite(Unit* unit);
     void showNode(eng::Node* node, int z);
     void createHero();
-    // The current scene's reactors that were not destroyed before, each at
-    // the map's item point it names.
-    void placeReactors();
     void spawnFirstWave();
+    bool npcIsWanted(const NpcData& data) const;
+    PickupObj* makePickup(PickupDrop& drop, int itemId, int count, float scale);
+    // Exits every object of the list, then deletes them.
+    template <typename List>
+    void dropAll(List& list);
+    void releaseChangeCover();
     Mob* makeMob(int mobId, int number);
     // Deletes the NPCs, friendly, special and live mobs at once (a map
-    // change), with their removal queues.
+    // change), with their removal queues and every pending spawn.
     void deleteSceneCharacters();
     // The old map's nodes leave the planes, in the order they were staged.
     void takeMapOffStage();
@@ -509,6 +586,9 @@ private:
     std::vector<HitStop> hitStops_;
     bool mapDark_ = false;
     int charmings_ = 0;
+    // The scene-change cover while it stands, retained.
+    eng::Node* changeCover_ = nullptr;
+    bool changingScene_ = false;
 };
 
 }  // namespace zib

@@ -256,105 +256,6 @@ void GameScene::addPendingNpc(const PendingNpc& pending) {
     if (pending.npc) pendingNpcs_.push_back(pending);
 }
 
-void GameScene::mobEnterScene(Unit* mob, float x, float y, int effectKind,
-                              const std::string& effectName, int facing) {
-    if (!mob) return;
-    mob->setFacing(facing == -1 ? -1 : 1);
-    const float position[3] = {x, y, 0.0f};
-    mob->enterScene(this, position);
-    if (auto* kind = dynamic_cast<Mob*>(mob)) kind->playEnterSceneEffect(effectKind, effectName);
-}
-
-// ---- Making mobs ------------------------------------------------------------------------------
-
-namespace {
-
-// Mob numbers: one counter for every mob a world makes, shared by all the
-// battles of the process, so no two mobs of a battle share an identity.
-int nextMobNumber = 1;
-int nextFriendlyNumber = 600;
-int nextElvesNumber = 300;
-
-}  // namespace
-
-Unit* GameScene::genElves(int weaponId, float x, float y) {
-    auto* elves = new Elves(weaponId, nextElvesNumber++);
-    if (!elves->init()) {
-        delete elves;
-        return nullptr;
-    }
-    elves->setOwner(hero_);
-    const float position[3] = {x + elves->getOffPosX(), y + elves->getOffPosY(), 0.0f};
-    elves->enterScene(this, position);
-    return elves;
-}
-
-Unit* GameScene::randomOneElves(float x, float y) {
-    if (elves_) {
-        removeUnit(elves_);
-        elves_ = nullptr;
-    }
-    if (levelKind() == Level::TRIAL) return nullptr;
-    const int weapon = MagicWeaponManager::instance()->randomOneMagicWeapon();
-    if (weapon <= 0) return nullptr;
-    if (x == 0.0f && y == 0.0f && hero_) {
-        x = hero_->getPositionX();
-        y = hero_->getPositionY();
-    }
-    Unit* elves = genElves(weapon, x, y);
-    if (elves) ENG_LOGI(kTag, "the companion of magic weapon %d joins", weapon);
-    return elves;
-}
-
-Mob* GameScene::makeMob(int mobId, int number) {
-    auto* mob = new Mob(mobId, number);
-    if (mob->init()) return mob;
-    delete mob;
-    return nullptr;
-}
-
-Mob* GameScene::genMob(int mobId, float x, float y, float /*z*/, float delay, int effectKind,
-                       const std::string& effectName, int facing) {
-    Mob* mob = makeMob(mobId, nextMobNumber++);
-    if (!mob) return nullptr;
-    PendingMob pending;
-    pending.delay = delay;
-    pending.x = x;
-    pending.y = y;
-    pending.mob = mob;
-    pending.effectKind = effectKind;
-    pending.effectName = effectName;
-    pending.facing = facing;
-    addPendingMob(pending);
-    return mob;
-}
-
-Mob* GameScene::genMob(int mobId, float x, float y, int effectKind, const std::string& effectName,
-                       int facing) {
-    Mob* mob = makeMob(mobId, nextMobNumber++);
-    if (mob) mobEnterScene(mob, x, y, effectKind, effectName, facing);
-    return mob;
-}
-
-FriendlyMob* GameScene::genFriendlyMob(int mobId, float x, float y) {
-    auto* mob = new FriendlyMob(mobId, nextFriendlyNumber++);
-    if (!mob->init()) {
-        delete mob;
-        return nullptr;
-    }
-    mobEnterScene(mob, x, y, 0, "", 1);
-    return mob;
-}
-
-void GameScene::genPickupObjs(const std::vector<Reward>& rewards, const Object* source, float dx) {
-    if (!source) return;
-    PickupDrop drop{rewards, source->getPositionX() + dx, source->getPositionY()};
-    for (const Reward& r : rewards)
-        ENG_LOGI(kTag, "drop %d x %d at (%.0f, %.0f): pickups are not built yet", r.id, r.num,
-                 drop.x, drop.y);
-    pickupDrops_.push_back(std::move(drop));
-}
-
 // ---- Deletion ---------------------------------------------------------------------------------
 
 template <typename T>
@@ -437,27 +338,6 @@ void GameScene::cleanup() {
         onlyOneAnim_ = nullptr;
     }
     if (ShaderManager* shaders = ShaderManager::existingInstance()) shaders->removeAll();
-}
-
-void GameScene::deleteSceneCharacters() {
-    // The pickups stay, and so do their removals.
-    removedMobs_.clear();
-    removedFriendlyMobs_.clear();
-    removedNpcs_.clear();
-    removedReactors_.clear();
-    auto dropAll = [](auto& list) {
-        auto objects = std::move(list);
-        list.clear();
-        for (auto* o : objects) o->exitScene();
-        for (auto* o : objects) delete o;
-    };
-    dropAll(enteringNpcs_);
-    dropAll(npcs_);
-    dropAll(friendlyMobs_);
-    dropAll(specialMobs_);
-    dropAll(mobs_);
-    dropAll(enteringReactors_);
-    dropAll(reactors_);
 }
 
 // ---- Animations ---------------------------------------------------------------------------------

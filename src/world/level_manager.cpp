@@ -88,6 +88,12 @@ void LevelManager::levelConfig(const SceneData& scene) {
     ENG_LOGD("level", "scene %d: map configuration %d applied", scene.scene, scene.mapConfig);
 }
 
+void LevelManager::setSceneLock(bool locked) {
+    if (locked == sceneLocked_) return;
+    sceneLocked_ = locked;
+    GameContext::enableGo(!locked);
+}
+
 void LevelManager::checkPortals(float x, float y) {
     ENG_LOGI("level", "portal taken at (%.0f, %.0f): following it is not built yet", x, y);
 }

@@ -52,8 +52,10 @@ public:
     // without a row changes nothing: the last configured values stay.
     void levelConfig(const SceneData& scene);
 
-    // While locked, portals cannot be used.
-    void setSceneLock(bool locked) { sceneLocked_ = locked; }
+    // While locked, portals cannot be used. A change shows or hides the
+    // "go" hint and switches the scene's portals (GameContext::enableGo).
+    // not built yet: the waves that release the lock.
+    void setSceneLock(bool locked);
     bool isScenelocked() const { return sceneLocked_; }
     // Whether the scene was passed before.
     // not built yet: the passed scenes of the level; none meanwhile.

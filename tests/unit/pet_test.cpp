@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/game_context.h"
+#include "data/level_data.h"
+#include "data/record_table.h"
+#include "data/resource_manager.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/engine.h"
 #include "gui/battle_layer.h"
@@ -18,6 +21,7 @@
 #include "unit/state_manager.h"
 #include "world/camera.h"
 #include "world/game_scene.h"
+#include "world/level_manager.h"
 
 namespace hero_test {
 namespace {
@@ -193,6 +197,30 @@ TEST(Companion, ItFloatsBehindTheHeroAndNeedsAWeaponAndASkeleton) {
     EXPECT_EQ(world()->genElves(9999, 0, 0), nullptr) << "no such weapon";
     zib::MagicWeaponManager::instance()->clear();
     EXPECT_EQ(world()->genElves(kWeapon, 0, 0), nullptr) << "a weapon the hero does not hold";
+}
+
+TEST(Companion, ARandomOneComesOfAnEquippedWeaponAndNoneInATrial) {
+    CompanionBattle b;
+    zib::MagicWeaponManager* weapons = zib::MagicWeaponManager::instance();
+    ASSERT_TRUE(weapons->setMagicWeapon(1, kWeapon));
+    auto* first = dynamic_cast<zib::Elves*>(world()->randomOneElves(0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(world()->getElves(), first);
+    EXPECT_FLOAT_EQ(first->getPositionX(), b.hero()->getPositionX() + first->getOffPosX())
+        << "at the hero when no place is given";
+    b.frames();
+
+    // In a trial level the companion leaves and none comes.
+    auto desc = zib::makeRecord<zib::LevelDescData>();
+    desc->id = kQuietLevel;
+    desc->type = 9;
+    zib::ResourceManager::instance().addLevelDescData(kQuietLevel, 0, 9, std::move(desc));
+    zib::LevelManager::instance()->startLevel(kQuietLevel);
+    ASSERT_EQ(world()->levelKind(), 9);
+    EXPECT_EQ(world()->randomOneElves(0, 0), nullptr);
+    EXPECT_EQ(world()->getElves(), nullptr);
+    b.frames();
+    for (zib::Unit* u : world()->getUnits()) EXPECT_NE(u->getType(), zib::Object::ELVES);
 }
 
 TEST(Companion, ItFollowsBeyond150AtTheEndOfAnIdleAnimation) {
