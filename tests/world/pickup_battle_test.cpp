@@ -1,19 +1,27 @@
-// Pickups and a trap area with the hero of a battle scene over the demo
-// content: the reward in the battle's record at once, the item flying into
-// the hero with its collect burst, a soul on its skeleton, and the thorns'
-// hit on the hero with no attacker.
+// Pickups, a trap area and a looping scene with the hero of a battle scene
+// over the demo content: the reward given at once, the item flying into the
+// hero with its collect burst, a soul on its skeleton, the thorns' hit on
+// the hero with no attacker, and level 1004 on its looping stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/audio.h"
+#include "app/game_application.h"
+#include "app/game_context.h"
+#include "app/visible_rect.h"
+#include "data/package_loader.h"
+#include "data/resource_manager.h"
 #include "engine/base/ref_containers.h"
 #include "engine/base/value.h"
 #include "engine/nodes/trail.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/hero_fixture.h"
 #include "unit/state.h"
+#include "world/battle_scene.h"
 #include "world/interaction_area.h"
+#include "world/loop_map.h"
 #include "world/pickup_obj.h"
 
 namespace world_test {
@@ -98,6 +106,70 @@ TEST(PickupsInBattle, TheThornsHurtTheHeroWithoutAnAttacker) {
     EXPECT_TRUE(b.until([&] { return b.state() == zib::STATE_BE_HURT; }, 10) ||
                 b.hero()->getPositionX() != x)
         << "knocked about";
+}
+
+// Level 1004 of the demo content with its level records loaded, as the
+// start-up loader leaves them.
+struct LoopBattle {
+    eng_testing::HeadlessApp app{{.content = ZIB_CONTENT_DIR}};
+    zib::BattleScene* scene = nullptr;
+
+    LoopBattle() {
+        app.engine().files().setSearchPaths(GameApplication::searchPaths());
+        app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
+        VisibleRect::init(false);
+        zib::GameContext::initSchedulers();
+        app.onTeardown([] {
+            zib::Joystick::instance()->clear();
+            zib::GameContext::shutdown();
+            zib::Audio::end();
+            zib::ResourceManager& store = zib::ResourceManager::instance();
+            store.autoReleaseSkeleton(true);
+            store.autoReleaseAtlas(true);
+        });
+        zib::ResourceManager& store = zib::ResourceManager::instance();
+        store.loadPreLoadConfig();
+        zib::PackageLoader::instance()->init();
+        zib::PackageLoader::instance()->loadTempPackage(9);
+        zib::PackageLoader::instance()->loadTempPackage(7);
+        store.loadSkillData();
+        store.loadActionData();
+        store.loadAction2Skill();
+        store.loadBuffData();
+        store.loadMobData();
+        store.loadLevelDescData();
+        store.loadLevelData();
+        scene = zib::BattleScene::create(1004);
+        app.engine().replaceScene(scene);
+        zib::GameContext::curScene = scene;
+        app.runUntil([this] {
+            const zib::Unit* h =
+                scene->getGameScene() ? scene->getGameScene()->heroUnit() : nullptr;
+            return scene->isReady() && h && h->onGround;
+        });
+    }
+    ~LoopBattle() { EXPECT_EQ(app.teardown(), 0) << "Ref objects leaked"; }
+};
+
+TEST(PickupsInBattle, ALoopingSceneStandsOnItsLoopingMap) {
+    LoopBattle b;
+    zib::GameScene* world = b.scene->getGameScene();
+    auto* loop = dynamic_cast<zib::LoopMap*>(world->getMap());
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->getLoopWidth(), 1600);
+    EXPECT_EQ(loop->getMapName(), "forest_loop");
+    zib::Unit* hero = world->heroUnit();
+    ASSERT_TRUE(hero);
+    EXPECT_FLOAT_EQ(hero->getPositionY(), 59.0f) << "on the one ground";
+    EXPECT_EQ(hero->standPlatform, loop->getGroundPlatform());
+    int tiles = 0;
+    for (eng::Node* c : b.scene->getBattleView()->children())
+        if (c->name() == "layer5") ++tiles;
+    EXPECT_EQ(tiles, 2) << "both copies";
+    // Its frames run with the units on it.
+    b.app.step(60);
+    EXPECT_FLOAT_EQ(hero->getPositionY(), 59.0f);
+    EXPECT_FALSE(world->getMobs().empty());
 }
 
 }  // namespace
