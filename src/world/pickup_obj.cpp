@@ -211,6 +211,7 @@ void PickupObj::update(float dt) {
                 return;
             }
             if (!collecting(dt, hero)) return;
+            ENG_LOGI(kTag, "pickup %d: item %d reaches the hero", getId(), itemId_);
             if (auto* player = dynamic_cast<Player*>(hero)) {
                 eng::Node* parent = sprite_->parent();
                 const eng::Vec2 at =
