@@ -220,6 +220,8 @@ check scene BattleScene
 # The first wave (two bandits) comes in to the hero's right; a bandit
 # wanders, notices the hero, chases it, closes in warily and swings at it.
 wait 8s
+# The camera followed the walk: the view scrolled right and came to rest.
+check log the view scrolled right from x 0 to x
 check log mob 1101 (1) enters at (510, 59)
 check log mob 1101 (2) enters at (660, 59)
 check log mob 1101 (1): state 1 -> 16

@@ -29,6 +29,7 @@ struct Key {
 
 #define ZIB_INT_KEY(name, value) Key{#name, Key::Kind::Int, &name, false},
 #define ZIB_FLOAT_KEY(name, value) Key{#name, Key::Kind::Float, &name, false},
+#define ZIB_PRESENT_FLOAT_KEY(name, value) Key{#name, Key::Kind::Float, &name, true},
 #define ZIB_RESTORE(name, value) name = value;
 
 bool readInt(const rapidjson::Value& v, int& out) {
@@ -122,7 +123,8 @@ bool applyKeys(std::string_view json, const char* docName, std::span<const Key> 
                 ok = readInt(v, *static_cast<int*>(key.var));
                 break;
             case Key::Kind::Float:
-                if (v.IsNumber()) {
+                // A number beyond a float's range would be infinite.
+                if (v.IsNumber() && std::fabs(v.GetDouble()) <= std::numeric_limits<float>::max()) {
                     *static_cast<float*>(key.var) = static_cast<float>(v.GetDouble());
                     ok = true;
                 }
@@ -138,7 +140,7 @@ bool applyKeys(std::string_view json, const char* docName, std::span<const Key> 
             ENG_LOGW("zib", "%s: \"%s\" is %s, not %s; kept as it was", docName, key.name,
                      typeName(v),
                      key.kind == Key::Kind::Int     ? "an integer"
-                     : key.kind == Key::Kind::Float ? "a number"
+                     : key.kind == Key::Kind::Float ? "a number within a float's range"
                                                     : "a text");
         }
     }
@@ -197,7 +199,7 @@ void restoreDefaults() {
 }
 
 bool applyDocument(std::string_view json) {
-    const Key keys[] = {ZIB_ENV_KEYS(ZIB_FLOAT_KEY)};
+    const Key keys[] = {ZIB_ENV_KEYS(ZIB_FLOAT_KEY) ZIB_ENV_CAMERA_KEYS(ZIB_PRESENT_FLOAT_KEY)};
     return applyKeys(json, "physicsEnv.json", keys);
 }
 

@@ -55,11 +55,10 @@
     X(maxYVelocity, 100.0f)  \
     X(joystickAngle, 0.0f)
 
-// Built-in environment values; a level's map configuration may change the
-// camera and parallax ones.
-#define ZIB_ENV_BUILT_IN(X)    \
-    X(frictionWall, 3000.0f)   \
-    X(minAirXVelocity, 150.0f) \
+// The camera's and the planes' parallax values: built in, replaced by the
+// keys "physicsEnv.json" states (a document without them keeps these) and by
+// each scene's map configuration.
+#define ZIB_ENV_CAMERA_KEYS(X) \
     X(sceneScale, 1.0f)        \
     X(focusOffX, 110.0f)       \
     X(cameraFocusY, 0.0f)      \
@@ -71,6 +70,12 @@
     X(mid2SpeedY, 0.4f)        \
     X(farSpeedX, 0.15f)        \
     X(farSpeedY, 0.15f)
+
+// Built-in environment values.
+#define ZIB_ENV_BUILT_IN(X)    \
+    X(frictionWall, 3000.0f)   \
+    X(minAirXVelocity, 150.0f) \
+    ZIB_ENV_CAMERA_KEYS(X)
 
 // Keys of "physicsCombat.json".
 #define ZIB_COMBAT_KEYS(X) \

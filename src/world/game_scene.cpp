@@ -78,7 +78,7 @@ GameScene::GameScene(int levelId, BattleScene* scene)
     : levelId_(levelId),
       scene_(scene),
       levelData_(ResourceManager::instance().getLevelData(levelId)),
-      camera_(std::make_unique<Camera>()),
+      camera_(std::make_unique<Camera>(this)),
       slowMotion_(GameContext::rootScheduler),
       startTime_(getMillisecond()) {}
 
@@ -110,11 +110,13 @@ bool GameScene::init() {
 // ---- Battle state ----------------------------------------------------------------
 
 void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the camera, the guide and
-    // analytics, the battle items).
+    // not built yet: the rest of the battle start (the guide and analytics,
+    // the battle items).
     if (battleState != READY) return;
     createHero();
     if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
+    camera_->setFocus(hero_);
+    camera_->relocate();
     spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
@@ -331,11 +333,6 @@ void GameScene::updateClock(float dt) {
             countDownAccumulator = 0.0;
         }
     }
-}
-
-void GameScene::updateCamera(float /*dt*/) {
-    // not built yet: the camera's follow step, the parallax of the planes
-    // and the battle layer's scroll.
 }
 
 void GameScene::updateComboNumber(bool force) {

@@ -369,6 +369,25 @@ public:
     bool isMultiPlatform() const { return multiPlatform_; }
     void setMultiPlatform(bool on) { multiPlatform_ = on; }
     Camera* getCamera() const { return camera_.get(); }
+
+    // ---- The camera and the view scale ------------------------------------------------
+    // The battle layer's scale (1 at first); the camera works in scaled
+    // map points.
+    float getSceneScale() const { return sceneScale_; }
+    // A new scale anchors the battle layer at its corner and scales it.
+    void setSceneScale(float scale);
+    // The configured scene scale (the scene's map configuration).
+    void initConfig();
+    // Forgets where the camera stood for the planes' parallax: a new map's
+    // planes start aligned from the layer origin.
+    void resetLastCameraPos() {
+        lastCameraX_ = 0.0f;
+        lastCameraY_ = 0.0f;
+    }
+    // Zooms the battle layer around the hero to scale over duration seconds,
+    // waits delay seconds, then calls callback (may be empty). Nothing
+    // without a map or with an empty map size.
+    void scaleTo(float scale, float duration, float delay, std::function<void()> callback);
     // The map's action rectangle: right and left edges; maxY and minY are
     // both its bottom edge, and so are maxZ and minZ (depth is pinned).
     float maxX() const;
@@ -529,6 +548,10 @@ private:
     BattleScene* scene_;  // the owner
     const LevelData* levelData_ = nullptr;
     std::unique_ptr<Camera> camera_;
+    float sceneScale_ = 1.0f;
+    // Where the camera stood at the previous frame (the parallax steps).
+    float lastCameraX_ = 0.0f;
+    float lastCameraY_ = 0.0f;
     SlowMotion slowMotion_;
     std::unique_ptr<Map> map_;
     const SceneData* currentScene_ = nullptr;

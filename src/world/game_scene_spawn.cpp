@@ -515,7 +515,7 @@ bool GameScene::changeMap(const std::string& mapName) {
     // 3. The scene's configuration.
     const SceneData* scene = sceneOfMap(mapName);
     if (scene) LevelManager::instance()->levelConfig(*scene);
-    // not built yet: the camera's scene scale (Camera::initConfig).
+    initConfig();
 
     // 4. The map on the planes: a scene that loops repeats its map.
     std::unique_ptr<Map> map;
@@ -538,8 +538,8 @@ bool GameScene::changeMap(const std::string& mapName) {
     map->addFront2LayerToStage(s ? s->getFrontLayer2() : nullptr);
     setMap(std::move(map));
 
-    // 5. The planes back at the layer origin.
-    // not built yet: the camera's last position for the parallax.
+    // 5. The parallax starts again from the planes at the layer origin.
+    resetLastCameraPos();
     if (s) s->reset();
     currentScene_ = scene;
 

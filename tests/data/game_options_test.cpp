@@ -168,6 +168,28 @@ TEST_F(GameOptions, PhysicsDocumentsSetTheirOwnKeysOnly) {
     EXPECT_FLOAT_EQ(env::gravity, 2500.0f);
 }
 
+TEST_F(GameOptions, TheEnvironmentDocumentSetsTheCameraValuesItStates) {
+    ASSERT_TRUE(env::applyDocument(
+        R"([{"gravity": 2500, "focusOffX": 90, "cameraFocusY": -1, "frontSpeedY": 0.5}])"));
+    EXPECT_FLOAT_EQ(env::focusOffX, 90.0f);
+    EXPECT_FLOAT_EQ(env::cameraFocusY, -1.0f);
+    EXPECT_FLOAT_EQ(env::frontSpeedY, 0.5f);
+    // What it leaves out keeps its value.
+    EXPECT_FLOAT_EQ(env::sceneScale, 1.0f);
+    EXPECT_FLOAT_EQ(env::farSpeedX, 0.15f);
+    EXPECT_FLOAT_EQ(env::frontSpeedX, 1.4f);
+    // A value of the wrong type is logged and keeps the value.
+    eng_testing::HeadlessApp app;
+    // So is one no float holds.
+    ASSERT_TRUE(
+        env::applyDocument(R"([{"gravity": 2500, "mid1SpeedX": "fast", "mid2SpeedY": -1e40}])"));
+    EXPECT_FLOAT_EQ(env::mid1SpeedX, 0.2f);
+    EXPECT_FLOAT_EQ(env::mid2SpeedY, 0.4f);
+    EXPECT_EQ(app.countLog("mid1SpeedX"), 1u);
+    EXPECT_EQ(app.countLog("\"mid2SpeedY\" is a number, not a number within a float's range"), 1u);
+    EXPECT_EQ(app.teardown(), 0);
+}
+
 TEST_F(GameOptions, TheStoreReadsTheDocumentsThroughTheSearchPaths) {
     // The combat document is missing: its values keep their built-ins.
     Documents docs({{"physicsEnv.json", R"([{"walkSpeed": 350, "gravity": 2800,

@@ -337,9 +337,9 @@ TEST(AttackRoad, CritRateZeroNeverCritsAndTwoThousandAlways) {
             d.attacker->updateAttack();
             EXPECT_EQ(100000 - foe->hp, c.loss) << c.attackerType << " " << c.crtRate;
             // A crit shakes the camera (kind 3 for 0.2 s); a plain hit does not.
-            bool critShake = false;
-            for (const auto& s : d.b.world->getCamera()->shakes())
-                critShake |= s.level == 3 && s.duration == 0.2f;
+            const zib::Camera& camera = *d.b.world->getCamera();
+            const bool critShake =
+                unit_test::shakeKind(camera) == 3 && camera.getShakeDuration() == 0.2f;
             EXPECT_EQ(critShake, c.crtRate == 2000);
         }
     }
@@ -369,12 +369,11 @@ TEST(AttackRoad, AHitPlaysItsStepsEffectsAndFeedsTheBattle) {
         ASSERT_EQ(world.hitStops().size(), 1u);
         EXPECT_FLOAT_EQ(world.hitStops()[0].duration, 0.05f);
         EXPECT_FLOAT_EQ(world.hitStops()[0].scale, 0.0f);
-        const auto& shakes = world.getCamera()->shakes();
-        ASSERT_EQ(shakes.size(), 2u);
-        EXPECT_EQ(shakes[0].level, 4);
-        EXPECT_FLOAT_EQ(shakes[0].duration, 0.5f);
-        EXPECT_EQ(shakes[1].level, 1);
-        EXPECT_FLOAT_EQ(shakes[1].duration, 0.2f);
+        // The step's shake (kind 4 for 0.5 s), then the hit's own (kind 1 for
+        // its 200 ms), which the camera runs.
+        const zib::Camera& camera = *world.getCamera();
+        EXPECT_EQ(unit_test::shakeKind(camera), 1);
+        EXPECT_FLOAT_EQ(camera.getShakeDuration(), 0.2f);
         EXPECT_EQ(foe->ironWear, 7);
     }
 
@@ -392,7 +391,7 @@ TEST(AttackRoad, AHitPlaysItsStepsEffectsAndFeedsTheBattle) {
     ASSERT_EQ(rock->damages.size(), 1u);
     EXPECT_EQ(calm.b.world->getComboCount(), 0);
     EXPECT_TRUE(calm.b.world->hitStops().empty());
-    EXPECT_TRUE(calm.b.world->getCamera()->shakes().empty());
+    EXPECT_FALSE(calm.b.world->getCamera()->isShaking());
     EXPECT_EQ(rock->getPhysics()->getForcedStance(), zib::UnitPhysics::NONE) << "not pushed";
 }
 

@@ -24,6 +24,7 @@
 #include "unit/unit.h"
 #include "unit/unit_physics.h"
 #include "unit/unit_sprite.h"
+#include "world/camera.h"
 #include "world/event.h"
 #include "world/game_scene.h"
 #include "world/map.h"
@@ -161,6 +162,19 @@ struct Battle {
         return pred();
     }
 };
+
+// The kind of the shake the camera runs (-1 none), read back from its
+// amplitudes: 1, 4 or 7 points name the strength, the axis left still the
+// axes.
+inline int shakeKind(const zib::Camera& camera) {
+    if (!camera.isShaking()) return -1;
+    const float ax = camera.getShakeAmplitudeX();
+    const float ay = camera.getShakeAmplitudeY();
+    const float a = ax > 0.0f ? ax : ay;
+    const int strength = a == 1.0f ? 0 : a == 4.0f ? 1 : a == 7.0f ? 2 : -1;
+    if (strength < 0 || (ax > 0.0f && ay > 0.0f && ax != ay)) return -1;
+    return strength * 3 + (ax > 0.0f && ay > 0.0f ? 0 : ay == 0.0f ? 1 : 2);
+}
 
 // A skill record of one step playing animation for loops passes: attack 10
 // at 100 % (1.0), no target limit, no knock values.

@@ -215,9 +215,8 @@ TEST(Mob, IronBodyBreaksForTenSecondsAndHalvesTheArmour) {
     ASSERT_FALSE(b.world->hitStops().empty());
     EXPECT_FLOAT_EQ(b.world->hitStops().back().duration, 0.1f);
     EXPECT_FLOAT_EQ(b.world->hitStops().back().scale, 0.0f);
-    ASSERT_FALSE(b.world->getCamera()->shakes().empty());
-    EXPECT_EQ(b.world->getCamera()->shakes().back().level, 6);
-    EXPECT_FLOAT_EQ(b.world->getCamera()->shakes().back().duration, 0.5f);
+    EXPECT_EQ(unit_test::shakeKind(*b.world->getCamera()), 6);
+    EXPECT_FLOAT_EQ(b.world->getCamera()->getShakeDuration(), 0.5f);
     // A broken gauge wears no further.
     boss->reduceIronBodyValue(50);
     EXPECT_EQ(boss->getIronBodyValue(), 0);

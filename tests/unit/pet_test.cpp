@@ -78,6 +78,8 @@ TEST(Pets, TheFishingPetPlaysItsShowCatchesEvery08sAndLeaves) {
     zib::Camera* camera = world()->getCamera();
     const float cameraX = camera->getX();
 
+    // The hero's automatic fishing holds the camera for the show.
+    zib::GameContext::isLockCamera = true;
     ASSERT_TRUE(hero->spawnPet(kFishingPet, 100.0f));
     b.frames();
     zib::Pet* pet = worldPet();
@@ -87,7 +89,6 @@ TEST(Pets, TheFishingPetPlaysItsShowCatchesEvery08sAndLeaves) {
     EXPECT_FLOAT_EQ(pet->getPositionX(), hero->getPositionX() + 100.0f);
     EXPECT_EQ(pet->getFacing(), 1);
     EXPECT_TRUE(inState(pet, zib::STATE_IDLE));
-    EXPECT_FLOAT_EQ(camera->getX(), cameraX + 100.0f) << "the camera looks ahead";
     ASSERT_TRUE(b.until([&] { return pet->getCurAnimName() == "fish_attack7_1_1"; }, 5));
     ASSERT_TRUE(b.until([&] { return pet->getCurAnimName() == "fish_attack7_1"; }, 120));
     ASSERT_TRUE(b.until([&] { return pet->getCurAnimName() == "fish_attack7_2"; }, 120));
@@ -102,6 +103,8 @@ TEST(Pets, TheFishingPetPlaysItsShowCatchesEvery08sAndLeaves) {
         ++frames;
     }
     EXPECT_NEAR(frames, 48, 1) << "0.8 s at 60 frames a second";
+    EXPECT_FLOAT_EQ(camera->getX(), cameraX + 100.0f) << "the camera looked ahead";
+    zib::GameContext::isLockCamera = false;
     EXPECT_TRUE(inState(pet, zib::STATE_END_AUTO_FISHING));
     EXPECT_NE(audio.currentMusic().find("fishbgm"), std::string::npos) << audio.currentMusic();
     b.frames();

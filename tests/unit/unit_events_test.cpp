@@ -81,7 +81,7 @@ TEST(UnitEvents, TypesOutsideTheTableDoNothing) {
     EXPECT_EQ(u->getSpecialState().bits(), uint64_t{1} << SpecialState::INPUT_BUFFER);
     EXPECT_EQ(done.count, 0);
     EXPECT_EQ(u->hp, 100);
-    EXPECT_TRUE(b.world->getCamera()->shakes().empty());
+    EXPECT_FALSE(b.world->getCamera()->isShaking());
 }
 
 TEST(UnitEvents, AttackBeginOpensASequenceThatAttackEndCloses) {
@@ -306,12 +306,11 @@ TEST(UnitEvents, CameraShakesByKindForAtLeastAFifthOfASecond) {
         {SpriteEvent::CAMERA_SHAKE_HEAVY_Y, -3.0f, 8, 0.2f},
         {SpriteEvent::CAMERA_SHAKE_HEAVY, nan, 6, 0.2f},
     };
-    for (const Case& c : cases) u->handleAnimationEvent(event(c.type, "", c.seconds));
-    const auto& shakes = b.world->getCamera()->shakes();
-    ASSERT_EQ(shakes.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(shakes[i].level, cases[i].kind);
-        EXPECT_FLOAT_EQ(shakes[i].duration, cases[i].expected);
+    const zib::Camera& camera = *b.world->getCamera();
+    for (const Case& c : cases) {
+        u->handleAnimationEvent(event(c.type, "", c.seconds));
+        EXPECT_EQ(unit_test::shakeKind(camera), c.kind) << c.type;
+        EXPECT_FLOAT_EQ(camera.getShakeDuration(), c.expected) << c.type;
     }
 }
 
@@ -446,14 +445,18 @@ TEST(UnitEvents, BlinkCenterGoesToTheGroundCentreOfTheView) {
     Battle b;
     FrameUnit* u = b.spawn(zib::Object::MOB, 300, 95);
     u->setFacing(-1);
-    b.world->getCamera()->setViewportGroundCenter(640.0f, 30.0f);
+    // The view's ground centre: half a view right of the camera, at the
+    // middle of the world's depth range.
+    zib::Camera* camera = b.world->getCamera();
+    camera->setPos(640.0f - camera->getViewWidth() / 2.0f, 0.0f);
+    const float depth = (b.world->minZ() + b.world->maxZ()) / 2.0f;
     u->getPhysics()->setForcedStance(UnitPhysics::HELD);
     u->handleAnimationEvent(event(SpriteEvent::BLINK_CENTER));
     EXPECT_EQ(u->getFacing(), 1);
     EXPECT_EQ(u->getPhysics()->getForcedStance(), UnitPhysics::BLINK);
     EXPECT_FLOAT_EQ(u->getPhysics()->blinkX, 640.0f);
     EXPECT_FLOAT_EQ(u->getPhysics()->blinkY, 0.0f);
-    EXPECT_FLOAT_EQ(u->getPhysics()->blinkZ, 130.0f);
+    EXPECT_FLOAT_EQ(u->getPhysics()->blinkZ, depth + 100.0f);
     EXPECT_EQ(u->getCurAnimName(), "blink");
 }
 
