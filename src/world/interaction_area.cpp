@@ -49,7 +49,8 @@ void TransInteractionAreaBehavior::handleBodyEnter() {
     hero->setPosTo(portal->getPositionX(), portal->getPositionY());
     ENG_LOGI(kTag, "the hero is taken to portal \"%s\" at (%.0f, %.0f)", target_.c_str(),
              portal->getPositionX(), portal->getPositionY());
-    // not built yet: the camera's jump to the hero's new place (relocate).
+    // The view jumps with him.
+    if (Camera* camera = world->getCamera()) camera->relocate();
 }
 
 // ---- The area ----------------------------------------------------------------------------

@@ -72,7 +72,10 @@ bool LoopMap::init(const std::string& mapName) {
     loadItemSpawnInfo();
     loadBordlineInfo();
     loadPortInfo();
-    sceneScale_ = physics::env::sceneScale;
+    // The battle world's, set from the scene's configuration before the
+    // map is made.
+    GameScene* world = GameContext::gameScene;
+    sceneScale_ = world ? world->getSceneScale() : physics::env::sceneScale;
     if (!(sceneScale_ > 0.0f) || !std::isfinite(sceneScale_)) {
         ENG_LOGW(kTag, "map \"%s\": scene scale %g does not loop; 1 is used", mapName_.c_str(),
                  static_cast<double>(sceneScale_));

@@ -117,8 +117,8 @@ TEST(LoopingMap, ReadsTheMapTwiceWithAnUnboundedActAreaAndGround) {
     EXPECT_EQ(m.getMobSpawnPoints().size(), 1u);
     EXPECT_FLOAT_EQ(m.getLastLayerX(), 0.0f);
 
-    // A scene scale of 1.25 makes thirds of 2000.
-    zib::physics::env::sceneScale = 1.25f;
+    // The world's scene scale of 1.25 makes thirds of 2000.
+    w.world->setSceneScale(1.25f);
     auto scaled = LoopMap::create("loop_fixture");
     ASSERT_TRUE(scaled);
     EXPECT_NEAR(scaled->getZones()[0].maxX, 666.667f, 0.001f);

@@ -20,9 +20,11 @@
 #include "unit/hero_fixture.h"
 #include "unit/state.h"
 #include "world/battle_scene.h"
+#include "world/camera.h"
 #include "world/interaction_area.h"
 #include "world/loop_map.h"
 #include "world/pickup_obj.h"
+#include "world/portal.h"
 
 namespace world_test {
 namespace {
@@ -108,13 +110,13 @@ TEST(PickupsInBattle, TheThornsHurtTheHeroWithoutAnAttacker) {
         << "knocked about";
 }
 
-// Level 1004 of the demo content with its level records loaded, as the
+// A level of the demo content with its level records loaded, as the
 // start-up loader leaves them.
-struct LoopBattle {
+struct LevelBattle {
     eng_testing::HeadlessApp app{{.content = ZIB_CONTENT_DIR}};
     zib::BattleScene* scene = nullptr;
 
-    LoopBattle() {
+    explicit LevelBattle(int level) {
         app.engine().files().setSearchPaths(GameApplication::searchPaths());
         app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
         VisibleRect::init(false);
@@ -139,7 +141,7 @@ struct LoopBattle {
         store.loadMobData();
         store.loadLevelDescData();
         store.loadLevelData();
-        scene = zib::BattleScene::create(1004);
+        scene = zib::BattleScene::create(level);
         app.engine().replaceScene(scene);
         zib::GameContext::curScene = scene;
         app.runUntil([this] {
@@ -148,11 +150,11 @@ struct LoopBattle {
             return scene->isReady() && h && h->onGround;
         });
     }
-    ~LoopBattle() { EXPECT_EQ(app.teardown(), 0) << "Ref objects leaked"; }
+    ~LevelBattle() { EXPECT_EQ(app.teardown(), 0) << "Ref objects leaked"; }
 };
 
 TEST(PickupsInBattle, ALoopingSceneStandsOnItsLoopingMap) {
-    LoopBattle b;
+    LevelBattle b(1004);
     zib::GameScene* world = b.scene->getGameScene();
     auto* loop = dynamic_cast<zib::LoopMap*>(world->getMap());
     ASSERT_TRUE(loop);
@@ -170,6 +172,20 @@ TEST(PickupsInBattle, ALoopingSceneStandsOnItsLoopingMap) {
     b.app.step(60);
     EXPECT_FLOAT_EQ(hero->getPositionY(), 59.0f);
     EXPECT_FALSE(world->getMobs().empty());
+}
+
+TEST(PickupsInBattle, TheShortcutTakesTheHeroToTheDoorAndTheViewWithHim) {
+    LevelBattle b(1001);
+    zib::GameScene* world = b.scene->getGameScene();
+    const zib::Portal* door = world->getMap()->getPortal("door_right");
+    ASSERT_TRUE(door);
+    zib::Unit* hero = world->heroUnit();
+    const float viewBefore = world->getCamera()->getX();
+    hero->setPosTo(1530.0f, hero->getPositionY());
+    b.app.step(2);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), door->getPositionX());
+    EXPECT_EQ(b.app.countLog("the hero is taken to portal \"door_right\""), 1u);
+    EXPECT_GT(world->getCamera()->getX(), viewBefore + 800.0f) << "the view jumped along";
 }
 
 }  // namespace
