@@ -244,9 +244,12 @@ up node InputLayer/BtnAttack
 wait 1s
 check log mob 1101 (1): state 3 -> 4
 check log level 1001: a mob is killed (2 kills)
-# A bandit's purse was given to the hero as it fell, and flew into him.
-check log item 200006 x 1 credited to the hero
-check log item 200006 reaches the hero
+# A fallen bandit's loot (a herb or a gold pouch) was given to the hero as
+# the bandit fell, and flew into him.
+check log pickup 1000: item
+check log x 1 credited to the hero
+check log pickup 1000: item 2000
+check log reaches the hero
 # The hero walks back left into the thorns by the forest's edge, which hit
 # him a tenth of a second after he steps in.
 down node InputLayer/JoystickPad
