@@ -19,6 +19,8 @@ in.
   "ba" of slot "box0") and "chest" ("0-idle", "0-action", "1-idle").
 - files/projectile/: the picture projectile "arrow.png".
 (The battle's frame sheet and the digits pictures are make_ui_sheets.py's.)
+- files/spine/: the soul pickups "hun_14" and "hun_15" (each looping its own
+  name) and files/effect/Screen/hp3.png, the light trail behind them.
 - files/particles/: the companion trails "green", "blue", "purple" and
   "orange" (".plist") over "trail_dot.png".
 """
@@ -291,6 +293,32 @@ def reactors():
                                         "lid": (0, 40, 56, 12, (200, 160, 60, 255))}, document)
 
 
+# ---- Souls ------------------------------------------------------------------------
+
+def souls():
+    """The two soul pickups: a glowing orb that pulses, each looping the
+    animation named like itself; and the light trail they draw behind them
+    (files/effect/Screen/hp3.png, white fading to the edges)."""
+    for name, rgb in (("hun_14", (140, 220, 255, 255)), ("hun_15", (255, 170, 90, 255))):
+        pulse = {
+            "bones": {"fx": {"scale": [{"time": 0, "x": 1, "y": 1},
+                                       {"time": 0.3, "x": 1.2, "y": 1.2},
+                                       {"time": 0.6, "x": 1, "y": 1}]}},
+            "slots": {"fx": {"color": fade([(0, "ffffffff"), (0.3, "ffffffc0"),
+                                            (0.6, "ffffffff")])}},
+        }
+        document = effect_document(name, "orb", 24, 24, {name: pulse})
+        # Anchored at its middle: the orb's bone stands on the origin.
+        document["bones"][1]["y"] = 0
+        write_skeleton(name, (32, 32), {"orb": (0, 0, 24, 24, rgb)}, document)
+
+    def streak(x, y):
+        a = 1.0 - abs(y + 0.5 - 4) / 4
+        return (255, 255, 255, int(255 * max(0.0, a)))
+    write_png(os.path.join("files", "effect", "Screen", "hp3.png"), 16, 8,
+              pixels_of(16, 8, streak))
+
+
 # ---- Trails -----------------------------------------------------------------------
 
 TRAILS = {"green": (0.3, 1.0, 0.4), "blue": (0.3, 0.6, 1.0), "purple": (0.7, 0.3, 1.0),
@@ -342,6 +370,7 @@ if __name__ == "__main__":
     buff_effects()
     missiles()
     reactors()
+    souls()
     # The arrow a picture projectile shows ("projectile/<sprite>.png").
     write_png(os.path.join("files", "projectile", "arrow.png"), 32, 6,
               pixels_of(32, 6, blocks(32, 6, [(0, 2, 26, 2, (200, 170, 120, 255)),

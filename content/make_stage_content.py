@@ -13,7 +13,8 @@ checked in.
   through from below and from the right (isThrough 11), a slope, a platform
   that starts moving once the hero lands on it, a crushing one ("3|2|1"), a
   borderline and skeleton decorations; some add a vanishing platform, lights
-  and an interaction area.
+  and an interaction area ("forest_a" a trap area with a skill and a teleport
+  to its door). "forest_loop" is a looping stage 1600 pixels wide.
 - files/map/mapobj/: the map-object sheets "yun" (clouds) and "forest" (a
   tree, a rock, a fence, a sign), format-2 frame sheets over one page each.
 - files/spine/: the portal "portal_gate" ("open", "close", "break"), its go
@@ -269,7 +270,7 @@ def scenery(s, seed):
     s.tile("layer4", 2, 12, SIGN)
 
 
-def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False):
+def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False, trap=False):
     """The groups every stage of the chapter has; portals: (name, x, values)."""
     w = s.width
     s.obj("actArea", "actArea", 0, 32, w, 208)
@@ -307,6 +308,34 @@ def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False):
         s.obj("light", "glow", 500, 64, 200, 200, values={"type": 1})
     if interaction:
         s.obj("interactionArea", "vent", 1700, 64, 80, 40, values={"skill": 50401})
+    if trap:
+        # Thorns by the left edge that hit the hero every 2 s while he stands
+        # in them, and a shortcut that takes him to the door as he steps on it.
+        s.obj("interactionArea", "thorns", 0, 64, 120, 100, values={"skill": 50402})
+        s.obj("interactionArea", "shortcut", 1500, 64, 60, 120,
+              values={"behavior": 1, "behaviorParams": "door_right"})
+
+
+def loop_stage(s):
+    """A stage that loops: one ground under the whole act area (its y and
+    height as drawn), the box and the mover copied one map width along."""
+    w = s.width
+    s.obj("actArea", "actArea", 0, 0, w, 64)
+    s.obj("spawnInfo", "heroSpawn", 160, 100)
+    for i in range(3):
+        s.obj("spawnInfo", "mob%d" % (i + 1), 500 + 400 * i, 64,
+              values={"spawnX": 0, "spawnY": 0, "type": 0})
+    s.obj("item", "item1", 700, 64)
+    s.obj("plat", "ground", 0, 0, w, 64, values={"type": 1})
+    s.obj("plat", "box", 416, 64, 128, 64, values={"type": 4, "isThrough": 11})
+    s.fill("layer5", 416, 64, 128, 64, STONE)
+    s.obj("plat", "mover", 1080, 200, 128, 24,
+          values={"type": 4, "moveType": 1, "speed": 2, "distance": 200, "res": "plat_board"})
+    s.obj("layer5", "deco_torch", 380, 64)
+    s.obj("layer6", "deco_grass", 1300, 20)
+    s.obj("light", "glow", 500, 64, 200, 200, values={"type": 1})
+    # No portal: the way on is to fight.
+    s.groups.setdefault("port", [])
 
 
 def town(s):
@@ -330,7 +359,7 @@ def stages():
     exit_ = {"type": 2, "id": 3, "res": "portal_gate", "goRes": "portal_go|go", "goPos": "0|180",
              "skillTarget": 1, "passFlag": 1}
     specs = [
-        ("forest_a", 60, 0, [("door_right", 1780, gate)], {}),
+        ("forest_a", 60, 0, [("door_right", 1780, gate)], {"trap": True}),
         ("forest_b", 56, 3, [("door_left", 20, back), ("exit", 1640, exit_)],
          {"vanish": True}),
         ("cave_a", 60, 5, [("door_right", 1780, dict(gate, limit=100))],
@@ -347,6 +376,12 @@ def stages():
         scenery(s, seed)
         common(s, portals, **extra)
         s.write()
+    s = Stage("forest_loop", 50, "A looping stage, 1600 pixels wide, written by "
+              "make_stage_content.py: its tiles from demo_ground.png and the map-object sheets; "
+              "object y values are measured down from the top, as the editor writes them.")
+    scenery(s, 6)
+    loop_stage(s)
+    s.write()
     s = Stage("home_town", 40, "The home town, written by make_stage_content.py: its tiles "
               "from demo_ground.png and the map-object sheets; object y values are measured "
               "down from the top, as the editor writes them.")

@@ -1,9 +1,10 @@
 // The tile-map stage over a tile map: the object groups read as the stage
 // reads them (act area, spawn, item and NPC points, borderlines, portals of
 // each kind), the planes staged (map objects, decorations, platforms,
-// lights), the platforms stepped and asked for their surface, the
-// borderlines crossed, and all of it taken off again, under a headless
-// engine. The map is written where the stage looks for it.
+// lights, interaction areas), the platforms stepped and asked for their
+// surface, the borderlines crossed, and all of it taken off again; then the
+// same map as a looping stage, staged twice over and looped both ways,
+// under a headless engine. The map is written where the stage looks for it.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/tmx/tmx_map.h"
 #include "fuzz_support.h"
 #include "gui/light_layer.h"
+#include "world/loop_map.h"
 #include "world/map.h"
 #include "world/plat_form.h"
 #include "world/portal.h"
@@ -113,9 +115,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)p->getYPos(x);
             (void)p->getMovePos();
         }
+        // The areas' frame (no hero: nobody inside).
+        map->update(1.0f / 60.0f);
         app().step();
         map.reset();
         scene->removeAllChildren();
+
+        // Looping: both copies staged, the battle plane moved left past two
+        // map widths and back, then a camera jump's reset.
+        std::unique_ptr<zib::LoopMap> loop = zib::LoopMap::create(kMapName);
+        if (loop) {
+            for (int i = 0; i < 6; ++i) {
+                planes[static_cast<size_t>(i)] = eng::Node::create();
+                scene->addChild(planes[static_cast<size_t>(i)]);
+            }
+            loop->addFarLayerToStage(planes[0]);
+            loop->addMidLayer1ToStage(planes[1]);
+            loop->addMidLayer2ToStage(planes[2]);
+            loop->addLayerToStage(planes[3]);
+            loop->addFrontLayerToStage(planes[4]);
+            loop->addFront2LayerToStage(planes[5]);
+            loop->setPlanes({planes[3], planes[1], planes[2], planes[0], planes[4]});
+            const float span = static_cast<float>(loop->getLoopWidth());
+            for (float x : {-0.4f * span, -1.2f * span, -2.5f * span, -0.1f * span, 0.5f * span}) {
+                planes[3]->setPositionX(x);
+                loop->update(1.0f / 60.0f);
+            }
+            planes[3]->setPositionX(-3.0f * span);
+            loop->reset();
+            loop.reset();
+            scene->removeAllChildren();
+        }
     }
     map.reset();
     app().step();

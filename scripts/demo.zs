@@ -247,6 +247,20 @@ up node InputLayer/BtnAttack
 wait 1s
 check log mob 1101 (1): state 3 -> 4
 check log level 1001: a mob is killed (2 kills)
+# A fallen bandit's loot (a herb or a gold pouch) was given to the hero as
+# the bandit fell, and flew into him.
+check log pickup 1000: item
+check log x 1 credited to the hero
+check log pickup 1000: item 2000
+check log reaches the hero
+# The hero walks back left into the thorns by the forest's edge, which hit
+# him a tenth of a second after he steps in.
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 1.5s
+up node InputLayer/JoystickPad -100 0
+wait 1s
+check log area at (0, 64) hits the hero with skill 50402
 # Their two kills bring the second wave; the hero holds attack on the near
 # bandit, then walks on to the spear-thrower and holds attack again, until
 # the wave falls too and the scene opens.

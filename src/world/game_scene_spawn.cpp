@@ -42,6 +42,7 @@
 #include "world/game_scene.h"
 #include "world/level.h"
 #include "world/level_manager.h"
+#include "world/loop_map.h"
 #include "world/map.h"
 #include "world/npc.h"
 #include "world/pickup_obj.h"
@@ -519,13 +520,13 @@ bool GameScene::changeMap(const std::string& mapName) {
     if (scene) LevelManager::instance()->levelConfig(*scene);
     initConfig();
 
-    // 4. The map on the planes.
-    if (scene && scene->loop)
-        ENG_LOGI(kTag,
-                 "level %d: map \"%s\" loops; looping maps are not built yet, it stands "
-                 "as a plain map",
-                 levelId_, mapName.c_str());
-    std::unique_ptr<Map> map = Map::create(mapName);
+    // 4. The map on the planes: a scene that loops repeats its map.
+    std::unique_ptr<Map> map;
+    if (scene && scene->loop) {
+        map = LoopMap::create(mapName);
+    } else {
+        map = Map::create(mapName);
+    }
     if (!map) {
         ENG_LOGE(kTag, "level %d: map \"%s\" cannot be opened", levelId_, mapName.c_str());
         return false;

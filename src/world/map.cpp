@@ -16,6 +16,7 @@
 #include "engine/tmx/tmx_map.h"
 #include "gui/light_layer.h"
 #include "skeleton/skeleton_node.h"
+#include "world/interaction_area.h"
 #include "world/portal.h"
 
 namespace zib {
@@ -90,6 +91,7 @@ Map::~Map() {
     for (skel::SkeletonNode* decoration : spineObjects_) leave(decoration);
     for (PlatForm* platform : platforms_) retire(platform);
     retire(ground_.get());
+    clearInteractionAreas();
 }
 
 // ---- Reading ------------------------------------------------------------------------
@@ -255,9 +257,15 @@ void Map::loadPortInfo() {
 // ---- Staging ---------------------------------------------------------------------------
 
 void Map::addTileLayer(eng::Node* node, const std::string& layerName, int z) {
-    if (!node || !tileMap_ || !tileMap_->layer(layerName)) return;
-    eng::tmx::LayerNode* layer = tileMap_->layerNode(layerName);
+    addTileLayerOf(tileMap_.get(), node, layerName, z, 0.0f);
+}
+
+void Map::addTileLayerOf(eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                         int z, float dx) {
+    if (!node || !tileMap || !tileMap->layer(layerName)) return;
+    eng::tmx::LayerNode* layer = tileMap->layerNode(layerName);
     if (!layer) return;
+    if (dx != 0.0f) layer->setPositionX(layer->positionX() + dx);
     tileLayers_.pushBack(layer);
     node->addChild(layer, z);
 }
@@ -302,17 +310,22 @@ void Map::addFront2LayerToStage(eng::Node* node) {
 }
 
 void Map::addMapObjToStage(eng::Node* node, const std::string& layerName, int z) {
-    if (!node || !tileMap_) return;
-    const eng::tmx::TileLayer* layer = tileMap_->layer(layerName);
+    addMapObjOf(tileMap_.get(), node, layerName, z, 0.0f);
+}
+
+void Map::addMapObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                      int z, float dx) {
+    if (!node || !tileMap) return;
+    const eng::tmx::TileLayer* layer = tileMap->layer(layerName);
     if (!layer) return;
-    const int tw = tileMap_->tileSize().width;
-    const int th = tileMap_->tileSize().height;
+    const int tw = tileMap->tileSize().width;
+    const int th = tileMap->tileSize().height;
     std::set<std::string> missing;
     for (int row = 0; row < layer->rows; ++row) {
         for (int column = 0; column < layer->columns; ++column) {
             const uint32_t gid = layer->gidAt(column, row);
             if (gid == 0) continue;
-            const std::string& frame = tileMap_->frameNameForGid(gid);
+            const std::string& frame = tileMap->frameNameForGid(gid);
             eng::SpriteFrame* sf =
                 frame.empty() ? nullptr : eng::Engine::get().frames().find(frame);
             if (!sf) {
@@ -326,7 +339,7 @@ void Map::addMapObjToStage(eng::Node* node, const std::string& layerName, int z)
             sprite->setAnchorPoint({0.0f, 0.0f});
             // In 64 bits: a layer's offset in tiles is whatever the file says.
             sprite->setPosition(
-                static_cast<float>((int64_t{column} + layer->tileX) * tw),
+                static_cast<float>((int64_t{column} + layer->tileX) * tw) + dx,
                 static_cast<float>((int64_t{layer->rows} - row - 1 + layer->tileY) * th));
             node->addChild(sprite, z);
             mapObjects_.pushBack(sprite);
@@ -335,8 +348,13 @@ void Map::addMapObjToStage(eng::Node* node, const std::string& layerName, int z)
 }
 
 void Map::addSpineObjToStage(eng::Node* node, const std::string& layerName, int z) {
-    if (!node || !tileMap_) return;
-    const eng::tmx::ObjectGroup* group = tileMap_->objectGroup(layerName);
+    addSpineObjOf(tileMap_.get(), node, layerName, z, 0.0f);
+}
+
+void Map::addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                        int z, float dx) {
+    if (!node || !tileMap) return;
+    const eng::tmx::ObjectGroup* group = tileMap->objectGroup(layerName);
     if (!group) return;
     for (const eng::ValueMap& o : group->objects) {
         const std::string name = o.at("name").asString();
@@ -350,7 +368,7 @@ void Map::addSpineObjToStage(eng::Node* node, const std::string& layerName, int 
         runOnGameScheduler(decoration);
         decoration->setName(name);
         decoration->setAnimation(0, name, true);
-        decoration->setPosition(o.at("x").asFloat(), o.at("y").asFloat());
+        decoration->setPosition(o.at("x").asFloat() + dx, o.at("y").asFloat());
         node->addChild(decoration, z, DECORATION_TAG);
         spineObjects_.pushBack(decoration);
     }
@@ -383,11 +401,17 @@ void Map::loadPlatInfo(eng::Node* node) {
     }
 }
 
-void Map::loadInteractionArea(eng::Node* /*node*/) {
-    // not built yet: interaction areas (the hero hit inside an area, the
-    // teleport to a portal); a map's areas are skipped.
-    const size_t n = objectsOf(INTERACTION_AREA, false).size();
-    if (n) ENG_LOGI(kTag, "map \"%s\": %zu interaction areas skipped", mapName_.c_str(), n);
+void Map::loadInteractionArea(eng::Node* node) {
+    for (const eng::ValueMap& o : objectsOf(INTERACTION_AREA, false)) {
+        InteractionArea* area = InteractionArea::create(o);
+        if (!area) {
+            ENG_LOGW(kTag, "map \"%s\": interaction area \"%s\" cannot be made", mapName_.c_str(),
+                     o.at("name").asString().c_str());
+            continue;
+        }
+        interactionAreas_.pushBack(area);
+        if (node) node->addChild(area, kZBattle);
+    }
 }
 
 void Map::loadLightInfo(LightLayer* light) {
@@ -421,9 +445,16 @@ void Map::removePlatformObjFromStage(eng::Node* /*node*/) {
     ground_ = nullptr;
 }
 
-void Map::clearInteractionAreas() {}
+void Map::clearInteractionAreas() {
+    for (InteractionArea* area : interactionAreas_) leave(area);
+    interactionAreas_.clear();
+}
 
-void Map::update(float /*dt*/) {}
+void Map::update(float dt) {
+    // An area's teleport may not change the list, but a copy costs little.
+    const std::vector<InteractionArea*> areas = interactionAreas_.raw();
+    for (InteractionArea* area : areas) area->update(dt);
+}
 
 // ---- Queries -----------------------------------------------------------------------------
 

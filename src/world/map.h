@@ -37,6 +37,7 @@ class SkeletonNode;
 
 namespace zib {
 
+class InteractionArea;
 class LightLayer;
 class Portal;
 
@@ -95,7 +96,7 @@ public:
     virtual bool init(const std::string& mapName);
     // The same for "map_<n>.tmx", without borderlines.
     virtual bool init(int n);
-    // The map's own frame (its interaction areas: none are built).
+    // The map's own frame: its interaction areas.
     virtual void update(float dt);
 
     // ---- Stage building (in this order; a null node stages nothing on it,
@@ -172,6 +173,10 @@ public:
     const std::vector<eng::Node*>& getTileLayers() const { return tileLayers_.raw(); }
     // The "light" objects handed to the light layer.
     size_t lightCount() const { return lightCount_; }
+    // The areas made with the battle plane, in map order.
+    const std::vector<InteractionArea*>& getInteractionAreas() const {
+        return interactionAreas_.raw();
+    }
 
     // ---- Geometry ----------------------------------------------------------------------
     // (p1 - p0) x (p2 - p0).
@@ -197,9 +202,17 @@ protected:
     virtual void loadPortInfo();
     void loadNpcSpawn();
     virtual void loadPlatInfo(eng::Node* node);
-    void loadInteractionArea(eng::Node* node);
+    virtual void loadInteractionArea(eng::Node* node);
     virtual void loadLightInfo(LightLayer* light);
     void addTileLayer(eng::Node* node, const std::string& layerName, int z);
+    // What the stage builders put on a plane, from one opening of the map,
+    // shifted right by dx (a looping map adds its second copy this way).
+    void addTileLayerOf(eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                        int z, float dx);
+    void addMapObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                     int z, float dx);
+    void addSpineObjOf(const eng::tmx::Map* tileMap, eng::Node* node, const std::string& layerName,
+                       int z, float dx);
     void keepPlatform(PlatForm* platform, eng::Node* node);
     // The objects of a group; empty (and, when required, logged) without it.
     const std::vector<eng::ValueMap>& objectsOf(const char* group, bool required) const;
@@ -224,6 +237,7 @@ protected:
     eng::RefVector<eng::Sprite> mapObjects_;
     eng::RefVector<skel::SkeletonNode> spineObjects_;
     size_t lightCount_ = 0;
+    eng::RefVector<InteractionArea> interactionAreas_;
 };
 
 }  // namespace zib

@@ -19,6 +19,7 @@
 #include "skeleton/skeleton_node.h"
 #include "unit/battle_fixture.h"
 #include "world/game_scene.h"
+#include "world/interaction_area.h"
 #include "world/level_manager.h"
 #include "world/plat_form.h"
 #include "world/portal.h"
@@ -151,14 +152,16 @@ TEST(TileMapStage, StagesEachPlaneInItsOrderAndTakesItOffAgain) {
     EXPECT_EQ(planes.mid2->children().at(0)->name(), "layer3");
 
     // Battle: layer4 objects, layer5, its decoration, the ground, the other
-    // platforms, layer5_1's object; z -1 but for the platforms' 5.
-    ASSERT_EQ(planes.battle->childCount(), 13u);
+    // platforms, the interaction area, layer5_1's object; z -1 but for the
+    // platforms' 5.
+    ASSERT_EQ(planes.battle->childCount(), 14u);
     // Children are sorted by z, then arrival: the z -1 ones first.
     std::vector<std::string> zMinus;
     std::vector<std::string> z5;
     for (eng::Node* c : planes.battle->children())
         (c->localZOrder() == -1 ? zMinus : z5).push_back(c->name());
-    EXPECT_EQ(zMinus, (std::vector<std::string>{"", "", "layer5", "deco_torch", "ground", ""}));
+    EXPECT_EQ(zMinus,
+              (std::vector<std::string>{"", "", "layer5", "deco_torch", "ground", "vent", ""}));
     EXPECT_EQ(z5, (std::vector<std::string>{"b11", "b1011", "b1100", "slope", "mover", "crusher",
                                             "speedy"}));
     // Map objects stand on the lower-left corner of their cell.
@@ -220,13 +223,16 @@ TEST(TileMapStage, StagesEachPlaneInItsOrderAndTakesItOffAgain) {
     EXPECT_EQ(front2[0]->position(), eng::Vec2(128, 448));
     EXPECT_EQ(planes.light->getLightHolder()->childCount(), 1u);
     EXPECT_EQ(map->lightCount(), 1u);
-    EXPECT_EQ(env.logCount("1 interaction areas skipped"), 1u);
+    ASSERT_EQ(map->getInteractionAreas().size(), 1u);
+    EXPECT_EQ(map->getInteractionAreas()[0]->getBox(), (zib::Rect2D{400, 80, 440, 120}));
 
     // Taking it off.
     map->removeMapObjFromStage(planes.battle);
     map->removeSpineObjFromStage(planes.battle);
     map->removeLightObjFromStage(planes.light);
     map->removePlatformObjFromStage(planes.battle);
+    map->clearInteractionAreas();
+    EXPECT_TRUE(map->getInteractionAreas().empty());
     EXPECT_TRUE(childrenOf<eng::Sprite>(planes.battle).empty());
     EXPECT_EQ(planes.battle->childCount(), 1u) << "only the tile layer is left";
     EXPECT_EQ(map->getGroundPlatform(), nullptr);

@@ -503,8 +503,11 @@ TEST(Spawning, PickupsTakeTheWeaponsMultipliersAndCreditTheHero) {
         const GameScene::PickupDrop& drop = w.drop(rewards, c.source, 40.0f);
         EXPECT_TRUE(sameMade(drop.made, c.made)) << describe(drop.made);
         EXPECT_FLOAT_EQ(drop.x, c.source->getPositionX() + 40.0f);
+        // Every pickup asked for that has an item row is made and credited;
+        // one without a row (an NPC's copies ask without looking) is not.
         std::vector<std::pair<int, int>> credited;
-        for (const auto& m : c.made) credited.emplace_back(m.itemId, m.count);
+        for (const auto& m : c.made)
+            if (m.itemId != 299999) credited.emplace_back(m.itemId, m.count);
         EXPECT_EQ(w.hero->taken, credited);
     }
     // Nothing from no source.
