@@ -13,7 +13,8 @@
 # opening plays a guide whose hole lets a tap reach their back button, then
 # a dialog-only step; the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
-# controls, its first wave of mobs, which the hero fells by holding attack;
+# controls, its two waves of mobs, which the hero fells by holding attack,
+# and its door to the level's second scene, whose first wave comes in;
 # the control layout saved with the floating pad; last, the home town, whose
 # magic-weapon button says the weapons are still closed, whose hero button
 # opens the hero screen and whose skill button opens the skill screen, where
@@ -159,8 +160,8 @@ battle 1001
 wait scene BattleScene
 check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 # The scene's two crates stand at the map's item points.
-check log scene 1: reactor 4001 "crate_a" stands at (700, 64)
-check log scene 1: reactor 4001 "crate_b" stands at (1000, 64)
+check log scene 10011: reactor 4001 "crate_a" stands at (700, 64)
+check log scene 10011: reactor 4001 "crate_b" stands at (1000, 64)
 check log level 1001: the battle runs
 check node SceneCanvas/FarLayer/layer1
 check node SceneCanvas/MidLayer1/layer2
@@ -217,13 +218,15 @@ up node InputLayer/JoystickPad 100 0
 wait 0.5s
 check log hero: state 1 -> 9
 check scene BattleScene
-# The first wave (two bandits) comes in to the hero's right; a bandit
-# wanders, notices the hero, chases it, closes in warily and swings at it.
+# The first wave (two bandits) comes in at the map's first two spawn
+# points; a bandit wanders, notices the hero, chases it, closes in warily
+# and swings at it.
 wait 8s
 # The camera followed the walk: the view scrolled right and came to rest.
 check log the view scrolled right from x 0 to x
-check log mob 1101 (1) enters at (510, 59)
-check log mob 1101 (2) enters at (660, 59)
+check log scene 10011: wave 1 of 2 spawns 2 mobs
+check log mob 1101 (1) enters at (600, 64)
+check log mob 1101 (2) enters at (950, 64)
 check log mob 1101 (1): state 1 -> 16
 check log mob 1101 (1): state 16 -> 17
 check log mob 1101 (1): state 17 -> 23
@@ -258,6 +261,75 @@ wait 1.5s
 up node InputLayer/JoystickPad -100 0
 wait 1s
 check log area at (0, 64) hits the hero with skill 50402
+# Their two kills bring the second wave; the hero holds attack on the near
+# bandit, then walks on to the spear-thrower and holds attack again, until
+# the wave falls too and the scene opens.
+check log scene 10011: wave 2 of 2 spawns 2 mobs
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+wait 1s
+check log level 1001: a mob is killed (4 kills)
+# The hero walks right, jumps onto the box and on, to the door, and takes
+# it with Up: the level's second scene, on forest_b, at its door_left.
+wait 0.5s
+joy press right
+wait 0.2s
+joy tap jump
+wait 6s
+joy release right
+wait 0.5s
+joy press up
+wait 0.3s
+joy release up
+wait 0.5s
+check log portal taken at
+check log scene 10011: change to scene 10012 at portal door_left
+check log level 1001: map "forest_b" on stage
+check log scene 10012 entered at portal door_left
+check log scene 10012: wave 1 of 2 spawns 3 mobs
 # The control layout panel: attack, jump and dash dragged by name onto the
 # three places, the floating pad onto the joystick's; saved as "1235".
 panel 33

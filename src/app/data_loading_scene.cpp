@@ -11,6 +11,7 @@
 #include "engine/render/texture_store.h"
 #include "engine/sched/actions.h"
 #include "skeleton/skeleton_node.h"
+#include "world/level_manager.h"
 
 namespace zib {
 
@@ -114,6 +115,10 @@ void DataLoadingScene::processData() {
     // The loader is made here, on the main thread, before the worker can ask
     // for it: two first uses at once would make two.
     PackageLoader* loader = PackageLoader::instance();
+    // A battle's preload draws the random waves of its scenes first.
+    BattlePreloadSources sources;
+    sources.randMob = [](SceneData& scene) { LevelManager::instance()->randMob(scene); };
+    loader->setBattlePreloadSources(std::move(sources));
     // The worker keeps the loader alive until it has been joined.
     loader->retain();
     workerLoader_ = loader;

@@ -7,6 +7,7 @@
 #include "meta/leaderboard_manager.h"
 #include "world/battle_scene.h"
 #include "world/game_scene.h"
+#include "world/level_manager.h"
 
 namespace zib {
 namespace {
@@ -93,9 +94,7 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             GameContext::payRequest(REVIVE_OFFER, 0);
             break;
         case 7:
-            // not built yet: the level manager's cut-scene step counter + 1
-            // and its waiting flag cleared.
-            ENG_LOGI(kTag, "UIEvent flow 7: next cut-scene step not built yet");
+            LevelManager::instance()->getCutSceneManager().nextStep();
             break;
         case 9:
             GameContext::payClose(false, -1);
@@ -113,8 +112,7 @@ void UIObserver::handleUIFlowEvent(EventUI* event) {
             GameContext::payRequest(REVIVE_OFFER_TRIAL, 0);
             break;
         case 12:
-            // not built yet: LevelManager::performChangeScene.
-            ENG_LOGI(kTag, "UIEvent flow 12: pending scene change not built yet");
+            LevelManager::instance()->performChangeScene();
             break;
         default:
             // 5 (an overlay of kind 3) and 13 (another effect) are sent but

@@ -118,6 +118,39 @@ struct RandLevelData {
     std::map<int, RandSceneData> scenes;
 };
 
+// One entry of an endless-mode wave record.
+struct InfinityEntry {
+    int mobId = 0;
+    int score = 0;
+    int reactor = 0;
+};
+
+// One record of the endless-mode table ("infinity.json"), keyed by the
+// highest wave number it serves ("numMax"): the ordinary mobs and the boss
+// mobs its waves draw from.
+struct InfinityData {
+    int numMax = 0;
+    std::vector<InfinityEntry> mobs;
+    std::vector<InfinityEntry> bosses;
+};
+
+// A dialogue cut scene and each of its steps: a step is a line of one
+// speaker, its id the step's key (1, 2, ...); the cut scene holds its steps
+// in key order. The store keeps none.
+struct CutSceneData {
+    int id = 0;
+    std::string charName;
+    int position = 0;
+    std::string lines;
+    std::vector<CutSceneData> steps;
+};
+
+// A quest record (the store keeps none).
+struct QuestData {
+    int id = 0;
+    int type = 0;
+};
+
 // Row readers the store's loaders and the random-map builder share. They read
 // every column of their record; what a loader skips or groups is its own.
 namespace record {

@@ -194,12 +194,8 @@ void LoaderData::preLoad(int levelId) {
         return;
     }
     const BattlePreloadSources& sources = owner_.sources_;
-    if (sources.randMob) {
+    if (sources.randMob)
         for (auto& [sceneId, scene] : level->scenes) sources.randMob(scene);
-    } else {
-        // not built yet: the level manager's random mob waves, which are
-        // drawn here before the mobs are collected once it exists.
-    }
 
     std::set<int> mobIds;
     std::set<std::string> effects;

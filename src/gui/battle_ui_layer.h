@@ -65,6 +65,17 @@ public:
     // Seconds the equipment text has shown.
     float updateShowTime() const { return 0.0f; }
     void resetEquText() {}
+    // The level's message (a survive level's wave, a hunt's kills), the
+    // title's number (an endless level's wave), the level information reset
+    // and the trial counters' visibility: kept meanwhile.
+    void updateLevelMSG(int value) { levelMessage = value; }
+    void setTitleNum(int value) { titleNum = value; }
+    void resetInfo() { ++infoResets; }
+    void changeTrialNumsVisible(bool on) { trialNumsVisible = on; }
+    int levelMessage = 0;
+    int titleNum = 0;
+    int infoResets = 0;
+    bool trialNumsVisible = true;
 
     int bossHp = 0;
     int bossMaxHp = 0;

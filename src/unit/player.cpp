@@ -377,9 +377,10 @@ void Player::addExp(int amount) {
 bool Player::addMoney(int amount) {
     if (amount == 0) return true;
     GameScene* world = getScene();
-    const int kind = currentLevelKind(world);
     float passive = 0.0f;
-    if (charInfo_ && kind != Level::SAFE && !LevelManager::instance()->isHome())
+    const Level* level = LevelManager::instance()->getLevel();
+    const bool safe = level && level->isSafe();
+    if (charInfo_ && !safe && !LevelManager::instance()->isHome())
         passive = charInfo_->getPassiveSkillValue(kPassiveGold, 0);
     const double pct = buffProp(Buff::GOLD_PCT) + 100.0 + passive;
     const int64_t gold = static_cast<int64_t>(std::clamp(static_cast<double>(amount) * pct / 100.0,

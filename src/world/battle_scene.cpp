@@ -209,10 +209,7 @@ void BattleScene::startScene() {
         return;
     }
     world_->battleStart();
-    // not built yet: the level flow's current cut-scene id; the first scene's
-    // id stands for it.
-    const LevelData* level = world_->getLevelData();
-    const int cutScene = level && !level->scenes.empty() ? level->scenes.begin()->first : 0;
+    const int cutScene = levels->getCurrentCutSceneID();
     scheduleUpdate();
     GameContext::isShowNpcBtn = true;
     GameContext::enableShader = true;

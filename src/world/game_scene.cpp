@@ -46,10 +46,6 @@ constexpr const char* kTag = "battle";
 // The stage of a level without scenes: its width and the top of its ground.
 constexpr float kBareWidth = 2400.0f;
 constexpr float kBareGroundTop = 100.0f;
-// Where the first wave stands in for its spawn points: this far right of
-// the hero, then this far apart.
-constexpr float kFirstWaveFrom = 350.0f;
-constexpr float kFirstWaveStep = 150.0f;
 // What a hero's death opens in a trial and a boss rush, and the trial scene
 // that offers a revive instead.
 constexpr int kTrialReviveScene = 9305;
@@ -117,7 +113,6 @@ void GameScene::battleStart() {
     if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
     camera_->setFocus(hero_);
     camera_->relocate();
-    spawnFirstWave();
     if (scene_) scene_->battleStart();
     battleState = RUNNING;
     ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
@@ -138,23 +133,6 @@ void GameScene::createHero() {
         hero_->removeEventListener(Event::LANDED, heroLanded_.get());
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
-}
-
-void GameScene::spawnFirstWave() {
-    // not built yet: the level flow's waves and the map's spawn points; the
-    // first wave of the level's first scene comes in meanwhile, its mobs
-    // side by side to the hero's right, each after its delay.
-    if (!levelData_ || levelData_->scenes.empty()) return;
-    const SceneData& scene = levelData_->scenes.begin()->second;
-    if (scene.waves.empty()) return;
-    const float heroX = hero_ ? hero_->getPositionX() : 0.0f;
-    const auto ground = map_ ? map_->getPlatGroundSpawnPoint() : Map::Point{};
-    int slot = 0;
-    for (const SpawnMob& spawn : scene.waves.front()) {
-        const float x = heroX + kFirstWaveFrom + kFirstWaveStep * static_cast<float>(slot++);
-        genMob(spawn.mobId, x, ground.y, 0.0f, spawn.delay, spawn.entryType, spawn.entryName,
-               spawn.facing);
-    }
 }
 
 void GameScene::enterDie() {
@@ -281,7 +259,7 @@ void GameScene::update(float dt) {
     }
     updateCamera(dt);
     updateComboNumber(dt);
-    LevelManager::instance()->update();
+    LevelManager::instance()->update(dt);
     if (InputLayer* input = getInputLayer()) input->updateCooldown(hero_, dt);
     // not built yet: the shared unit-shadow texture (Shadow::updateShadow2Tex).
 
@@ -453,9 +431,10 @@ void GameScene::endRemoveBuff() {
 
 int GameScene::levelKind() const {
     const LevelManager* levels = LevelManager::instance();
-    if (const Level* level = levels->getLevel(); level && level->getId() == levelId_)
+    if (const Level* level = levels->getLevel(); level && level->getLevelId() == levelId_)
         return level->getType();
-    return ResourceManager::instance().getLevelType(levelId_);
+    const LevelDescData* desc = ResourceManager::instance().getLevelDescData(levelId_);
+    return desc ? Level::kindOf(desc->levelType) : Level::NORMAL;
 }
 
 bool GameScene::isDungeon() const {
@@ -596,13 +575,23 @@ void GameScene::resetMusicVolume() {
 
 void GameScene::unitDie(Unit* unit) {
     if (!unit || (battleState != RUNNING && battleState != HERO_DYING)) return;
-    // not built yet: the level flow's count of the kill and its finish
-    // condition.
     const int heroCamp = hero_ ? hero_->getCamp() : static_cast<int>(Object::CAMP_HERO);
-    if (unit->isMob() && unit->getCamp() != heroCamp) {
-        ++statistics_.kills;
-        ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
-    }
+    if (!unit->isMob() || unit->getCamp() == heroCamp) return;
+    ++statistics_.kills;
+    ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
+    const auto* mob = dynamic_cast<const Mob*>(unit);
+    LevelManager* flow = LevelManager::instance();
+    flow->mobDie(static_cast<unsigned>(unit->getId()),
+                 static_cast<unsigned>(mob ? mob->getTemplateId() : 0));
+    if (!flow->updateFinishCondition()) return;
+    // not built yet: the rest of the battle's end and award; the grade, the
+    // level's finish and the success overlay stand for it.
+    statistics_.grade = flow->calcGrade(statistics_);
+    flow->finishLevel();
+    battleState = COMPLETE;
+    ENG_LOGI(kTag, "level %d: finished (score %d, grade %d)", levelId_, statistics_.score,
+             statistics_.grade);
+    if (scene_) scene_->battleEnd();
 }
 
 GroupBuff* GameScene::addGroupBuff(std::unique_ptr<GroupBuff> buff) {

@@ -160,6 +160,7 @@ public:
     void heroDie();
     // While stopped the battle clock does not advance.
     void stopTime() { clockStopped_ = true; }
+    void stopTime(bool stop) { clockStopped_ = stop; }
     void statisticTimeToZero() { statistics_.battleTime = 0.0f; }
     // Seconds; 0 is no limit.
     void setTimeLitmit(float seconds) { timeLimit_ = seconds; }
@@ -526,7 +527,6 @@ private:
     void removeUnitSprite(Unit* unit);
     void showNode(eng::Node* node, int z);
     void createHero();
-    void spawnFirstWave();
     bool npcIsWanted(const NpcData& data) const;
     PickupObj* makePickup(PickupDrop& drop, int itemId, int count, float scale);
     // Exits every object of the list, then deletes them.

@@ -473,8 +473,11 @@ void GameScene::deleteSceneCharacters() {
 }
 
 const SceneData* GameScene::sceneOfMap(const std::string& mapName) const {
-    // not built yet: the level flow's current scene; the level's first scene
-    // of that map stands for it.
+    // The level flow's current scene, when it is the map's; otherwise the
+    // level's first scene of that map.
+    if (const SceneData* current = LevelManager::instance()->getCurrentSceneData();
+        current && current->map == mapName)
+        return current;
     if (!levelData_) return nullptr;
     for (const auto& [id, scene] : levelData_->scenes)
         if (scene.map == mapName) return &scene;
@@ -551,7 +554,7 @@ bool GameScene::changeMap(const std::string& mapName) {
         genRandNpc(*scene);
         const LevelManager* flow = LevelManager::instance();
         for (const SpawnReactor& spawn : scene->reactors)
-            if (!flow->isReactorDestroyed(scene->scene, spawn.reactorId)) reactors.push_back(spawn);
+            if (!flow->isReactorDestoryed(scene->scene, spawn.reactorId)) reactors.push_back(spawn);
     }
     showReactors(reactors);
 

@@ -276,6 +276,7 @@ void ActivePortal::trigger() {
     if (!heroPosition(x, y) || !rectContains(x, y)) return;
     canChange_ = true;
     triggered_ = true;
+    ENG_LOGI(kTag, "portal taken at (%.0f, %.0f)", x, y);
     LevelManager::instance()->checkPortals(x, y);
 }
 

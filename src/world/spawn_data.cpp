@@ -42,6 +42,7 @@ SpawnMob parseMob(const std::string& line) {
     const std::vector<std::string> f = fields(line);
     if (f.size() < 3) ENG_LOGW("zib", "mob line \"%s\" has fewer than three fields", line.c_str());
     SpawnMob mob;
+    mob.complete = f.size() >= 3;
     mob.mobId = intField(f, 0);
     mob.spawnIndex = intField(f, 1);
     mob.delay = secondsField(f, 2);

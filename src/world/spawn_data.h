@@ -21,6 +21,9 @@ struct SpawnMob {
     float delay = 0.0f;
     // 1 right, -1 left; a line that gives 0 or nothing faces -1.
     int facing = -1;
+    // The line held the three fields a spawn needs; an entry without them is
+    // never spawned and counts in no wave's kills.
+    bool complete = true;
 };
 
 // One non-player character: "npcId,spawnIndex,delayMs[,facing[,rotation]]".
@@ -55,8 +58,8 @@ struct PortalData {
 // at its end (empty lines inside the text stay). "" gives nothing.
 void splitLines(const std::string& text, std::vector<std::string>& out);
 
-// One mob line. A line with fewer than three fields is logged; its missing
-// fields read as 0 (so a blank line gives mob 0).
+// One mob line. A line with fewer than three fields is logged and marked
+// incomplete; its missing fields read as 0 (so a blank line gives mob 0).
 SpawnMob parseMob(const std::string& line);
 
 // Appends one entry per line of text; an empty text appends nothing.

@@ -16,6 +16,7 @@
 #include "util/event_listener_ui.h"
 #include "util/event_ui.h"
 #include "world/game_scene.h"
+#include "world/level_manager.h"
 
 namespace {
 
@@ -96,23 +97,18 @@ TEST_F(UIObserverTest, FlowNineClosesTheOfferAndEndsTheGuideStep) {
     EXPECT_FALSE(zib::GuideManager::instance()->isRunning());
 }
 
-TEST_F(UIObserverTest, FlowsOfPartsNotBuiltYetSayWhichActionTheyWouldStart) {
-    struct Case {
-        int flow;
-        const char* action;
-    };
-    const std::vector<Case> cases = {
-        {7, "UIEvent flow 7: next cut-scene step"},
-        {12, "UIEvent flow 12: pending scene change"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flow);
-        app.clearLog();
-        UIObserver::dispatchEventUI(EventUI::FLOW, EventUI::DATA_MONEY, c.flow);
-        auto lines = uiLines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.action), std::string::npos) << lines[0];
-    }
+TEST_F(UIObserverTest, FlowSevenMovesTheCutSceneOnAndFlowTwelveFindsNoChangeWithoutALevel) {
+    zib::CutSceneManager& stepper = zib::LevelManager::instance()->getCutSceneManager();
+    stepper.init(101);
+    ASSERT_EQ(stepper.getStep(), 1);
+    UIObserver::dispatchEventUI(EventUI::FLOW, EventUI::DATA_MONEY, 7);
+    EXPECT_EQ(stepper.getStep(), 2);
+    EXPECT_FALSE(stepper.isDialogShown());
+    // Without a level there is no scene to change to; nothing happens.
+    app.clearLog();
+    UIObserver::dispatchEventUI(EventUI::FLOW, EventUI::DATA_MONEY, 12);
+    EXPECT_TRUE(uiLines().empty());
+    EXPECT_FALSE(zib::LevelManager::instance()->isChangingScene());
 }
 
 TEST_F(UIObserverTest, FlowIdsWithoutAnActionAreLoggedAndIgnored) {

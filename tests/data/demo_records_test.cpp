@@ -135,15 +135,17 @@ TEST_F(DemoRecords, HoldABattleOfTheFirstChapter) {
         const zib::LevelData* level = store_.getLevelData(id);
         ASSERT_NE(level, nullptr) << id;
         ASSERT_EQ(level->scenes.size(), 2u) << id;
-        EXPECT_FALSE(isFinalScene(level->scenes.at(1)));
-        EXPECT_TRUE(isFinalScene(level->scenes.at(2)));
+        // Scene ids are the level id and the scene's number, unique across
+        // levels.
+        EXPECT_FALSE(isFinalScene(level->scenes.at(id * 10 + 1)));
+        EXPECT_TRUE(isFinalScene(level->scenes.at(id * 10 + 2)));
         for (const auto& [sceneId, scene] : level->scenes) {
             EXPECT_FALSE(scene.waves.empty()) << id << " scene " << sceneId;
             EXPECT_FALSE(scene.portals.empty()) << id << " scene " << sceneId;
         }
     }
     // The last scene of the chapter holds the boss.
-    const zib::SpawnMob& boss = store_.getLevelData(1003)->scenes.at(2).waves.at(0).at(0);
+    const zib::SpawnMob& boss = store_.getLevelData(1003)->scenes.at(10032).waves.at(0).at(0);
     ASSERT_NE(store_.getMobData(boss.mobId), nullptr);
     EXPECT_EQ(store_.getMobData(boss.mobId)->sType, 2);
 

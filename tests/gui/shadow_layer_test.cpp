@@ -587,7 +587,8 @@ TEST(ShadowGuide, TheGuidedActionsNeedTheirScreenOpen) {
     EXPECT_TRUE(force(400));
     EXPECT_NE(run.app().findNode("PanelUILayer/HeroPropPanel"), nullptr);
     EXPECT_TRUE(force(1501));
-    EXPECT_EQ(run.app().countLog("scene change to 2004 at \"pt0\""), 1u);
+    // Asked of a battle whose level lacks that scene: refused.
+    EXPECT_EQ(run.app().countLog("has no scene 2004; the change to it is refused"), 1u);
     EXPECT_EQ(log.ids(), (std::vector<int>{9, 9})) << "110 and 1501 end their step";
 }
 

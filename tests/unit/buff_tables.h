@@ -142,8 +142,10 @@ inline void loadBuffTables() {
     // 7003 trial, 7004 a chapter level.
     eng::ValueMap levels;
     for (const auto& [id, type] : {std::pair{7001, 4}, {7002, 5}, {7003, 9}, {7004, 1}})
-        levels.set(std::to_string(id),
-                   eng::Value(eng::ValueMap{{"id", id}, {"type", type}, {"chapter", 70}}));
+        levels.set(
+            std::to_string(id),
+            eng::Value(eng::ValueMap{
+                {"id", id}, {"type", type}, {"levelType", type == 9 ? 9 : 0}, {"chapter", 70}}));
     store.loadTempData("levelDescData.plist", std::move(levels));
     store.loadLevelDescData();
 

@@ -84,6 +84,7 @@ struct KeyCodeTest : save_test::SaveTest {
                 auto desc = zib::makeRecord<zib::LevelDescData>();
                 desc->id = id;
                 desc->type = type;
+                desc->levelType = type;
                 store.addLevelDescData(id, 0, type, std::move(desc));
             }
         }

@@ -217,6 +217,7 @@ TEST(Companion, ARandomOneComesOfAnEquippedWeaponAndNoneInATrial) {
     auto desc = zib::makeRecord<zib::LevelDescData>();
     desc->id = kQuietLevel;
     desc->type = 9;
+    desc->levelType = 9;
     zib::ResourceManager::instance().addLevelDescData(kQuietLevel, 0, 9, std::move(desc));
     zib::LevelManager::instance()->startLevel(kQuietLevel);
     ASSERT_EQ(world()->levelKind(), 9);

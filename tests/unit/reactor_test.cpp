@@ -102,7 +102,7 @@ TEST(Reactor, ToughnessThreeTakesTwoReactionsThenBreaksDropsAndGoes) {
     EXPECT_TRUE(b.held(crate));
     b.frameUntil([&] { return !b.held(crate); }, 120);
     EXPECT_FALSE(b.held(crate));
-    EXPECT_TRUE(zib::LevelManager::instance()->isReactorDestroyed(0, 9201));
+    EXPECT_TRUE(zib::LevelManager::instance()->isReactorDestoryed(0, 9201));
 }
 
 TEST(Reactor, LastStateWithoutDropsGoesBackToTheFirstAndCannotBeHitAgain) {

@@ -47,6 +47,7 @@ TEST(UnitPhysics, TheFallSpeedIsCappedByFrameRateAndLevelKind) {
     auto trial = zib::makeRecord<zib::LevelDescData>();
     trial->id = 9003;
     trial->type = 9;
+    trial->levelType = 9;
     zib::ResourceManager::instance().addLevelDescData(9003, 0, 9, std::move(trial));
     struct Case {
         double interval;

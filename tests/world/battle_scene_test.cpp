@@ -63,6 +63,7 @@ void describeLevels() {
         auto desc = zib::makeRecord<zib::LevelDescData>();
         desc->id = id;
         desc->type = type;
+        desc->levelType = type;
         zib::ResourceManager::instance().addLevelDescData(id, 0, type, std::move(desc));
     }
 }
@@ -285,7 +286,7 @@ TEST(BattleScene, TheScenesReactorsStandAtTheMapsItemPointsUntilDestroyed) {
     reactors[0]->handleBeAttacked(nullptr);
     r.seconds(1.0);
     EXPECT_EQ(r.world()->getReactors().size(), 1u);
-    EXPECT_TRUE(zib::LevelManager::instance()->isReactorDestroyed(1, 9401));
+    EXPECT_TRUE(zib::LevelManager::instance()->isReactorDestoryed(1, 9401));
     // Back in the scene, reactors of that id are gone for the level.
     ASSERT_TRUE(r.world()->changeMap("forest_a"));
     r.seconds(0.1);
