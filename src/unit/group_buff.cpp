@@ -33,4 +33,11 @@ void GroupBuff::removeTarget(Unit* unit) {
     unit->groupBuffsIn.erase(id_);
 }
 
+void GroupBuff::leaveAll() {
+    for (Unit* unit : senders_) unit->groupBuffsOut.erase(id_);
+    for (Unit* unit : targets_) unit->groupBuffsIn.erase(id_);
+    senders_.clear();
+    targets_.clear();
+}
+
 }  // namespace zib

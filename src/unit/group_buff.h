@@ -35,6 +35,8 @@ public:
     void addTarget(Unit* unit);
     void removeSender(Unit* unit);
     void removeTarget(Unit* unit);
+    // Every sender and target lets go of it (before it is deleted).
+    void leaveAll();
     bool hasSender(Unit* unit) const { return senders_.count(unit) > 0; }
     bool hasTarget(Unit* unit) const { return targets_.count(unit) > 0; }
 

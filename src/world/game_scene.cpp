@@ -267,11 +267,7 @@ void GameScene::update(float dt) {
     updatePendingSpawns(dt);
 
     // 16-19. Group buffs, the HUD's hp animation, hit-stop, the plot.
-    if (!groupBuffs_.empty()) {
-        std::vector<GroupBuff*> buffs;
-        for (auto& [id, buff] : groupBuffs_) buffs.push_back(buff.get());
-        for (GroupBuff* b : buffs) b->update(dt);
-    }
+    updateGroupBuffs(dt);
     if (BattleUILayer* hud = getBattleUI()) hud->reduceHpAnimation();
     updateHitStop(dt);
     if (GameContext::isPloting) PlotManager::instance()->update(dt);
@@ -311,18 +307,6 @@ void GameScene::updateClock(float dt) {
             countDownAccumulator = 0.0;
         }
     }
-}
-
-void GameScene::updateComboNumber(bool force) {
-    if (force) comboCount_ = 0;
-}
-
-void GameScene::updateComboNumber(float /*dt*/) {
-    // not built yet: the combo counter and its expiry.
-}
-
-void GameScene::updateHitStop(float /*dt*/) {
-    // not built yet: the hit-stop start and resume timers.
 }
 
 void GameScene::updatePendingSpawns(float dt) {
@@ -592,47 +576,6 @@ void GameScene::unitDie(Unit* unit) {
     ENG_LOGI(kTag, "level %d: finished (score %d, grade %d)", levelId_, statistics_.score,
              statistics_.grade);
     if (scene_) scene_->battleEnd();
-}
-
-GroupBuff* GameScene::addGroupBuff(std::unique_ptr<GroupBuff> buff) {
-    if (!buff || groupBuffs_.count(buff->getId())) return nullptr;
-    GroupBuff* g = buff.get();
-    groupBuffs_[g->getId()] = std::move(buff);
-    return g;
-}
-
-GroupBuff* GameScene::getGroupBuff(int id) const {
-    auto it = groupBuffs_.find(id);
-    return it == groupBuffs_.end() ? nullptr : it->second.get();
-}
-
-// ---- Combat feedback --------------------------------------------------------------
-
-void GameScene::incComboNumber(int camp) {
-    if (battleState != RUNNING) return;
-    const int heroCamp = hero_ ? hero_->getCamp() : Object::CAMP_HERO;
-    if (camp != heroCamp) return;
-    ++comboCount_;
-    comboTime_ = statistics_.battleTime;
-    statistics_.highestCombo = std::max(statistics_.highestCombo, comboCount_);
-}
-
-void GameScene::stopUnits(bool keepHero) {
-    for (Unit* u : units_) {
-        if (keepHero && (u == hero_ || u->getType() == Object::ELVES)) continue;
-        u->setTimeScale(0.0f);
-    }
-    for (Unit* m : mobs_) m->setTimeScale(0.0f);
-}
-
-void GameScene::resumeUnitsTimeScale() {
-    // not built yet: the hit-stop timers this also clears.
-    for (Unit* u : units_) u->resumeTimeScale();
-    for (Unit* m : mobs_) m->resumeTimeScale();
-}
-
-void GameScene::setUnitsTimeScale(float duration, float scale) {
-    hitStops_.push_back(HitStop{duration > 0.0f ? duration : 0.02f, scale});
 }
 
 // ---- Portals ----------------------------------------------------------------------------

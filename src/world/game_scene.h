@@ -57,10 +57,14 @@ struct SpawnReactor;
 
 class GameScene {
 public:
-    // A hit-stop the units asked for.
+    // The hit-stop's timeline: the units take the scale once the start timer
+    // has run out, and get their own time scale back once the resume timer
+    // has run out after it.
     struct HitStop {
-        float duration = 0.0f;
-        float scale = 0.0f;
+        float startTimer = 0.0f;
+        float resumeTimer = 0.0f;
+        float scale = 1.0f;
+        bool running() const { return startTimer > 0.0f || resumeTimer > 0.0f; }
     };
 
     enum BattleState { READY = 0, RUNNING = 1, HERO_DYING = 2, COMPLETE = 3 };
@@ -444,7 +448,10 @@ public:
     // (released at the start of the next frame). On the battle layer.
     void playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
                           std::function<void()> callback);
+    // Refused (the node is not used) while the previous one it played is
+    // still playing.
     void playSkeletonAnimOnlyOne(skel::SkeletonNode* node, const std::string& animation, int count);
+    bool isOnlyOnePlaying() const { return onlyOneAnim_ != nullptr; }
 
     // ---- Combat feedback --------------------------------------------------------
     // While the battle runs, a hit by the hero's side: the combo goes up by
@@ -452,28 +459,31 @@ public:
     void incComboNumber(int camp);
     // Hits of the current combo.
     int getComboCount() const { return comboCount_; }
-    // With force the combo ends at once.
-    // not built yet: its end 7 s after the last hit and the HUD's counter.
+    // The combo ends once more than 7 s of battle time passed since its last
+    // hit (the frame asks), or at once with force; the HUD's counter goes.
     void updateComboNumber(bool force);
     float getComboTime() const { return comboTime_; }
-    // Units and mobs run at scale for duration seconds (0.02 when 0 or
-    // less); the requests are kept in order.
-    // not built yet: the timeline that slows the units and restores them.
+    // A hit-stop: 0.02 s from now the units (not the companions) and the
+    // live mobs run at scale, for duration seconds (0.02 when 0 or less). A
+    // running one is ended first.
     void setUnitsTimeScale(float duration, float scale);
-    const std::vector<HitStop>& hitStops() const { return hitStops_; }
-    // Every unit and mob stands still (time scale 0); with keepHero the
+    const HitStop& hitStop() const { return hitStop_; }
+    // The hit-stop's scale on the units but the companions, and the live
+    // mobs.
+    void updateUnitsTimeScale();
+    // Every unit and live mob stands still (time scale 0); with keepHero the
     // hero and the companions go on.
     void stopUnits(bool keepHero);
-    // Units and mobs back at time scale 1.
+    // Units and live mobs back at their own time scale; no hit-stop runs.
     void resumeUnitsTimeScale();
-    // Slow motion of the world's one SlowMotion, advanced by the frame.
-    void startSlowMotion(int type, float seconds) { slowMotion_.start(type, seconds); }
-    void resetSlowMotion() { slowMotion_.reset(); }
+    // Slow motion of the whole game (types 0-3), advanced by the frame.
+    void startSlowMotion(int type, float seconds);
+    void resetSlowMotion();
     const SlowMotion& getSlowMotion() const { return slowMotion_; }
-    // Darkens the map (true) or restores it.
-    // not built yet: the dark cover itself; the request is kept.
-    void darkMap(bool on) { mapDark_ = on; }
-    bool isMapDark() const { return mapDark_; }
+    // Darkens the map under every map object (true) or takes the cover away;
+    // only while the battle scene exists.
+    void darkMap(bool on);
+    bool isMapDark() const;
 
     // not built yet: revives the hero at once (a revive offer), removes the
     // shadow overlay, applies the hero's blessings again and runs the battle
@@ -483,9 +493,11 @@ public:
     // in state 34 enters it.
     void endPetsAutoFishing();
 
-    // Takes the group buff; null when its id is held (the new one is
-    // deleted).
-    GroupBuff* addGroupBuff(std::unique_ptr<GroupBuff> buff);
+    // Of kind 2 only: stores the group buff under its id and applies it.
+    // Null (the buff deleted unapplied) for another kind or a held id.
+    GroupBuff* addGroupBuff(std::unique_ptr<GroupBuff> buff, int kind);
+    // Of kind 2 only: the stored buff is taken off its units and deleted.
+    void removeGroupBuff(int id, int kind);
     GroupBuff* getGroupBuff(int id) const;
 
     // ---- Portals (the map's, by name) --------------------------------------------------
@@ -523,6 +535,8 @@ private:
     void updateCamera(float dt);
     void updateComboNumber(float dt);
     void updateHitStop(float dt);
+    // Each stored group buff's frame, in id order.
+    void updateGroupBuffs(float dt);
     void addUnitSprite(Unit* unit, int zGroup);
     void removeUnitSprite(Unit* unit);
     void showNode(eng::Node* node, int z);
@@ -606,8 +620,7 @@ private:
     std::unique_ptr<EventListener> heroLanded_;
     int comboCount_ = 0;
     float comboTime_ = 0.0f;
-    std::vector<HitStop> hitStops_;
-    bool mapDark_ = false;
+    HitStop hitStop_;
     int charmings_ = 0;
     // The scene-change cover while it stands, retained.
     eng::Node* changeCover_ = nullptr;

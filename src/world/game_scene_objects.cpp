@@ -333,6 +333,8 @@ void GameScene::cleanup() {
     groupBuffs_.clear();
     cleanDebugBox();
     if (onlyOneAnim_) {
+        // Its end no longer reaches the world.
+        onlyOneAnim_->setCompleteListener(nullptr);
         onlyOneAnim_->removeFromParent();
         onlyOneAnim_->release();
         onlyOneAnim_ = nullptr;
@@ -345,21 +347,6 @@ void GameScene::cleanup() {
 void GameScene::playSkeletonAnim(skel::SkeletonNode* node, const std::string& animation, int count,
                                  std::function<void()> callback) {
     if (scene_) scene_->playSkeletonAnim(node, animation, count, std::move(callback));
-}
-
-void GameScene::playSkeletonAnimOnlyOne(skel::SkeletonNode* node, const std::string& animation,
-                                        int count) {
-    // not built yet: the only-one rule of screen animations; a new one
-    // replaces the one playing.
-    if (onlyOneAnim_) {
-        onlyOneAnim_->removeFromParent();
-        onlyOneAnim_->release();
-        onlyOneAnim_ = nullptr;
-    }
-    if (!node) return;
-    node->retain();
-    onlyOneAnim_ = node;
-    playSkeletonAnim(node, animation, count, nullptr);
 }
 
 // ---- Debug drawing -----------------------------------------------------------------------------

@@ -366,9 +366,9 @@ TEST(AttackRoad, AHitPlaysItsStepsEffectsAndFeedsTheBattle) {
         EXPECT_EQ(world.getStatistics().highestCombo, 1);
         EXPECT_EQ(world.getStatistics().damageToMobs, foe->damages[0]);
         EXPECT_EQ(world.charmingCount(), 1) << "the hero's flourish";
-        ASSERT_EQ(world.hitStops().size(), 1u);
-        EXPECT_FLOAT_EQ(world.hitStops()[0].duration, 0.05f);
-        EXPECT_FLOAT_EQ(world.hitStops()[0].scale, 0.0f);
+        ASSERT_TRUE(world.hitStop().running());
+        EXPECT_FLOAT_EQ(world.hitStop().resumeTimer, 0.05f);
+        EXPECT_FLOAT_EQ(world.hitStop().scale, 0.0f);
         // The step's shake (kind 4 for 0.5 s), then the hit's own (kind 1 for
         // its 200 ms), which the camera runs.
         const zib::Camera& camera = *world.getCamera();
@@ -390,7 +390,7 @@ TEST(AttackRoad, AHitPlaysItsStepsEffectsAndFeedsTheBattle) {
     calm.attacker->updateAttack();
     ASSERT_EQ(rock->damages.size(), 1u);
     EXPECT_EQ(calm.b.world->getComboCount(), 0);
-    EXPECT_TRUE(calm.b.world->hitStops().empty());
+    EXPECT_FALSE(calm.b.world->hitStop().running());
     EXPECT_FALSE(calm.b.world->getCamera()->isShaking());
     EXPECT_EQ(rock->getPhysics()->getForcedStance(), zib::UnitPhysics::NONE) << "not pushed";
 }

@@ -212,9 +212,9 @@ TEST(Mob, IronBodyBreaksForTenSecondsAndHalvesTheArmour) {
     EXPECT_FALSE(boss->isIronBody());
     EXPECT_EQ(boss->armor(), 10);
     EXPECT_FLOAT_EQ(boss->getIronBodyTimer(), 10.0f);
-    ASSERT_FALSE(b.world->hitStops().empty());
-    EXPECT_FLOAT_EQ(b.world->hitStops().back().duration, 0.1f);
-    EXPECT_FLOAT_EQ(b.world->hitStops().back().scale, 0.0f);
+    ASSERT_TRUE(b.world->hitStop().running());
+    EXPECT_FLOAT_EQ(b.world->hitStop().resumeTimer, 0.1f);
+    EXPECT_FLOAT_EQ(b.world->hitStop().scale, 0.0f);
     EXPECT_EQ(unit_test::shakeKind(*b.world->getCamera()), 6);
     EXPECT_FLOAT_EQ(b.world->getCamera()->getShakeDuration(), 0.5f);
     // A broken gauge wears no further.

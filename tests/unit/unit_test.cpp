@@ -366,8 +366,10 @@ TEST(UnitBuffs, AUnitThatGoesEndsItsBuffsAndLeavesItsGroupBuffs) {
         FrameUnit* u = b.spawn(zib::Object::HERO, 200, 95, nullptr, false);
         FrameUnit* other = b.spawn(zib::Object::HERO, 300, 95, nullptr, false);
         b.frame();
-        zib::GroupBuff* sent = b.world->addGroupBuff(std::make_unique<zib::GroupBuff>(77, nullptr));
-        zib::GroupBuff* held = b.world->addGroupBuff(std::make_unique<zib::GroupBuff>(78, nullptr));
+        zib::GroupBuff* sent =
+            b.world->addGroupBuff(std::make_unique<zib::GroupBuff>(77, nullptr), 2);
+        zib::GroupBuff* held =
+            b.world->addGroupBuff(std::make_unique<zib::GroupBuff>(78, nullptr), 2);
         sent->addSender(u);
         held->addTarget(u);
         held->addTarget(other);

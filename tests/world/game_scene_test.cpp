@@ -121,7 +121,7 @@ TEST(BattleWorldFrame, RunsItsStepsInOrder) {
     w.world->enterSpecialMob(special);
     w.pickup("pickup");
     w.thing(Object::REACTOR, "reactor");
-    w.world->addGroupBuff(std::make_unique<TracedGroupBuff>(5, w.trace));
+    w.world->addGroupBuff(std::make_unique<TracedGroupBuff>(5, w.trace), 2);
 
     // The first frame updates only the mobs, which joined at once; the
     // others wait for its end. The clock has moved before any update.
