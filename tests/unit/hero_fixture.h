@@ -33,35 +33,43 @@ namespace hero_test {
 // A level the store does not know: a flat stage and no waves.
 constexpr int kQuietLevel = 4242;
 
+// The engine and the content store as the start-up loader leaves them for a
+// fight: the search paths, the design size, the schedulers, the pre-load
+// list, the battle's packages and the tables a fight reads (skills, actions,
+// buffs, mobs). The teardown shuts the game context and the audio and frees
+// what the battle read from the store, which outlives the engine.
+inline zib::ResourceManager& prepareBattleApp(eng_testing::HeadlessApp& app) {
+    app.engine().files().setSearchPaths(GameApplication::searchPaths());
+    app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
+    VisibleRect::init(false);
+    zib::GameContext::initSchedulers();
+    app.onTeardown([] {
+        zib::Joystick::instance()->clear();
+        zib::GameContext::shutdown();
+        zib::Audio::end();
+        zib::ResourceManager& store = zib::ResourceManager::instance();
+        store.autoReleaseSkeleton(true);
+        store.autoReleaseAtlas(true);
+    });
+    zib::ResourceManager& store = zib::ResourceManager::instance();
+    store.loadPreLoadConfig();
+    zib::PackageLoader::instance()->init();
+    zib::PackageLoader::instance()->loadTempPackage(9);
+    zib::PackageLoader::instance()->loadTempPackage(7);
+    store.loadSkillData();
+    store.loadActionData();
+    store.loadAction2Skill();
+    store.loadBuffData();
+    store.loadMobData();
+    return store;
+}
+
 struct HeroBattle {
     eng_testing::HeadlessApp app{{.content = ZIB_CONTENT_DIR}};
     zib::BattleScene* scene = nullptr;
 
     explicit HeroBattle(int level = kQuietLevel) {
-        app.engine().files().setSearchPaths(GameApplication::searchPaths());
-        app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
-        VisibleRect::init(false);
-        zib::GameContext::initSchedulers();
-        app.onTeardown([] {
-            zib::Joystick::instance()->clear();
-            zib::GameContext::shutdown();
-            zib::Audio::end();
-            // The store outlives this engine: what the battle read holds its
-            // textures.
-            zib::ResourceManager& store = zib::ResourceManager::instance();
-            store.autoReleaseSkeleton(true);
-            store.autoReleaseAtlas(true);
-        });
-        zib::ResourceManager& store = zib::ResourceManager::instance();
-        store.loadPreLoadConfig();
-        zib::PackageLoader::instance()->init();
-        zib::PackageLoader::instance()->loadTempPackage(9);
-        zib::PackageLoader::instance()->loadTempPackage(7);
-        store.loadSkillData();
-        store.loadActionData();
-        store.loadAction2Skill();
-        store.loadBuffData();
-        store.loadMobData();
+        prepareBattleApp(app);
         zib::Joystick::instance()->clear();
         scene = zib::BattleScene::create(level);
         app.engine().replaceScene(scene);

@@ -117,28 +117,7 @@ struct LevelBattle {
     zib::BattleScene* scene = nullptr;
 
     explicit LevelBattle(int level) {
-        app.engine().files().setSearchPaths(GameApplication::searchPaths());
-        app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
-        VisibleRect::init(false);
-        zib::GameContext::initSchedulers();
-        app.onTeardown([] {
-            zib::Joystick::instance()->clear();
-            zib::GameContext::shutdown();
-            zib::Audio::end();
-            zib::ResourceManager& store = zib::ResourceManager::instance();
-            store.autoReleaseSkeleton(true);
-            store.autoReleaseAtlas(true);
-        });
-        zib::ResourceManager& store = zib::ResourceManager::instance();
-        store.loadPreLoadConfig();
-        zib::PackageLoader::instance()->init();
-        zib::PackageLoader::instance()->loadTempPackage(9);
-        zib::PackageLoader::instance()->loadTempPackage(7);
-        store.loadSkillData();
-        store.loadActionData();
-        store.loadAction2Skill();
-        store.loadBuffData();
-        store.loadMobData();
+        zib::ResourceManager& store = hero_test::prepareBattleApp(app);
         store.loadLevelDescData();
         store.loadLevelData();
         scene = zib::BattleScene::create(level);

@@ -26,6 +26,7 @@
 #include "skeleton/skeleton_node.h"
 #include "unit/battle_fixture.h"
 #include "unit/buff_tables.h"
+#include "unit/hero_fixture.h"
 #include "unit/joystick.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/mob.h"
@@ -55,33 +56,12 @@ struct DemoLevel {
     zib::BattleScene* scene = nullptr;
 
     explicit DemoLevel(int level = 1001) {
-        app.engine().files().setSearchPaths(GameApplication::searchPaths());
-        app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
-        VisibleRect::init(false);
-        GameContext::initSchedulers();
-        app.onTeardown([] {
-            zib::Joystick::instance()->clear();
-            GameContext::shutdown();
-            zib::Audio::end();
-            zib::ResourceManager& store = zib::ResourceManager::instance();
-            store.autoReleaseSkeleton(true);
-            store.autoReleaseAtlas(true);
-        });
-        zib::ResourceManager& store = zib::ResourceManager::instance();
-        store.loadPreLoadConfig();
-        zib::PackageLoader::instance()->init();
-        zib::PackageLoader::instance()->loadTempPackage(9);
-        zib::PackageLoader::instance()->loadTempPackage(7);
+        zib::ResourceManager& store = hero_test::prepareBattleApp(app);
         store.loadLevelData();
         store.loadLevelDescData();
         store.loadNpcData();
         store.loadReactorData();
         store.loadLottoData();
-        store.loadSkillData();
-        store.loadActionData();
-        store.loadAction2Skill();
-        store.loadBuffData();
-        store.loadMobData();
         zib::Joystick::instance()->clear();
         scene = zib::BattleScene::create(level);
         app.engine().replaceScene(scene);
