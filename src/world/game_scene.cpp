@@ -426,8 +426,8 @@ bool GameScene::isDungeon() const {
 }
 
 bool GameScene::isLoopMap() const {
-    // not built yet: the current scene of the level flow; the first scene
-    // stands for it.
+    if (currentScene_) return currentScene_->loop;
+    // Before the first map is on the stage: the level's first scene.
     if (!levelData_ || levelData_->scenes.empty()) return false;
     return levelData_->scenes.begin()->second.loop;
 }
