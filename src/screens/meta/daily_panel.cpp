@@ -81,14 +81,7 @@ DailyGiftListItemUI* DailyGiftListItemUI::create(eng::ui::Widget* widget,
 }
 
 bool DailyGiftListItemUI::initView() {
-    eng::ui::Widget* root = templateWidget();
-    name_ = BasePanel::getUIText(root, "TxtName", true, 2);
-    taken_ = BasePanel::getUIText(root, "Txt2", true, 2);
-    button_ = layout::find<eng::ui::Widget>(root, DailyPanel::LAYOUT, "Btn1");
-    if (button_) button_->addClickEventListener([this](eng::Ref* s) { rewardHandle(s); });
-    if (!CustomListItemUI::initView()) return false;
-    updateState(reward::TAKEN);
-    return true;
+    return initClaimRow(DailyPanel::LAYOUT);
 }
 
 void DailyGiftListItemUI::updateView() {
@@ -107,12 +100,6 @@ void DailyGiftListItemUI::updateView() {
         if (SimpleSlotUI* cell = reward::addCell(button_->parent(), item->first, item->second, at))
             cells_.push_back(cell);
     }
-}
-
-void DailyGiftListItemUI::updateState(int state) {
-    if (state == state_) return;
-    state_ = state;
-    reward::showRowState(taken_, button_, state);
 }
 
 void DailyGiftListItemUI::rewardHandle(eng::Ref* sender) {
@@ -141,22 +128,9 @@ ConsumeAwardListItemUI* ConsumeAwardListItemUI::create(eng::ui::Widget* widget,
     return eng::createAuto<ConsumeAwardListItemUI>(widget, row);
 }
 
-bool ConsumeAwardListItemUI::init(eng::ui::Widget* widget, const eng::ValueMap* row) {
-    if (!widget || !eng::ui::Widget::init()) return false;
-    widget->setVisible(true);
-    row_ = row;
-    template_ = widget;
-    addChild(widget);
-    setContentSize(widget->contentSize());
-    name_ = BasePanel::getUIText(widget, "TxtName", true, 2);
-    progress_ = BasePanel::getUIText(widget, "Txt3", false, 0);
-    taken_ = BasePanel::getUIText(widget, "Txt2", true, 2);
-    button_ = layout::find<eng::ui::Widget>(widget, DailyPanel::LAYOUT, "Btn1");
-    if (button_) button_->addClickEventListener([this](eng::Ref* s) { rewardHandle(s); });
-    setTouchEnabled(true);
-    updateData(row);
-    updateState(reward::TAKEN);
-    return true;
+bool ConsumeAwardListItemUI::initView() {
+    progress_ = BasePanel::getUIText(templateWidget(), "Txt3", false, 0);
+    return initClaimRow(DailyPanel::LAYOUT);
 }
 
 int ConsumeAwardListItemUI::getLevel() const {
@@ -183,12 +157,6 @@ void ConsumeAwardListItemUI::updateView() {
         if (SimpleSlotUI* cell = reward::addCell(button_->parent(), id, count, at))
             cells_.push_back(cell);
     }
-}
-
-void ConsumeAwardListItemUI::updateState(int state) {
-    if (state == state_) return;
-    state_ = state;
-    reward::showRowState(taken_, button_, state);
 }
 
 void ConsumeAwardListItemUI::updateProcess(int64_t total) {

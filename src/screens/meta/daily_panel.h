@@ -12,7 +12,7 @@
 
 #include "engine/base/ref_containers.h"
 #include "gui/base_panel.h"
-#include "gui/custom_list_item_ui.h"
+#include "screens/meta/claim_row_ui.h"
 
 namespace eng {
 class CustomListener;
@@ -28,7 +28,7 @@ namespace zib {
 class SimpleSlotUI;
 
 // One sign-in day ("dailyGiftData" row).
-class DailyGiftListItemUI : public CustomListItemUI {
+class DailyGiftListItemUI : public ClaimRowUI {
 public:
     // Autoreleased; null without a widget.
     static DailyGiftListItemUI* create(eng::ui::Widget* widget, const eng::ValueMap* row);
@@ -36,48 +36,31 @@ public:
     bool initView() override;
     // The title and the reward cells.
     void updateView() override;
-    void updateState(int state);
     // The claim: the day's gift through the hero's records.
-    void rewardHandle(eng::Ref* sender);
+    void rewardHandle(eng::Ref* sender) override;
 
-    int state() const { return state_; }
-    eng::ui::Widget* claimButton() const { return button_; }
     const std::vector<SimpleSlotUI*>& cells() const { return cells_; }
 
 private:
-    int state_ = 0;
-    eng::ui::Text* name_ = nullptr;
-    eng::ui::Text* taken_ = nullptr;
-    eng::ui::Widget* button_ = nullptr;
     std::vector<SimpleSlotUI*> cells_;
 };
 
 // One spend award ("RewardData" row).
-class ConsumeAwardListItemUI : public CustomListItemUI {
+class ConsumeAwardListItemUI : public ClaimRowUI {
 public:
     static ConsumeAwardListItemUI* create(eng::ui::Widget* widget, const eng::ValueMap* row);
-    bool init(eng::ui::Widget* widget, const eng::ValueMap* row) override;
+    bool initView() override;
 
     int getLevel() const;
     int getReqMoney() const;
     void updateView() override;
-    void updateState(int state);
     // "Txt3": text 587 with the total and the money the award asks for.
     void updateProcess(int64_t total);
     // The claim: checked again here, then the items, all or none.
-    void rewardHandle(eng::Ref* sender);
-
-    int state() const { return state_; }
-    eng::ui::Widget* claimButton() const { return button_; }
+    void rewardHandle(eng::Ref* sender) override;
 
 private:
-    using CustomListItemUI::init;
-
-    int state_ = 0;
-    eng::ui::Text* name_ = nullptr;
     eng::ui::Text* progress_ = nullptr;
-    eng::ui::Text* taken_ = nullptr;
-    eng::ui::Widget* button_ = nullptr;
     std::vector<SimpleSlotUI*> cells_;
 };
 

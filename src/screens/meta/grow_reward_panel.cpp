@@ -45,23 +45,10 @@ GrowRewardListItemUI* GrowRewardListItemUI::create(eng::ui::Widget* widget,
     return eng::createAuto<GrowRewardListItemUI>(widget, row);
 }
 
-bool GrowRewardListItemUI::init(eng::ui::Widget* widget, const eng::ValueMap* row) {
-    if (!widget || !eng::ui::Widget::init()) return false;
-    widget->setVisible(true);
-    row_ = row;
-    template_ = widget;
-    addChild(widget);
-    setContentSize(widget->contentSize());
-    name_ = BasePanel::getUIText(widget, "TxtName", true, 2);
-    item_ = BasePanel::getUIText(widget, "TxtItem", true, 2);
+bool GrowRewardListItemUI::initView() {
+    item_ = BasePanel::getUIText(templateWidget(), "TxtItem", true, 2);
     if (item_) item_->setPositionX(item_->positionX() - 23);
-    taken_ = BasePanel::getUIText(widget, "Txt2", true, 2);
-    button_ = layout::find<eng::ui::Widget>(widget, GrowRewardPanel::LAYOUT, "Btn1");
-    if (button_) button_->addClickEventListener([this](eng::Ref* s) { rewardHandle(s); });
-    setTouchEnabled(true);
-    updateData(row);
-    updateState(reward::TAKEN);
-    return true;
+    return initClaimRow(GrowRewardPanel::LAYOUT);
 }
 
 int GrowRewardListItemUI::getLevel() const {
@@ -82,12 +69,6 @@ void GrowRewardListItemUI::updateView() {
     if (button_ && button_->parent())
         cell_ = reward::addCell(button_->parent(), cells.intOf(*row(), "item1"), 1,
                                 button_->position() + eng::Vec2(-202, 5));
-}
-
-void GrowRewardListItemUI::updateState(int state) {
-    if (state == state_) return;
-    state_ = state;
-    reward::showRowState(taken_, button_, state);
 }
 
 void GrowRewardListItemUI::rewardHandle(eng::Ref* sender) {

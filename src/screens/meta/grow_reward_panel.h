@@ -10,7 +10,7 @@
 
 #include "engine/base/ref_containers.h"
 #include "gui/base_panel.h"
-#include "gui/custom_list_item_ui.h"
+#include "screens/meta/claim_row_ui.h"
 
 namespace eng {
 class CustomListener;
@@ -25,29 +25,19 @@ namespace zib {
 class SimpleSlotUI;
 
 // One milestone ("GrowingRewardData" row).
-class GrowRewardListItemUI : public CustomListItemUI {
+class GrowRewardListItemUI : public ClaimRowUI {
 public:
     static GrowRewardListItemUI* create(eng::ui::Widget* widget, const eng::ValueMap* row);
-    bool init(eng::ui::Widget* widget, const eng::ValueMap* row) override;
+    bool initView() override;
 
     int getLevel() const;
     void updateView() override;
-    void updateState(int state);
     // The claim: checked again here (bought, level reached, not taken, room
     // in the bag), then the item.
-    void rewardHandle(eng::Ref* sender);
-
-    int state() const { return state_; }
-    eng::ui::Widget* claimButton() const { return button_; }
+    void rewardHandle(eng::Ref* sender) override;
 
 private:
-    using CustomListItemUI::init;
-
-    int state_ = 0;
-    eng::ui::Text* name_ = nullptr;
     eng::ui::Text* item_ = nullptr;
-    eng::ui::Text* taken_ = nullptr;
-    eng::ui::Widget* button_ = nullptr;
     SimpleSlotUI* cell_ = nullptr;
 };
 
