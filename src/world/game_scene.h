@@ -216,7 +216,8 @@ public:
     void removePickupObj(Object* pickup);
     void removeReactor(GameObject* reactor);
     void removeNpc(Unit* npc);
-    // not built yet: removePickupObjsByItemId (pickups and their item ids).
+    // Every live pickup of that item goes, as if collected (once each).
+    void removePickupObjsByItemId(int itemId);
 
     // The world takes each pending spawn; it enters once its delay has run
     // out during a frame.

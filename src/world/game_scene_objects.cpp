@@ -21,6 +21,7 @@
 #include "world/game_scene.h"
 #include "world/level.h"
 #include "world/map.h"
+#include "world/pickup_obj.h"
 #include "world/portal.h"
 
 namespace zib {
@@ -232,6 +233,12 @@ void GameScene::removeProjectile(GameObject* projectile) {
 
 void GameScene::removePickupObj(Object* pickup) {
     if (pickup) removedPickups_.push_back(pickup);
+}
+
+void GameScene::removePickupObjsByItemId(int itemId) {
+    for (Object* o : pickups_)
+        if (auto* pickup = dynamic_cast<PickupObj*>(o); pickup && pickup->getItemId() == itemId)
+            pickup->destroy();
 }
 
 void GameScene::removeReactor(GameObject* reactor) {

@@ -305,5 +305,22 @@ TEST(Pickups, GoWhenTheHeroIsGoneAndFadeOnceRemoved) {
     EXPECT_FALSE(w.alive(s));
 }
 
+TEST(Pickups, GoByTheirItemIdOnceEach) {
+    PickupWorld w;
+    PickupObj* a = w.drop(kHerb, 600, 300);
+    PickupObj* b = w.drop(kHerb, 700, 300);
+    PickupObj* other = w.drop(kPouch, 800, 300);
+    w.frame();
+    ASSERT_TRUE(w.alive(a) && w.alive(b) && w.alive(other));
+    w.world->removePickupObjsByItemId(kHerb);
+    // Asking twice queues nothing twice.
+    w.world->removePickupObjsByItemId(kHerb);
+    EXPECT_EQ(a->getState(), PickupObj::REMOVED);
+    w.frame();
+    EXPECT_FALSE(w.alive(a));
+    EXPECT_FALSE(w.alive(b));
+    EXPECT_TRUE(w.alive(other));
+}
+
 }  // namespace
 }  // namespace world_test
