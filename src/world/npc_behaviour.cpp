@@ -165,9 +165,10 @@ void NpcBehaviorOpenPanel::toDo() {
 
 NpcBehaviorTouch::~NpcBehaviorTouch() {
     stopListening();
-    if (NpcOpLayer* layer = GameContext::getNpcOpLayer(); layer && !lines_.empty()) {
-        layer->hideTalkDialog();
-        layer->removeTouchListener();
+    // A talk cut short by the NPC's going: its dialog and screen watch go too.
+    if (layer_) {
+        layer_->hideTalkDialog();
+        layer_->removeTouchListener();
     }
 }
 
@@ -184,6 +185,7 @@ void NpcBehaviorTouch::toDo() {
         openPanel(param(0), param(1));
         return;
     }
+    layer_ = layer;
     layer->initTouchListener();
     showLine();
     eng::Engine* engine = engineNow();
@@ -191,19 +193,17 @@ void NpcBehaviorTouch::toDo() {
     engine->eventHub().addCustom(
         NpcOpLayer::kTouchEvent,
         [this](eng::EventCustom*) {
-            NpcOpLayer* op = GameContext::getNpcOpLayer();
-            if (op && !op->isTalking()) handleNpcOpTouch();
+            if (layer_ && !layer_->isTalking()) handleNpcOpTouch();
         },
         this);
     listening_ = true;
 }
 
 void NpcBehaviorTouch::showLine() {
-    NpcOpLayer* layer = GameContext::getNpcOpLayer();
     const NpcData* data = npc_ ? npc_->getData() : nullptr;
-    if (!layer || lines_.empty()) return;
-    layer->showTalkDialog("left", lines_.front(), data ? data->name : std::string(),
-                          data ? data->res : std::string(), 1.0f, nullptr);
+    if (!layer_ || lines_.empty()) return;
+    layer_->showTalkDialog("left", lines_.front(), data ? data->name : std::string(),
+                           data ? data->res : std::string(), 1.0f, nullptr);
 }
 
 void NpcBehaviorTouch::stopListening() {
@@ -220,9 +220,10 @@ void NpcBehaviorTouch::handleNpcOpTouch() {
         return;
     }
     stopListening();
-    if (NpcOpLayer* layer = GameContext::getNpcOpLayer()) {
-        layer->hideTalkDialog();
-        layer->removeTouchListener();
+    if (layer_) {
+        layer_->hideTalkDialog();
+        layer_->removeTouchListener();
+        layer_ = nullptr;
     }
     openPanel(param(0), param(1));
 }

@@ -17,6 +17,7 @@
 namespace zib {
 
 class Npc;
+class NpcOpLayer;
 class NpcTouchBtnUI;
 class Skill;
 struct Reward;
@@ -87,6 +88,9 @@ private:
 
     std::vector<std::string> lines_;
     bool listening_ = false;
+    // The layer the talk shows in, held while it does (the NPC may go with
+    // its scene, after the scene let go of the layer).
+    eng::RefPtr<NpcOpLayer> layer_;
 };
 
 // 3: plays plot chapter p0, then opens panel p1 with p2 when the params

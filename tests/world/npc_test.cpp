@@ -334,8 +334,12 @@ TEST(NpcBehaviours, ATalkOfThreeLinesOpensItsPanelOnTheThirdTouch) {
     eng::Engine::get().eventHub().addCustom(
         zib::NpcOpLayer::kTouchEvent, [&heard](eng::EventCustom*) { ++heard; }, &heard);
     npc->trigger();
+    ASSERT_TRUE(layer->isListening());
     npc->destroy();
     l.frames(2);
+    // The talk cut short takes its screen watch with it; the other listener
+    // still hears the touches.
+    EXPECT_FALSE(layer->isListening());
     eng::Engine::get().eventHub().dispatchCustom(zib::NpcOpLayer::kTouchEvent);
     EXPECT_EQ(heard, 1);
     eng::Engine::get().eventHub().removeCustom(zib::NpcOpLayer::kTouchEvent, &heard);
