@@ -183,8 +183,13 @@ void Npc::update(float dt) {
 Rect2D Npc::getBodyBox() const {
     UnitSprite* sprite = getSprite();
     Rect2D box;
-    if (!sprite || !sprite->getCustomBoundingBox(BaseSprite::BOUNDING_BOX_TOUCH, box, kBodySlot))
+    if (!sprite || !sprite->getCustomBoundingBox(BaseSprite::BOUNDING_BOX_TOUCH, box, kBodySlot)) {
+        if (sprite && !noBoxTold_) {
+            noBoxTold_ = true;
+            ENG_LOGW(kTag, "NPC %d has no \"bb\" box; its body box stands in", npcId_);
+        }
         return Unit::getBodyBox();
+    }
     if (getFacing() != FACING_RIGHT) {
         const float a = -box.maxX;
         const float b = -box.minX;

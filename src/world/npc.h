@@ -123,6 +123,8 @@ private:
     uint64_t timeTicket_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     bool destroyed_ = false;
+    // The missing "bb" box is told once.
+    mutable bool noBoxTold_ = false;
 };
 
 }  // namespace zib

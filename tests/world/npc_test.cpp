@@ -194,6 +194,27 @@ TEST(Npcs, TheBodyBoxIsMirroredAndScaledAndTheAttackBoxTurnsAgainstTheDisplay) {
     EXPECT_NEAR(turned.maxY, y + 20, 0.01);
 }
 
+TEST(Npcs, AStateDisplayWithoutATouchBoxUsesItsBodyBoxAndSaysSo) {
+    NpcLevel l;
+    zib::NpcData& lamp = l.row(3002);
+    lamp.avatar = "lantern";
+    lamp.avatarParams = "1|2|3|1";
+    Npc* npc = l.make(3002, 1200);
+    auto* states = dynamic_cast<zib::StateNpcSprite*>(npc->getSprite());
+    ASSERT_TRUE(states);
+    EXPECT_EQ(states->getState(), 1);
+    const zib::Rect2D box = npc->getBodyBox();
+    EXPECT_FALSE(box.isEmpty()) << "the lantern's \"bd\"";
+    npc->getBodyBox();
+    EXPECT_EQ(l.logs("NPC 3002 has no \"bb\" box"), 1u);
+
+    // Params too short for a state display: logged, the missing times 0.
+    lamp.avatarParams = "1";
+    Npc* bare = l.make(3002, 1400);
+    EXPECT_TRUE(dynamic_cast<zib::StateNpcSprite*>(bare->getSprite()));
+    EXPECT_EQ(l.logs("lacks the state times"), 1u);
+}
+
 TEST(Npcs, AWalkInTriggersOncePerEntry) {
     NpcLevel l;
     zib::NpcData& board = l.row(3002);
