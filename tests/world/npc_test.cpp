@@ -25,6 +25,7 @@
 #include "platform/net_time.h"
 #include "save/data_center.h"
 #include "save/local_storage.h"
+#include "save/save_fixture.h"
 #include "unit/hero_fixture.h"
 #include "unit/joystick.h"
 #include "unit/npc_sprite.h"
@@ -38,6 +39,7 @@
 #include "world/game_scene.h"
 #include "world/npc.h"
 #include "world/npc_behaviour.h"
+#include "world/portal.h"
 
 namespace world_test {
 namespace {
@@ -591,11 +593,24 @@ TEST(NpcArchive, AUniqueNpcKeepsItsSceneShutAfterTheArchiveReopens) {
     ASSERT_TRUE(npc);
     const int scene = l.world()->getCurrentSceneData()->scene;
     EXPECT_FALSE(l.account->hasRewardScene(scene));
+    // A portal into the villager's scene.
+    zib::Portal door(1);
+    door.setTargetScene(scene);
+    EXPECT_TRUE(door.isOpen());
     npc->destroy();
+    // Saved at once, as the scene goes on.
+    {
+        save_test::RawArchive raw(zib::DataCenter::getWritableDBPath() +
+                                  zib::DataCenter::getDBName(1));
+        ASSERT_TRUE(raw.ok());
+        const std::string stored = raw.rows()["G_RewardScene"];
+        EXPECT_NE(stored.find("\"sceneId\":" + std::to_string(scene)), std::string::npos) << stored;
+    }
     l.frames(2);
     EXPECT_FALSE(l.villager());
     l.reopen();
     EXPECT_TRUE(l.account->hasRewardScene(scene));
+    EXPECT_FALSE(door.isOpen()) << "shut for good";
     EXPECT_EQ(l.world()->genNpc(3001, 0, 0.0f, 1, 0.0f), nullptr) << "he comes no more";
 }
 
