@@ -217,6 +217,10 @@ Rect2D Npc::getAttackBox() const {
 void Npc::handleBeAttacked(GameObject* /*attacker*/, int /*damage*/, float /*xforce*/,
                            float /*yforce*/, int /*type*/, float /*xoffset*/, float /*yoffset*/,
                            int /*isBreak*/, bool /*reflectable*/, bool /*secondFlag*/) {
+    handleBeAttacked(nullptr);
+}
+
+void Npc::handleBeAttacked(GameObject* /*attacker*/) {
     if (touchMode_ == TOUCH_HIT) trigger();
 }
 

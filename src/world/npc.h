@@ -66,7 +66,8 @@ public:
     void handleBeAttacked(GameObject* attacker, int damage, float xforce, float yforce, int type,
                           float xoffset, float yoffset, int isBreak, bool reflectable,
                           bool secondFlag) override;
-    using Unit::handleBeAttacked;
+    // The hero's attack box and projectiles strike it as an object.
+    void handleBeAttacked(GameObject* attacker) override;
     // What the behaviour answers.
     bool canBeAttacked() const override;
     void handleAnimationEvent(const SpriteEvent& event) override;

@@ -253,10 +253,14 @@ TEST(Npcs, AHitNpcTriggersOnlyOnHitsItsBehaviourAccepts) {
     EXPECT_TRUE(jar->canBeAttacked());
     hero->setCurSkill(nullptr);
 
-    // A hit breaks the jar ("die"); once broken it drops lotto 1 at it.
-    jar->handleBeAttacked(hero, 10, 0, 0, 0, 0, 0, 0, false, false);
-    EXPECT_EQ(jar->getCurAnimName(), "die");
+    // The hero's slash breaks the jar ("die"); once broken it drops lotto 1
+    // at it.
     const size_t pickups = l.world()->getPickups().size();
+    l.heroTo(1170);
+    hero->setFacing(1);
+    zib::Joystick::instance()->pressButton(zib::Joystick::ATTACK);
+    zib::Joystick::instance()->releaseButton(zib::Joystick::ATTACK);
+    ASSERT_TRUE(l.app.runUntil([&] { return jar->getCurAnimName() == "die"; }, 120));
     l.seconds(1.0);
     EXPECT_FALSE(l.alive(jar));
     EXPECT_EQ(l.world()->getPickups().size(), pickups + 1);
