@@ -540,6 +540,17 @@ TEST(NpcBehaviours, AFighterHitsOncePerSequenceThenWaitsItsInterval) {
     EXPECT_FLOAT_EQ(fight->getCooldown(), 0.0f);
 }
 
+TEST(NpcBehaviours, TheSentryStrikesTheHeroFromItsOwnDisplay) {
+    NpcLevel l;
+    Npc* sentry = l.make(3005, 1200);
+    zib::Unit* hero = l.hero();
+    l.heroTo(1230);
+    const int hp = hero->hp;
+    // Its rest of 2 s, then the strike of its second state opens "ba1".
+    ASSERT_TRUE(l.app.runUntil([&] { return hero->hp < hp; }, 360));
+    EXPECT_TRUE(l.alive(sentry));
+}
+
 TEST(NpcBehaviours, AMagicItemIsGivenOnceWhileItGoes) {
     NpcLevel l;
     zib::NpcData& shrine = l.row(3006);
