@@ -80,7 +80,7 @@ def map_name():
 
 def corners():
     for name in ("zuoshang", "zuoxia", "youshang", "youxia"):
-        write_skeleton(name, (128, 64), {"cloud": (0, 0, 60, 30, (245, 245, 255, 230))},
+        write_skeleton(name, (128, 64), {"cloud": (0, 0, 60, 30, (245, 245, 255, 140))},
                        effect_document(name, "cloud", 240, 120,
                                        {"stand": pulse(4.0, 0.95, 1.05)}, blend="normal"))
 
@@ -116,9 +116,12 @@ def tower():
 def sheet():
     pictures = {"WorldMap/city.png": tower()}
     boat = Picture(60, 40)
+    sail = Picture(26, 22)
+    sail.triangle_up((240, 240, 230, 255))
+    boat.paste(sail, 17, 3)
+    boat.rect(29, 2, 31, 26, (90, 60, 30, 255))
     boat.rect(4, 26, 56, 36, (120, 80, 40, 255))
-    boat.rect(28, 2, 31, 26, (90, 60, 30, 255))
-    boat.triangle_up((240, 240, 230, 255))
+    boat.rect(10, 36, 50, 39, (90, 60, 30, 255))
     pictures["WorldMap/boat.png"] = boat
     gate = Picture(60, 80)
     gate.rect(6, 14, 16, 80, RED)

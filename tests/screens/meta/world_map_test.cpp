@@ -557,6 +557,34 @@ TEST_F(WorldMap, ChapterSevensPopUpLeadsToTheTrials) {
     EXPECT_EQ(pop->redLabel()->position().x, -150 + pop->firstLabel()->contentSize().width);
 }
 
+TEST_F(WorldMap, TheTrialGroupShowsOnceChapterSevenIsAnnouncedAndGlidesInOnAnOldArchive) {
+    account()->setOpenChapter(7);
+    WorldMapPanel* m = enterMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->trialGroup()->isVisible()) << "shown at once";
+    EXPECT_FALSE(m->isFollowing());
+
+    // An archive from before the trials has no trial times: this load makes
+    // them, and the map glides to the trial group.
+    zib::SaveDoc* base = store()->getCacheDoc(zib::DataCenter::G_BASE);
+    ASSERT_NE(base, nullptr);
+    base->RemoveMember("trialTimes");
+    store()->setDirty(zib::DataCenter::G_BASE, true);
+    ASSERT_TRUE(store()->flush(false));
+    GameContext::switchToWelcomeScene(false);
+    ASSERT_TRUE(run_->runUntilScene("WelcomeScene"));
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    ASSERT_TRUE(account()->wasTrialRecordCreated());
+    WorldMapPanel* old = enterMenu();
+    ASSERT_NE(old, nullptr);
+    EXPECT_FALSE(old->trialGroup()->isVisible());
+    EXPECT_TRUE(old->isFollowing());
+    app().advance(1.25 + 1.3);
+    EXPECT_TRUE(old->trialGroup()->isVisible());
+    ASSERT_NE(popUp(), nullptr);
+    EXPECT_EQ(popUp()->firstLabel()->string(), zib::ResourceManager::instance().getLangData(596));
+}
+
 TEST_F(WorldMap, ChapterOneIsNeverAnnounced) {
     clearUpTo(1002);
     WorldMapPanel* m = enterMenu();
