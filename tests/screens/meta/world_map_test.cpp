@@ -280,6 +280,24 @@ TEST_F(WorldMap, TheTownButtonEntersTheHomeTown) {
     EXPECT_EQ(zib::LevelManager::instance()->getCurrentLevelID(), 999);
 }
 
+TEST_F(WorldMap, OnBrindoTheQuitButtonAndTheBackKeyLeadToTheTitle) {
+    WorldMapPanel* plain = enterMenu();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getChildByName("BtnQuit"), nullptr);
+    GameContext::channelDes = "brindo";
+    WorldMapPanel* m = enterMenu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->getChildByName("BtnQuit"), nullptr);
+    app().keyPress(eng::Key::Back);
+    app().keyRelease(eng::Key::Back);
+    EXPECT_TRUE(run_->runUntilScene("WelcomeScene"));
+    ASSERT_TRUE(GameContext::initDataBase(1));
+    ASSERT_NE(enterMenu(), nullptr);
+    tapNode("WorldMapPanel/BtnQuit");
+    EXPECT_TRUE(run_->runUntilScene("WelcomeScene"));
+    GameContext::channelDes.clear();
+}
+
 // ---- Entrances ----------------------------------------------------------------------
 
 TEST_F(WorldMap, EnterOfChapterTwoEntersItsMapLevelAndTheNextMapCentresOnIt) {
