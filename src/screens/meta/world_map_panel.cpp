@@ -194,15 +194,15 @@ WorldMapPanel::~WorldMapPanel() {
     if (store && store->isArchiveOpen())
         store->updateSimpleRecord(RECORD_TABLE, RECORD_ENTER_TRIAL,
                                   GameContext::isEnterTrial ? 1 : 0);
-    if (mapRoot_) mapRoot_->release();
-    if (marker_) marker_->release();
-    ResourceManager::instance().releaseSkelData(kExplore);
-    ResourceManager::instance().releaseAtlasData(std::string(kExplore) + ".atlas");
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->eventHub().removeCustom(kUpdateEvent, this);
         if (mapLayer_) engine->eventHub().removeForNode(mapLayer_);
         engine->eventHub().removeForNode(this);
     }
+    if (mapRoot_) mapRoot_->release();
+    if (marker_) marker_->release();
+    ResourceManager::instance().releaseSkelData(kExplore);
+    ResourceManager::instance().releaseAtlasData(std::string(kExplore) + ".atlas");
 }
 
 void WorldMapPanel::addCorner(const char* name, eng::Vec2 at) {
