@@ -375,7 +375,7 @@ void GameScene::getBattleAward() {
             row.contains("name") ? row.at("name").asString() : std::to_string(r.id);
         ENG_LOGW(kTag, "level %d: the bag refuses reward %d x %d; it is not given", levelId_, r.id,
                  r.num);
-        ActionCaster::instance()->castPromptTips(languageText(kBagFullText) + ": " + name + " x" +
+        ActionCaster::instance()->castPromptTips(languageText(kBagFullText) + " " + name + " x" +
                                                  std::to_string(r.num));
     }
 }
