@@ -485,7 +485,8 @@ public:
     void resetMusicVolume();
 
     // ---- What units tell the world -------------------------------------------------------
-    // A unit died: in states 1-2 a mob not on the hero's side counts a kill.
+    // A unit died: in states 1-2 a mob not on the hero's side counts a kill;
+    // the kill that finishes the level ends the battle (battleEnd).
     void unitDie(Unit* unit);
     int getKillCount() const { return statistics_.kills; }
     // count -1 loops; otherwise once, then the callback and the node goes
