@@ -132,7 +132,7 @@ def layout():
         image("HeroBack", 178, 30, "Battle/heroHpBack.png"),
         w("LoadingBar", "BarHeroHp", 178, 30, textureData=frame("Battle/heroHp.png"),
           percent=100),
-        text("TxtLevel", 62, 12, "1", 16),
+        text("TxtLevel", 92, 56, "1", 16),
     ] + [image("ImgSp%d" % i, 100 + 16 * i, 54, "Battle/back7.png") for i in range(1, 6)])
     trial_hero = group("GrpHero_1", 10, 400, 200, 60, [
         text("TxtLifeTitle", 40, 30, "Tries", 14),
@@ -156,7 +156,7 @@ def layout():
             text("TxtTime", 70, 30, "00'00\"00", 22),
         ]),
     ])
-    mini = group("GrpMiniMap", 400, 24, 320, 30, [
+    mini = group("GrpMiniMap", 240, 10, 320, 30, [
         image("ImgMiniMap", 160, 15, "Battle/miniMap.png"),
     ])
     iron = group("GrpIron", 590, 420, 48, 48, visible=False)

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/visible_rect.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/nodes/clip.h"
+#include "engine/render/commands.h"
 #include "engine/render/render_target.h"
 #include "engine/sched/scheduler.h"
+#include "engine/testing/draw_list.h"
 #include "engine/testing/headless_app.h"
 #include "gui/battle_layer.h"
 
@@ -88,6 +92,13 @@ TEST(LightLayer, TheRectanglesScrollWithTheMapAndPauseKeepsTheLastPicture) {
     p.battle->setPosition(-300, 0);
     p.app.step();
     EXPECT_EQ(p.lights->clipNode()->position(), eng::Vec2(-300, 0));
+    // The planes and the rectangles go into the capture, then the capture
+    // shows through the rectangles.
+    std::vector<eng::CommandKind> kinds;
+    for (const eng::RenderCommand& c : p.app.drawList()) kinds.push_back(c.kind);
+    using K = eng::CommandKind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::TargetBegin, K::QuadList, K::TargetEnd, K::StencilBegin,
+                                     K::QuadList, K::QuadList, K::StencilEnd}));
     p.battle->setPosition(-420, 0);
     p.app.step();
     EXPECT_EQ(p.lights->clipNode()->position(), eng::Vec2(-420, 0));

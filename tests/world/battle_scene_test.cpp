@@ -32,6 +32,7 @@
 #include "gui/battle_ui_layer.h"
 #include "gui/cut_scene_panel.h"
 #include "gui/input_layer.h"
+#include "gui/light_layer.h"
 #include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
 #include "skeleton/json_reader.h"
@@ -250,6 +251,21 @@ TEST(BattleScene, TheFirstScenesMapStandsOnThePlanesAndAMissingMapLeadsBackToThe
     r.app.step();
     ASSERT_TRUE(r.app.engine().runningScene());
     EXPECT_EQ(r.app.engine().runningScene()->name(), "LoadingLayer") << "on its way to the menu";
+}
+
+TEST(BattleScene, TheForestsGlowArmsTheLightPlaneAndFollowsTheScroll) {
+    world_test::loadStageSkeletons();
+    describeStageLevel(7902, "forest_a");
+    BattleRun r(7902);
+    ASSERT_TRUE(r.world()->getMap());
+    EXPECT_EQ(r.world()->getMap()->lightCount(), 1u);
+    zib::LightLayer* lights = r.scene->getLightLayer();
+    ASSERT_TRUE(lights->hasLights());
+    ASSERT_NE(lights->clipNode(), nullptr);
+    ASSERT_NE(lights->capture(), nullptr);
+    // The camera scrolls the battle plane; the lights follow it.
+    r.app.step();
+    EXPECT_EQ(lights->clipNode()->position(), r.scene->getBattleLayer()->position());
 }
 
 TEST(BattleScene, TheScenesReactorsStandAtTheMapsItemPointsUntilDestroyed) {
