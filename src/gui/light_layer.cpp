@@ -70,10 +70,8 @@ void LightLayer::addLightNode(const eng::ValueMap& record) {
         if (capture_) {
             capture_->setName("LightCapture");
             capture_->setCascadeOpacityEnabled(true);
-            if (eng::Sprite* picture = capture_->sprite()) {
-                picture->setAnchorPoint({0.0f, 0.0f});
-                picture->setCascadeOpacityEnabled(true);
-            }
+            // Its picture already covers it from its lower-left corner.
+            if (eng::Sprite* picture = capture_->sprite()) picture->setCascadeOpacityEnabled(true);
             clip_->addChild(capture_.get());
         }
     }
