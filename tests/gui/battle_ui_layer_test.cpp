@@ -348,6 +348,31 @@ TEST(BattleHudButtons, ThePauseButtonOpensThePauseMenuUntilTheBattleIsComplete) 
     EXPECT_NE(GameContext::getPanelUILayer(false)->getChildByTag(23), nullptr);
 }
 
+TEST(BattleHudButtons, OnBrindoTheBackKeyPausesARunningBattleAndOnlyStopsTheKeyOnceComplete) {
+    GameContext::channelDes = "brindo";
+    Hud h;
+    GameContext::channelDes = "";
+    auto pausePanel = [] { return GameContext::getPanelUILayer(false)->getChildByTag(23); };
+    h.app.keyRelease(eng::Key::Back);
+    h.frames(2);
+    ASSERT_NE(pausePanel(), nullptr);
+    pausePanel()->removeFromParent();
+    // Complete: the key goes no further (the scene would ask to quit) and
+    // opens nothing.
+    h.world()->battleState = zib::GameScene::COMPLETE;
+    auto quits = [&h] {
+        size_t n = 0;
+        for (const auto& e : h.app.javaLog().entries())
+            n += (e.name + e.args).find("quitGame") != std::string::npos;
+        return n;
+    };
+    const size_t before = quits();
+    h.app.keyRelease(eng::Key::Back);
+    h.frames(2);
+    EXPECT_EQ(pausePanel(), nullptr);
+    EXPECT_EQ(quits(), before) << "no quit request";
+}
+
 // ---- Bars --------------------------------------------------------------------------------
 
 TEST(Bars, TheHpBarScalesAndTheProgressBarStoresItsPercentAtOnce) {
