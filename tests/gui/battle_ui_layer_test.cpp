@@ -256,11 +256,11 @@ TEST(BattleHudBuffs, IconsFollowTheHerosBuffsAndCloseUpWithinTenFrames) {
     EXPECT_EQ(h.hud()->buffCountdown(), 0);
 }
 
-TEST(BattleHudBuffs, AShadeIsSkippedOnAnIconTooSmallForOne) {
+TEST(BattleHudBuffs, ASmallIconHasItsShadeAndAMissingPictureGivesNoIcon) {
     Hud h;
     auto& frames = eng::Engine::get().frames();
     ASSERT_NE(frames.find("Battle/enemy1.png"), nullptr);
-    // 8 points wide: a disc of radius 2. The pip is 12: 4.
+    // 8 points wide: a disc of radius 2.
     zib::BuffSprite* small = zib::BuffSprite::createWithSpriteFrameName("Battle/enemy1.png");
     ASSERT_NE(small, nullptr);
     EXPECT_NE(small->shade(), nullptr);
