@@ -623,6 +623,18 @@ void GameScene::heroRevive() {
     ENG_LOGI("battle", "hero revive: not built yet");
 }
 
+void GameScene::battleFailed() {
+    ENG_LOGI("battle", "battle failed: not built yet");
+}
+
+void GameScene::battleQuit() {
+    ENG_LOGI("battle", "battle quit: not built yet");
+}
+
+void GameScene::setMagicItems(bool /*refresh*/, bool /*save*/) {
+    ENG_LOGI("battle", "battle magic items: not built yet");
+}
+
 void GameScene::endPetsAutoFishing() {
     ENG_LOGI(kTag, "automatic fishing ends");
     // A pet still entering is in the world too.

@@ -490,6 +490,13 @@ public:
     // shadow overlay, applies the hero's blessings again and runs the battle
     // on (or ends it, when it was complete). Meanwhile logged.
     void heroRevive();
+    // not built yet: the failed-battle exit (back to the level the hero came
+    // from, else the menu), the player's quit (reported, then that exit) and
+    // the battle's magic items set again after the bag changed. Meanwhile
+    // logged.
+    void battleFailed();
+    void battleQuit();
+    void setMagicItems(bool refresh, bool save);
     // The end of automatic fishing: every pet of the world (type code 8) not
     // in state 34 enters it.
     void endPetsAutoFishing();
