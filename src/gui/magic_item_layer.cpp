@@ -1,5 +1,7 @@
 #include "gui/magic_item_layer.h"
 
+#include <string>
+
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/guide_data.h"
@@ -75,6 +77,7 @@ void MagicItemLayer::initSlots() {
              215.0f + (notch ? 18.0f : 0.0f)};
     for (int i = 0; i < SLOTS; ++i) {
         eng::Node* holder = eng::Node::create();
+        holder->setName("MagicSlot" + std::to_string(i));
         auto* back = eng::Sprite::createWithSpriteFrameName(kBack);
         if (back) {
             back->setAnchorPoint({0.0f, 0.0f});
