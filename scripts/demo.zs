@@ -452,3 +452,25 @@ check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
+# ---- The level card and the pause menu (battle entry, pause) -----------------
+# From the home town the level card of 1001 (panel 10): its title and
+# enemies, then its go button into the battle; there the pause menu (panel
+# 23, until the HUD's pause button opens it) stops the battle, and its
+# continue button lifts it away and lets the battle run on.
+panel 10 1001
+wait 1
+check text BattlePrePanel/TxtTitle Edge of the Forest
+check text BattlePrePanel/GrpRight/TxtEnemy1 Mountain Bandit
+tap node BattlePrePanel/GrpRight/BtnGo
+wait 5s              # through the loading view into the new battle
+check scene BattleScene
+check log level 1001: the battle runs
+check no-node MainLayer/HomeButton
+check node InputLayer/BtnAttack
+panel 23
+wait 1s
+check node GamePauseLayer/GrpCenter/BtnContinue
+check text GamePauseLayer/TxtEffectMic On
+tap node GamePauseLayer/BtnContinue
+wait 1s
+check no-node GamePauseLayer
