@@ -185,6 +185,9 @@ void PowerTrialPanel::updateInfo() {
     }
     const bool finished = rush->isEveryDayChallengeEnd();
     const int n = rush->getLevelNum();
+    // not built yet: the marker's "jian" animation, the pillars' "saoguang"
+    // sweep and the effect "ci" (no such skeletons in the content); the
+    // marker is a picture.
     eng::Node* marker = eng::ui::findByName(root_, "ImgMarker");
     for (int i = 1; i <= PILLARS; ++i) {
         eng::Node* pillar = eng::ui::findByName(root_, "ImgZhuzi" + std::to_string(i));
