@@ -105,7 +105,7 @@ bool PowerTrialPanel::init() {
 
 void PowerTrialPanel::refreshEveryDay() {
     waiting_ = true;
-    eng::RefPtr<PowerTrialPanel> self(this);
+    // The destructor drops the callback with the ticket.
     timeTicket_ = GameContext::requestNetTime([this] { _refreshEveryDay(); }, "");
 }
 
@@ -214,7 +214,6 @@ void PowerTrialPanel::addRefreshTimes() {
         _addRefreshTimes();
         return;
     }
-    eng::RefPtr<PowerTrialPanel> self(this);
     ActionCaster::instance()->showAlert(
         this, languageText(TEXT_BUY_REFRESH, {{"num", std::to_string(REFRESH_PRICE)}}),
         [this] { handleBuyRefreshTimes(); }, {});
