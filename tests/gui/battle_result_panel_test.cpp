@@ -52,6 +52,14 @@ void describeResultLevels() {
     timed->levelType = 1;
     timed->levelArg1 = 30;
     zib::ResourceManager::instance().addLevelDescData(kTimedLevel, 0, 1, std::move(timed));
+    // Two trial levels (kind 9): one inside the trial, and its last.
+    for (int id : {95, 100}) {
+        auto trial = zib::makeRecord<zib::LevelDescData>();
+        trial->id = id;
+        trial->type = 1;
+        trial->levelType = 9;
+        zib::ResourceManager::instance().addLevelDescData(id, 0, 1, std::move(trial));
+    }
 }
 
 size_t analytics(const std::string& call, const std::string& args) {
@@ -127,13 +135,25 @@ TEST_F(Result, EachTypeShowsItsViewAndReportsTheLevel) {
     }
 }
 
-TEST_F(Result, AWinOpensTheVictoryPanelOfTheLevelKind) {
+TEST_F(Result, AWinOpensTheVictoryPanelOfTheLevelKindAndReportsIt) {
     BattleResultPanel* panel = show(BattleResultPanel::SUCCESS);
     EXPECT_EQ(analytics("mission.completed", "101"), 1u);
     EXPECT_NE(GameContext::getPanelUILayer(false)->getChildByTag(BattleResultPanel::PANEL_WIN),
               nullptr);
     EXPECT_TRUE(GameContext::battleScene->isPaused()) << "the battle waits under the panel";
     panel->removeFromParent();
+
+    // A trial opens its victory panel, the last trial level its own.
+    for (int level : {95, 100}) {
+        SCOPED_TRACE(level);
+        zib::LevelManager::instance()->createLevel(level);
+        tdga::Recorder::instance().reset();
+        show(BattleResultPanel::SUCCESS)->removeFromParent();
+        EXPECT_EQ(analytics("mission.completed", std::to_string(level)), 1u);
+        const int expected =
+            level == 100 ? BattleResultPanel::PANEL_TRIAL_LAST : BattleResultPanel::PANEL_TRIAL;
+        EXPECT_NE(GameContext::getPanelUILayer(false)->getChildByTag(expected), nullptr);
+    }
 
     // A boss rush opens its own victory panel, and its defeat shows the
     // boss rush's defeat panel in place of the offer.
