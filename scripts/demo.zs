@@ -11,7 +11,8 @@
 # leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their back button, then
-# a dialog-only step; the battle of level 1001 with its layer tree, its
+# a dialog-only step; the world map, whose chapter 1 entrance leads to
+# the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
 # controls, its two waves of mobs, which the hero fells by holding attack,
 # and its door to the level's second scene, whose first wave comes in;
@@ -152,12 +153,21 @@ wait 2s              # its text runs out, then a tap anywhere ends it
 tap 400 240
 wait 10
 check no-node ShadowLayer
+# The world map: the hero marker stands on chapter 1's tower, the only
+# chapter open; a tap on the tower shows the chapter's entrance, and its
+# enter button takes the chapter's map level, 1001.
+check node WorldMapPanel/GrpMap/Grp1
+check node WorldMapPanel/BtnTown
+tap node WorldMapPanel/Grp1/Btn1
+wait 0.5s
+check node Grp1/WorldMapEntrance/BtnEnter
+tap node Grp1/BtnEnter
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), the
 # scene's tile map is on them (its tile layers, ground, platforms, portal and
 # decorations) with its crates, its battle world runs and the hero lands at its spawn point.
-battle 1001
 wait scene BattleScene
+check log chapter 1 enters its map level 1001
 check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 # The scene's two crates stand at the map's item points.
 check log scene 10011: reactor 4001 "crate_a" stands at (700, 64)

@@ -236,7 +236,8 @@ bool GlobalInfo::init() {
     fishingScore = readIntOr(base, "fishingScore", 0);
     magicWeaponScore = readIntOr(base, "magicWeaponScore", 300);
     trialLife = readIntOr(base, "trialLife", 5);
-    if (has(base, "trialTimes")) {
+    trialRecordCreated = !has(base, "trialTimes");
+    if (!trialRecordCreated) {
         trialTimes = DataCenter::getSaveInt(base, "trialTimes");
     } else {
         trialTimes = 15;

@@ -157,6 +157,9 @@ public:
     // Sends "TrialNumsUpdate".
     void addTrialTimes(int amount);
     void setTrialTimes(int value);
+    // Whether this load found no "trialTimes" and created it: an archive
+    // from before the trials.
+    bool wasTrialRecordCreated() const { return trialRecordCreated; }
 
     int getBossRushLv() const { return bossRushLv; }
     int getBossRushLevelNum() const { return bossRushLevelNum; }
@@ -271,6 +274,7 @@ private:
     int magicWeaponScore = 300;
     int trialLife = 5;
     int trialTimes = 15;
+    bool trialRecordCreated = false;
     int bossRushLv = 1;
     int bossRushLevelNum = 1;
     int bossRushLevelId = -1;

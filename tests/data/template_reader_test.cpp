@@ -66,7 +66,7 @@ TEST(TemplateReader, ReadsRowsAndTextsFromTheDemoTempPackage) {
     EXPECT_EQ(reader.getLanguageById("605", {{"need", "5"}, {"have", "2"}}),
               "Not enough energy: 5 needed, 2 left");
     EXPECT_EQ(reader.getLanguageById("504", {{"levelName", "Bamboo Grove"}}),
-              "Entering Bamboo Grove");
+              "Clear Bamboo Grove first.");
     // The store's own shortcut leaves placeholders for the caller.
     EXPECT_EQ(store.getLangData(210), "Sell for {num} gold?");
     EXPECT_EQ(store.getLangData(123456), "");

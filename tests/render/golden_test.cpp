@@ -10,6 +10,7 @@
 #include "app/data_loading_scene.h"
 #include "app/game_application.h"
 #include "app/game_context.h"
+#include "app/menu_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
@@ -35,6 +36,7 @@
 #include "platform/server_config.h"
 #include "render/support/pictures.h"
 #include "screens/hero/hero_skill_panel.h"
+#include "screens/meta/world_map_panel.h"
 
 namespace {
 
@@ -197,6 +199,24 @@ TEST(Golden, ABattleWithItsControls) {
     ASSERT_NE(app.findNode("InputLayer/BtnAttack"), nullptr);
     ASSERT_NE(app.findNode("InputLayer/JoystickPad"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_controls"));
+}
+
+// The world map of a new archive 1 with chapter 1's entrance shown by a tap
+// on its tower, and a chapter's announcement over it, grown to its size.
+TEST(Golden, WorldMapEntranceAndAnnouncement) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    ASSERT_TRUE(app.tapNode("WorldMapPanel/Grp1/Btn1"));
+    app.step(10);
+    ASSERT_NE(app.findNode("Grp1/WorldMapEntrance/BtnEnter"), nullptr);
+    zib::MenuScene* menu = zib::GameContext::getMenuScene();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->getWorldMapPanel(), nullptr);
+    menu->getWorldMapPanel()->popPrompt(2, "", "");
+    app.step(30);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "world_map"));
 }
 
 // The treasure lottery over the menu of a new archive 1: the three boxes at

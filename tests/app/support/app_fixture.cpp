@@ -3,9 +3,11 @@
 #include <charconv>
 #include <fstream>
 
+#include "data/resource_manager.h"
 #include "engine/core/transition.h"
 #include "package_writer.h"
 #include "platform/platform_interface.h"
+#include "screens/meta/world_map_panel.h"
 
 namespace app_test {
 
@@ -68,6 +70,13 @@ AppRun::AppRun(eng_testing::HeadlessOptions options, bool startPackages)
     java_ = std::make_shared<host::SimulatedJavaSide>();
     app_.engine().java().setJavaSide(java_);
     app_.onTeardown([] {
+        // The content store is the process's: the skeletons of the world
+        // map, which every menu shows, go with the engine.
+        zib::ResourceManager& store = zib::ResourceManager::instance();
+        for (const std::string& name : zib::WorldMapPanel::skeletonNames()) {
+            store.releaseSkelData(name);
+            store.releaseAtlasData(name + ".atlas");
+        }
         GameContext::shutdown();
         // What the Java side's answers left in the bridge.
         zib::PlatformInterface::forget();
