@@ -196,8 +196,9 @@ def lantern():
                                           "lamp": (8, 0, 24, 24, (255, 200, 80, 255))}, document)
 
 
-def npc(name, width, height, cloth, skin):
-    # A standing figure that breathes ("idle").
+def npc(name, width, height, cloth, skin, extra=None, events=None, attack_box=None):
+    # A standing figure that breathes ("idle"), with the extra animations
+    # of its behaviour.
     document = {
         "skeleton": {"hash": name, "width": width, "height": height},
         "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": height * 0.4},
@@ -217,9 +218,61 @@ def npc(name, width, height, cloth, skin):
             {"time": 0, "x": 1, "y": 1}, {"time": 0.8, "x": 1.03, "y": 0.97},
             {"time": 1.6, "x": 1, "y": 1}]}}}},
     }
+    if extra:
+        document["animations"].update(extra)
+    if events:
+        document["events"] = events
+    if attack_box:
+        document["slots"].append({"name": "ba", "bone": "root"})
+        document["skins"]["default"]["ba"] = {"ba1": bbox(*attack_box)}
     w, h = int(width), int(height)
     write_skeleton(name, (64, 128), {"body": (0, 0, w, int(h * 0.8), cloth),
                                      "head": (w, 0, w // 2, int(h * 0.3), skin)}, document)
+
+
+def sway(angle, duration):
+    return {"bones": {"body": {"rotate": [{"time": 0, "angle": 0},
+                                          {"time": duration / 2, "angle": angle},
+                                          {"time": duration, "angle": 0}]}}}
+
+
+def fading(duration):
+    # Every slot of the figure fades out.
+    colours = fade([(0, "ffffffff"), (duration, "ffffff00")])
+    return {"slots": {"body": {"color": colours}, "head": {"color": colours}},
+            "bones": {"body": {"scale": [{"time": 0, "x": 1, "y": 1},
+                                         {"time": duration, "x": 1.3, "y": 1.3}]}}}
+
+
+def npc_props():
+    """The characters of the NPC behaviours: a herb bush to collect, a clay
+    jar that breaks ("die"), a wayside shrine that gives and fades ("fade"),
+    a revive stone that lights up ("stand_1", "stand_2" once, "stand_3"
+    looped) and a sentry of two states ("0-action", "0-idle" at rest,
+    "1-action" a strike that opens its attack box "ba1", "1-idle")."""
+    npc("herb_bush", 40, 40, (60, 150, 60, 255), (200, 60, 80, 255),
+        extra={"shake": sway(10, 0.4)})
+    npc("clay_jar", 30, 44, (170, 110, 70, 255), (120, 80, 50, 255),
+        extra={"die": {"bones": {"body": {"rotate": [{"time": 0, "angle": 0},
+                                                     {"time": 0.5, "angle": 90}]}},
+                       "slots": {"head": {"color": fade([(0, "ffffffff"),
+                                                         (0.3, "ffffff00")])}}}})
+    npc("shrine", 36, 70, (150, 150, 160, 255), (240, 200, 90, 255),
+        extra={"fade": fading(0.6)})
+    npc("revive_stone", 30, 60, (110, 110, 130, 255), (120, 200, 255, 255),
+        extra={"stand_1": still(1.0, "body"),
+               "stand_2": {"bones": {"head": {"scale": [{"time": 0, "x": 1, "y": 1},
+                                                        {"time": 0.5, "x": 1.6, "y": 1.6}]}}},
+               "stand_3": {"bones": {"head": {"scale": [{"time": 0, "x": 1.6, "y": 1.6},
+                                                        {"time": 0.5, "x": 1.4, "y": 1.4},
+                                                        {"time": 1.0, "x": 1.6, "y": 1.6}]}}}})
+    strike = sway(-30, 0.6)
+    strike["events"] = [{"time": 0.2, "name": "attack_begin", "string": "ba1"},
+                        {"time": 0.4, "name": "attack_end"}]
+    npc("sentry", 34, 90, (90, 60, 60, 255), (200, 170, 140, 255),
+        extra={"0-action": still(0.3, "body"), "0-idle": sway(3, 1.0),
+               "1-action": strike, "1-idle": still(0.5, "body")},
+        events={"attack_begin": {}, "attack_end": {}}, attack_box=(0, 0, 80, 60))
 
 
 def afi_smoke():
@@ -366,6 +419,7 @@ if __name__ == "__main__":
     lantern()
     npc("villager", 30, 80, (120, 90, 60, 255), (230, 190, 150, 255))
     npc("merchant", 34, 84, (60, 90, 140, 255), (225, 185, 145, 255))
+    npc_props()
     afi_smoke()
     buff_effects()
     missiles()

@@ -8,7 +8,8 @@ knob "padStick.png" and arrows "arrow1" (at rest, pointing right) and
 the skill buttons' rings "base_btnAttack.png" and "base_heavy.png" and the
 skills' icons "s_*.png"; the fishing buttons "fish1.png"-"fish5.png"; the
 settings' two joystick pictures "joystick_1.png" (fixed) and "joystick_2.png"
-(floating). Plain shapes drawn in code without any imaging library. Run it
+(floating); the NPCs' buttons "btn_talk.png", "btn_shop.png" and
+"btn_collect.png". Plain shapes drawn in code without any imaging library. Run it
 from this folder after changing them:
 
     python3 make_input_sheet.py
@@ -147,5 +148,17 @@ floating.ring(60, 60, 59, (200, 220, 255, 220), inner=55)
 floating.ring(78, 70, 24, (220, 230, 255, 240))
 pictures["Input/joystick_2.png"] = floating
 
+# The buttons a non-player character shows while the hero stands by it.
+talk = round_button(64, (240, 230, 200, 235), (90, 70, 40, 255))
+talk.rect(18, 24, 46, 36, (90, 70, 40, 255))
+talk.polygon([(22, 36), (32, 36), (22, 46)], (90, 70, 40, 255))
+pictures["Input/btn_talk.png"] = talk
+shop = round_button(64, (250, 210, 90, 235), (110, 70, 20, 255))
+shop.ring(32, 34, 12, (110, 70, 20, 255))
+shop.ring(32, 34, 7, (250, 210, 90, 235))
+pictures["Input/btn_shop.png"] = shop
+collect = round_button(64, (150, 220, 130, 235), (40, 90, 30, 255))
+collect.polygon([(32, 14), (46, 34), (32, 50), (18, 34)], (40, 90, 30, 255))
+pictures["Input/btn_collect.png"] = collect
 
 drawing.write_sheet("packages/ui/Input0.zib", "Input0", pictures)

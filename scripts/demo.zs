@@ -228,6 +228,9 @@ up node InputLayer/JoystickPad 100 0
 wait 0.5s
 check log hero: state 1 -> 9
 check scene BattleScene
+# NPCs: the villager's talk button shows while the hero stands by him.
+check log NPC 3001 (1) shows its button
+check node SceneCanvas/BattleLayer/Npc3001/BtnNpc
 # The first wave (two bandits) comes in at the map's first two spawn
 # points; a bandit wanders, notices the hero, chases it, closes in warily
 # and swings at it.
@@ -322,6 +325,17 @@ up node InputLayer/JoystickPad 100 0
 wait 0.1s
 wait 1s
 check log level 1001: a mob is killed (4 kills)
+# NPCs: a herb bush came in by the villager 10 s into the scene; with the
+# hero beside it, a tap on its button has him collect, and the bush pays
+# its two lottos with a prompt and goes.
+check log NPC 3003 (2) enters at (360, 64)
+check log NPC 3003 (2) shows its button
+tap node SceneCanvas/BattleLayer/Npc3003/BtnNpc
+wait 1.5s
+check log the hero collects at NPC 3003
+check log NPC 3003 gives item
+check log prompt tip: Received
+check no-node SceneCanvas/BattleLayer/Npc3003
 # The hero walks right, jumps onto the box and on, to the door, and takes
 # it with Up: the level's second scene, on forest_b, at its door_left.
 wait 0.5s

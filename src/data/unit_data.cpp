@@ -100,6 +100,10 @@ NpcData readNpc(CellReader& c, const eng::ValueMap& row) {
     const std::vector<std::string> pos = piecesAt(c, row, "pos");
     if (pos.size() > 0) n.posX = to_int(pos[0]);
     if (pos.size() > 1) n.posY = to_int(pos[1]);
+    // Only a button needs the place; a button NPC without one shows it at
+    // the missing coordinate's 0.
+    if (n.isTouch == 1 && pos.size() < 2)
+        ENG_LOGW("zib", "NpcData: NPC %d's \"pos\" is not \"x|y\"; 0 for what is missing", n.id);
     n.shadow = c.intOf(row, "shadow");
     n.isUnique = c.intOf(row, "isUnique");
     n.isStatic = isOne(c, row, "isStatic");

@@ -112,6 +112,18 @@ TEST_F(UnitRecords, CharacterPositions) {
         EXPECT_EQ(n->posX, cases[i].x) << cases[i].pos.asString();
         EXPECT_EQ(n->posY, cases[i].y) << cases[i].pos.asString();
     }
+    EXPECT_EQ(app_.countLog("\"pos\" is not \"x|y\""), 0u) << "none of them has a button";
+}
+
+TEST_F(UnitRecords, AButtonsPlaceThatLacksACoordinateIsTold) {
+    put("NpcData", {row({{"id", 40}, {"isTouch", 1}, {"pos", "120"}}),
+                    row({{"id", 41}, {"isTouch", 1}, {"pos", "0|80"}}),
+                    row({{"id", 42}, {"isTouch", 0}, {"pos", ""}})});
+    store_.loadNpcData();
+    EXPECT_EQ(app_.countLog("NPC 40's \"pos\" is not \"x|y\""), 1u);
+    EXPECT_EQ(app_.countLog("NPC 41's"), 0u);
+    EXPECT_EQ(app_.countLog("NPC 42's"), 0u) << "no button, no place";
+    EXPECT_EQ(store_.getNpcData(40)->posY, 0);
 }
 
 TEST_F(UnitRecords, GrowthRowsFillAPropertySetWithoutPower) {

@@ -126,7 +126,10 @@ TEST(Spawning, Level1001StandsWithItsNpcReactorsAndMusic) {
     EXPECT_FLOAT_EQ(npc->getPositionX(), point->x);
     ASSERT_TRUE(npc->getSprite());
     EXPECT_EQ(npc->getSprite()->parent(), d.scene->getBattleView());
-    EXPECT_TRUE(w->getPendingNpcs().empty());
+    // The herb bush waits its 10 s at the same point.
+    ASSERT_EQ(w->getPendingNpcs().size(), 1u);
+    EXPECT_EQ(w->getPendingNpcs()[0].npc->getNpcId(), 3003);
+    EXPECT_FLOAT_EQ(w->getPendingNpcs()[0].x, point->x);
 
     // Its two crates, on the mobs' side.
     ASSERT_EQ(w->getReactors().size(), 2u);
@@ -180,9 +183,11 @@ TEST(Spawning, MobsStandAtTheirSpawnPointsAndNeverShareANumber) {
 TEST(Spawning, AnNpcEntersAfterItsDelayFacingAndTurnedAsItsLineSays) {
     DemoLevel d;
     GameScene* w = d.world();
+    // The scene's herb bush waits 10 s meanwhile.
+    const size_t waiting = w->getPendingNpcs().size();
     zib::Npc* npc = w->genNpc(3002, 1, 0.5f, -1, 15.0f);
     ASSERT_NE(npc, nullptr);
-    ASSERT_EQ(w->getPendingNpcs().size(), 1u);
+    ASSERT_EQ(w->getPendingNpcs().size(), waiting + 1);
     EXPECT_FLOAT_EQ(npc->getSprite()->rotation(), 15.0f);
     d.seconds(0.4);
     EXPECT_EQ(w->getNpcs().size(), 1u) << "only the scene's own one";
@@ -195,7 +200,7 @@ TEST(Spawning, AnNpcEntersAfterItsDelayFacingAndTurnedAsItsLineSays) {
     // An unknown NPC, an NPC point the map lacks: nothing, said.
     EXPECT_EQ(w->genNpc(999, 100.0f, 64.0f, 0.0f, 1, 0.0f), nullptr);
     EXPECT_EQ(w->genNpc(3002, 9, 0.0f, 1, 0.0f), nullptr);
-    EXPECT_TRUE(w->getPendingNpcs().empty());
+    EXPECT_EQ(w->getPendingNpcs().size(), waiting);
     EXPECT_EQ(d.app.countLog("there is no NPC 999"), 1u);
     EXPECT_EQ(d.app.countLog("names NPC point 9"), 1u);
 
