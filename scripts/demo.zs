@@ -16,7 +16,9 @@
 # tile-map stage, the hero attacking, jumping and walking by touches on the
 # controls, its two waves of mobs, which the hero fells by holding attack,
 # and its door to the level's second scene, whose first wave comes in;
-# the control layout saved with the floating pad; last, the home town, whose
+# the control layout saved with the floating pad; the second scene's two
+# waves felled, the level graded, paid and ended on its success overlay,
+# then the menu; last, the home town, whose
 # magic-weapon button says the weapons are still closed, whose hero button
 # opens the hero screen and whose skill button opens the skill screen, where
 # a skill rises a level and goes into a skill slot; over the town a treasure
@@ -379,6 +381,193 @@ wait 2
 check log control layout "1235" stored
 check no-node KeySetPanel
 check node InputLayer/JoystickPad/padStick
+# The end of level 1001: on the joystick and the attack button the hero
+# fights the second scene's two waves (three bandits, then a bandit and
+# their chief) until the last falls; the end zooms back from 1.3 and holds,
+# the level is graded and paid (its gold and experience by grade, the first
+# clear's and the grade's draws into the bag), and the success overlay
+# (type 3) shows; then back to the menu, as the victory panel leads there.
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait log level 1001: a mob is killed (6 kills)
+joy press right
+wait 0.2s
+joy tap jump
+wait 1.5s
+joy release right
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait log level 1001: a mob is killed (7 kills)
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait log level 1001: finished
+check log level 1001: a mob is killed (9 kills)
+check log enter start slow Motion 0.900000
+check log level 1001: first clear, lottery 131 draws 1 rewards
+check log level 1001: reward 200008 x 1 into slot
+wait log level 1001: the end zoom is over; the result follows
+check node ShadowLayer
+# ---- The victory panel (battle end) ------------------------------------------
+# The success overlay's result opens the victory panel (panel 24) over the
+# held battle: the level's figures, the score counting up and the grade,
+# then the buttons; its back button goes to the menu (no level to return to).
+check log level 1001 won: panel 24
+wait 4s
+check text WinPanel/GrpRight/Txt2 Bandits have been seen on the forest road.
+check node WinPanel/BtnNext
+check node WinPanel/BtnAgain
+check log guide trigger 3 "1001"
+tap node WinPanel/BtnBack
+wait scene MenuScene
+check node WorldMapPanel
 # The home town: its button bar; the magic weapons are still closed. A safe
 # level, its only control is the pad, floating as the layout says.
 battle 999

@@ -188,6 +188,13 @@ std::vector<LogLine> Session::logLines() const {
     return capture_->lines;
 }
 
+std::vector<LogLine> Session::logLinesFrom(size_t first) const {
+    std::lock_guard<std::mutex> lock(capture_->mutex);
+    const std::vector<LogLine>& all = capture_->lines;
+    if (first >= all.size()) return {};
+    return {all.begin() + static_cast<std::ptrdiff_t>(first), all.end()};
+}
+
 void Session::finish() {
     if (finished_ || !engine_) return;
     finished_ = true;

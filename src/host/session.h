@@ -95,6 +95,8 @@ public:
 
     // The lines logged so far (only with keepLog).
     std::vector<LogLine> logLines() const;
+    // The lines logged since the first `first` (none when fewer were).
+    std::vector<LogLine> logLinesFrom(size_t first) const;
 
     // Shuts the game down and flushes the preferences; the engine stays for
     // the summary. Idempotent.

@@ -46,12 +46,6 @@ constexpr const char* kTag = "battle";
 // The stage of a level without scenes: its width and the top of its ground.
 constexpr float kBareWidth = 2400.0f;
 constexpr float kBareGroundTop = 100.0f;
-// What a hero's death opens in a trial and a boss rush, and the trial scene
-// that offers a revive instead.
-constexpr int kTrialReviveScene = 9305;
-constexpr int kTrialLastPanel = 43;
-constexpr int kTrialFailPanel = 34;
-constexpr int kBossRushPanel = 47;
 // Walkable x stays this far inside the map.
 constexpr float kBoundaryMargin = 60.0f;
 // The HUD's time meter is refreshed this often.
@@ -84,6 +78,7 @@ GameScene::~GameScene() {
     // A cover still standing stays with the battle scene.
     releaseChangeCover();
     cleanup();
+    putBackProfile();
     map_.reset();
     camera_.reset();
     scene_ = nullptr;
@@ -105,19 +100,6 @@ bool GameScene::init() {
 
 // ---- Battle state ----------------------------------------------------------------
 
-void GameScene::battleStart() {
-    // not built yet: the rest of the battle start (the guide and analytics,
-    // the battle items).
-    if (battleState != READY) return;
-    createHero();
-    if (hero_) randomOneElves(hero_->getPositionX(), hero_->getPositionY());
-    camera_->setFocus(hero_);
-    camera_->relocate();
-    if (scene_) scene_->battleStart();
-    battleState = RUNNING;
-    ENG_LOGI(kTag, "level %d: the battle runs", levelId_);
-}
-
 void GameScene::createHero() {
     auto* hero = new Player(0);
     if (!hero->init(GameContext::charInfo))
@@ -133,32 +115,6 @@ void GameScene::createHero() {
         hero_->removeEventListener(Event::LANDED, heroLanded_.get());
     });
     hero->addEventListener(Event::LANDED, heroLanded_.get());
-}
-
-void GameScene::enterDie() {
-    if (battleState != COMPLETE) battleState = HERO_DYING;
-}
-
-void GameScene::heroDie() {
-    ++statistics_.heroDeaths;
-    if (hero_) hero_->dieRemoveBuff();
-    battlePause(true);
-    const Level* level = LevelManager::instance()->getLevel();
-    if (levelKind() == Level::TRIAL) {
-        // The trial's revive scene keeps the dialog; every other scene ends
-        // the trial.
-        if (LevelManager::instance()->getCurrentCutSceneID() == kTrialReviveScene) {
-            if (scene_) scene_->showReviveDialog();
-        } else {
-            GameContext::openPanel(
-                TrialManager::instance()->isLastLevel() ? kTrialLastPanel : kTrialFailPanel, "", -1,
-                nullptr, true);
-        }
-    } else if (level && level->isBossRush()) {
-        GameContext::openPanel(kBossRushPanel, "", -1, nullptr, true);
-    } else if (scene_) {
-        scene_->showReviveDialog();
-    }
 }
 
 void GameScene::battlePause(bool withBack) {
@@ -555,29 +511,6 @@ void GameScene::resetMusicVolume() {
     Audio::setBackgroundMusicVolume(account && account->isMusicOn() ? 1.0f : 0.0f);
 }
 
-// ---- What units tell the world ----------------------------------------------------------------
-
-void GameScene::unitDie(Unit* unit) {
-    if (!unit || (battleState != RUNNING && battleState != HERO_DYING)) return;
-    const int heroCamp = hero_ ? hero_->getCamp() : static_cast<int>(Object::CAMP_HERO);
-    if (!unit->isMob() || unit->getCamp() == heroCamp) return;
-    ++statistics_.kills;
-    ENG_LOGI(kTag, "level %d: a mob is killed (%d kills)", levelId_, statistics_.kills);
-    const auto* mob = dynamic_cast<const Mob*>(unit);
-    LevelManager* flow = LevelManager::instance();
-    flow->mobDie(static_cast<unsigned>(unit->getId()),
-                 static_cast<unsigned>(mob ? mob->getTemplateId() : 0));
-    if (!flow->updateFinishCondition()) return;
-    // not built yet: the rest of the battle's end and award; the grade, the
-    // level's finish and the success overlay stand for it.
-    statistics_.grade = flow->calcGrade(statistics_);
-    flow->finishLevel();
-    battleState = COMPLETE;
-    ENG_LOGI(kTag, "level %d: finished (score %d, grade %d)", levelId_, statistics_.score,
-             statistics_.grade);
-    if (scene_) scene_->battleEnd();
-}
-
 // ---- Portals ----------------------------------------------------------------------------
 
 Portal* GameScene::checkEnterPortal(const std::vector<PortalData>& links, eng::Vec2 /*position*/) {
@@ -617,22 +550,6 @@ void GameScene::playPortalsGo() {
     ENG_LOGI(kTag, "the portals play their go effect");
     if (!map_) return;
     for (const auto& [name, portal] : map_->getPortals()) portal->playGo();
-}
-
-void GameScene::heroRevive() {
-    ENG_LOGI("battle", "hero revive: not built yet");
-}
-
-void GameScene::battleFailed() {
-    ENG_LOGI("battle", "battle failed: not built yet");
-}
-
-void GameScene::battleQuit() {
-    ENG_LOGI("battle", "battle quit: not built yet");
-}
-
-void GameScene::setMagicItems(bool /*refresh*/, bool /*save*/) {
-    ENG_LOGI("battle", "battle magic items: not built yet");
 }
 
 void GameScene::endPetsAutoFishing() {

@@ -36,6 +36,7 @@ namespace zib {
 class BattleScene;
 class BattleUILayer;
 class Camera;
+class CharInfo;
 class FriendlyMob;
 class GameObject;
 class GroupBuff;
@@ -153,7 +154,11 @@ public:
     // ---- Battle state ----------------------------------------------------------
     // 0 ready, 1 running, 2 hero dying, 3 complete.
     int battleState = READY;
-    // Ready -> running: the hero, then the battle scene's own start.
+    // Ready -> running (once): the guide level's stand-in profile, the
+    // hero and its controller, the scene scale, the return place of a
+    // memento, a companion, the camera, the battle scene's own start, the
+    // town blessings, the battle items, then the analytics ("LFT_<id>" on a
+    // first entry) and the magic weapons' start.
     void battleStart();
     bool isBattleComplete() const { return battleState == COMPLETE; }
     // Running -> hero dying (not once complete).
@@ -162,6 +167,44 @@ public:
     // paused with the back; then in a trial panel 43 (its last level) or 34,
     // in a boss rush panel 47, elsewhere the revive dialog.
     void heroDie();
+    // The level is finished: while the hero is dying the end waits for his
+    // revive (state 3); otherwise the end plot is asked for and, when none
+    // plays, the end runs at once. The end runs once per battle, however
+    // often this is called.
+    void battleEnd();
+    // The end itself: the completion and award, the end's slow motion, the
+    // zoom back to 1.0 (then 0.6 s) or a 0.3 s wait, then scaleEndCallback;
+    // the save. Once per battle.
+    void _battleEnd();
+    // The battle layer's size and anchor back as the end found them, then
+    // the success overlay.
+    void scaleEndCallback();
+    // State 3, hp percent, the grade, the award, the records, every mob's
+    // death, the level finished, the level mail, the battle items back.
+    // Once per battle.
+    void battleComplete();
+    // The level's gold and experience by grade, the first-clear and the
+    // grade draws into the bag, each accepted reward recorded with its slot;
+    // a reward the bag refuses is told (prompt and log). Once per battle.
+    void getBattleAward();
+    bool isAwarded() const { return awarded_; }
+    // Back to the memento's level or the menu, the battle items back (saved).
+    void battleFailed();
+    // The player leaves: the mission fails with "user quit", then
+    // battleFailed.
+    void battleQuit();
+    // on: outside safe levels and the town, the ids of the equipped battle
+    // items join the list (up to 5, each once). off: each listed id goes
+    // back to the bar; with save a change is written. The list is kept.
+    void setMagicItems(bool on, bool save);
+    const std::vector<int>& getMagicItems() const { return magicItems_; }
+    // Clears the reward (no draw).
+    void lotto(Reward& reward, bool flag);
+    // The prologue overlay: in levels 1, 6, 11, 16 and 21 language texts
+    // id / 5 and id / 5 + 94, elsewhere the level's name alone.
+    void showPrelog();
+    // The guide level plays on a stand-in profile.
+    bool isGuide() const { return guide_; }
     // While stopped the battle clock does not advance.
     void stopTime() { clockStopped_ = true; }
     void stopTime(bool stop) { clockStopped_ = stop; }
@@ -442,7 +485,8 @@ public:
     void resetMusicVolume();
 
     // ---- What units tell the world -------------------------------------------------------
-    // A unit died: in states 1-2 a mob not on the hero's side counts a kill.
+    // A unit died: in states 1-2 a mob not on the hero's side counts a kill;
+    // the kill that finishes the level ends the battle (battleEnd).
     void unitDie(Unit* unit);
     int getKillCount() const { return statistics_.kills; }
     // count -1 loops; otherwise once, then the callback and the node goes
@@ -486,17 +530,10 @@ public:
     void darkMap(bool on);
     bool isMapDark() const;
 
-    // not built yet: revives the hero at once (a revive offer), removes the
-    // shadow overlay, applies the hero's blessings again and runs the battle
-    // on (or ends it, when it was complete). Meanwhile logged.
+    // A revive offer taken: the hero revives, the overlay goes, his town
+    // blessings apply again and the battle runs on; an end that waited for
+    // him runs now. After the battle's completion nothing changes.
     void heroRevive();
-    // not built yet: the failed-battle exit (back to the level the hero came
-    // from, else the menu), the player's quit (reported, then that exit) and
-    // the battle's magic items set again after the bag changed. Meanwhile
-    // logged.
-    void battleFailed();
-    void battleQuit();
-    void setMagicItems(bool refresh, bool save);
     // The end of automatic fishing: every pet of the world (type code 8) not
     // in state 34 enters it.
     void endPetsAutoFishing();
@@ -633,6 +670,34 @@ private:
     // The scene-change cover while it stands, retained.
     eng::Node* changeCover_ = nullptr;
     bool changingScene_ = false;
+
+    // The battle's start, end and award (game_scene_battle.cpp).
+    // The guide level's stand-in profile goes and the player's own is the
+    // active one again.
+    void putBackProfile();
+    // The hero's hp to the HUD as a percent.
+    void refreshHeroHp();
+    // The player's own profile while the guide level plays on its
+    // stand-in (retained), put back when the world goes.
+    CharInfo* savedCharInfo_ = nullptr;
+    CharInfo* fakeCharInfo_ = nullptr;
+    bool guide_ = false;
+    // The battle items recorded at the start, in slot order.
+    std::vector<int> magicItems_;
+    // The end waits for the hero's revive.
+    bool endDeferred_ = false;
+    // battleEnd, _battleEnd, battleComplete and the award each run once.
+    bool endAsked_ = false;
+    bool endRan_ = false;
+    bool completed_ = false;
+    bool awarded_ = false;
+    // The battle layer as the end found it, when the end zoom changed it.
+    bool layerSaved_ = false;
+    eng::Size savedLayerSize_;
+    eng::Vec2 savedLayerAnchor_;
+    // Expires with the world: the end's delayed calls on the battle layer
+    // check it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace zib

@@ -548,8 +548,9 @@ TEST(BattleScene, TheBossBarTakesThePlainStyleInLevels2501And2502) {
         r.world()->updateBossBar(100, 80, 100, "boss", "icon");
         EXPECT_EQ(r.hud()->bossBarFlag, flag) << level;
         EXPECT_EQ(r.hud()->bossHp, 80);
+        const float heroHp = r.hud()->heroHpPercent;
         r.world()->updateBloodBar(zib::Object::MOB, 100, 50);
-        EXPECT_FLOAT_EQ(r.hud()->heroHpPercent, 0.0f) << "a mob's bar is not the hero's";
+        EXPECT_FLOAT_EQ(r.hud()->heroHpPercent, heroHp) << "a mob's bar is not the hero's";
         r.world()->updateBloodBar(zib::Object::HERO, 100, 50);
         EXPECT_FLOAT_EQ(r.hud()->heroHpPercent, 50.0f);
     }

@@ -8,6 +8,9 @@
 //                       of game time (default 30), counted in frames
 //                       (background threads are waited for before each
 //                       frame, see Session::step).
+//   wait log TEXT       run frames until a log line holds TEXT (the rest of
+//                       the line); a check that fails after 60 s of game
+//                       time, counted in frames
 //   tap X Y [ID]        touch began and ended at design point (X, Y)
 //   down X Y [ID]       touch began        (ID defaults to 0)
 //   move X Y [ID]       touch moved
@@ -29,6 +32,8 @@
 //                       down, left, right, attack, jump, dash
 //   battle LEVEL        switches to the battle of that level (through the
 //                       loading view, as a chapter entrance does)
+//   menu                switches to the menu scene, as a won battle's
+//                       victory panel leads back to it
 //   option NAME VALUE   sets the game's integer option NAME ("option.json"
 //                       key, e.g. hasGuide) to VALUE for the rest of the run
 //   panel ID [PARAM]    the game's panel registry opens panel ID (with the
@@ -55,6 +60,7 @@
 // "... FAILED (<what was found>)".
 #include "host/script/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -73,6 +79,9 @@
 
 namespace zibhost {
 namespace {
+
+// The game time a "wait log" step waits at most.
+constexpr double kWaitLogSeconds = 60.0;
 
 template <typename T>
 bool number(const std::string& s, T& out) {
@@ -163,6 +172,16 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
             return false;
         }
         s.text = w[2];
+        return true;
+    }
+    if (cmd == "wait" && w.size() >= 2 && w[1] == "log") {
+        s.kind = ScriptStep::Kind::WaitLog;
+        s.seconds = kWaitLogSeconds;
+        s.text = restAfter(line, 2);
+        if (s.text.empty()) {
+            why = "wait log wants TEXT";
+            return false;
+        }
         return true;
     }
     if (cmd == "wait") {
@@ -279,6 +298,14 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         s.kind = ScriptStep::Kind::Battle;
         if (w.size() != 2 || !number(w[1], s.id) || s.id <= 0) {
             why = "battle wants a level id";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "menu") {
+        s.kind = ScriptStep::Kind::Menu;
+        if (w.size() != 1) {
+            why = "menu wants nothing more";
             return false;
         }
         return true;
@@ -584,6 +611,36 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
                 }
                 break;
             }
+            case K::WaitLog: {
+                queued = false;
+                const double interval = engine.animationInterval();
+                const long budget = static_cast<long>(std::ceil(s.seconds / interval - 1e-6));
+                // Each frame looks only at the lines it has not seen.
+                size_t seen = 0;
+                auto logged = [&] {
+                    const std::vector<LogLine> lines = session.logLinesFrom(seen);
+                    seen += lines.size();
+                    return std::any_of(lines.begin(), lines.end(),
+                                       [&](const LogLine& l) { return lineHolds(l, s.text); });
+                };
+                long ran = 0;
+                bool found = logged();
+                while (!found && ran < budget && !engine.hasEnded()) {
+                    session.step();
+                    ++ran;
+                    found = logged();
+                }
+                if (found) {
+                    report(s, true, {});
+                } else {
+                    char why[96];
+                    std::snprintf(why, sizeof why, "%s after %g s of game time (%ld frames)",
+                                  engine.hasEnded() ? "the game ended" : "timed out", s.seconds,
+                                  ran);
+                    report(s, false, why);
+                }
+                break;
+            }
             case K::Tap:
                 input.touch(Kind::TouchBegan, s.id, {s.x, s.y});
                 input.touch(Kind::TouchEnded, s.id, {s.x, s.y});
@@ -675,6 +732,10 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
             }
             case K::Battle:
                 zib::GameContext::switchToBattleScene(s.id, true, false, 0, false);
+                queued = true;
+                break;
+            case K::Menu:
+                zib::GameContext::switchToMenuScene(-1);
                 queued = true;
                 break;
             case K::Option:

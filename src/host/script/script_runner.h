@@ -18,6 +18,7 @@ struct ScriptStep {
         WaitFrames,
         WaitSeconds,
         WaitScene,
+        WaitLog,
         Tap,
         Down,
         Move,
@@ -29,6 +30,7 @@ struct ScriptStep {
         Java,
         Joy,
         Battle,
+        Menu,
         Option,
         Panel,
         TapNode,
@@ -41,7 +43,7 @@ struct ScriptStep {
     Kind kind = Kind::WaitFrames;
     int line = 0;
     long frames = 0;
-    double seconds = 0;   // also the game-time limit of WaitScene
+    double seconds = 0;   // also the game-time limit of WaitScene and WaitLog
     float x = 0, y = 0;   // also the offset of a touch step at a node
     bool atNode = false;  // a touch step at the node of the path in text
     int id = 0;           // also the joystick key, the battle's level id and an option's value
