@@ -115,9 +115,7 @@ bool WinPanel::init() {
     type_ = desc->type;
     root_ = zccs::getCCSUICfg(LAYOUT);
     if (!root_) {
-        // The player must still be able to leave: the menu.
-        ENG_LOGW("panel", "panel %d: %s cannot be built; back to the menu", kPanelId, LAYOUT);
-        scheduleOnce([](float) { GameContext::switchToMenuScene(-1); }, 0.0f, "leave");
+        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
         return true;
     }
     root_->setTouchEnabled(false);
