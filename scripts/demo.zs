@@ -566,8 +566,17 @@ check log level 1001: first clear, lottery 131 draws 1 rewards
 check log level 1001: reward 200008 x 1 into slot
 wait log level 1001: the end zoom is over; the result follows
 check node ShadowLayer
-check log shadow layer of type 3 done: flow 5
-menu
+# ---- The victory panel (battle end) ------------------------------------------
+# The success overlay's result opens the victory panel (panel 24) over the
+# held battle: the level's figures, the score counting up and the grade,
+# then the buttons; its back button goes to the menu (no level to return to).
+check log level 1001 won: panel 24
+wait 4s
+check text WinPanel/GrpRight/Txt2 Bandits have been seen on the forest road.
+check node WinPanel/BtnNext
+check node WinPanel/BtnAgain
+check log guide trigger 3 "1001"
+tap node WinPanel/BtnBack
 wait scene MenuScene
 check node WorldMapPanel
 # The home town: its button bar; the magic weapons are still closed. A safe
@@ -667,3 +676,25 @@ check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
+# ---- The level card and the pause menu (battle entry, pause) -----------------
+# From the home town the level card of 1001 (panel 10): its title and
+# enemies, then its go button into the battle; there the pause menu (panel
+# 23, until the HUD's pause button opens it) stops the battle, and its
+# continue button lifts it away and lets the battle run on.
+panel 10 1001
+wait 1
+check text BattlePrePanel/TxtTitle Edge of the Forest
+check text BattlePrePanel/GrpRight/TxtEnemy1 Mountain Bandit
+tap node BattlePrePanel/GrpRight/BtnGo
+wait 5s              # through the loading view into the new battle
+check scene BattleScene
+check log level 1001: the battle runs
+check no-node MainLayer/HomeButton
+check node InputLayer/BtnAttack
+panel 23
+wait 1s
+check node GamePauseLayer/GrpCenter/BtnContinue
+check text GamePauseLayer/TxtEffectMic On
+tap node GamePauseLayer/BtnContinue
+wait 1s
+check no-node GamePauseLayer

@@ -29,7 +29,10 @@ SlowMotion::SlowMotion(eng::Scheduler* scheduler) : scheduler_(scheduler) {}
 
 void SlowMotion::start(int type, float duration) {
     if (type == -1) return;
-    if (type > type_) {
+    if (duration < 0.0f) {
+        held_ = true;
+        type_ = std::max(type_, type);
+    } else if (type > type_) {
         type_ = type;
         remaining_ = duration;
     } else {
@@ -41,9 +44,11 @@ void SlowMotion::start(int type, float duration) {
 void SlowMotion::reset() {
     if (scheduler_) scheduler_->setTimeScale(1.0);
     type_ = -1;
+    held_ = false;
 }
 
 void SlowMotion::doUpdate(float dt) {
+    if (held_) return;
     remaining_ -= dt;
     if (remaining_ <= eng::kTimeEpsilon) reset();
 }

@@ -20,7 +20,8 @@ public:
     // Type -1 does nothing. A type above the active one becomes active for
     // the full duration; the same or a lower type adds its duration to the
     // remaining time, capped at 0.2 s, and the active type stays. Either way
-    // the scale of the type just started is set.
+    // the scale of the type just started is set. A negative duration holds
+    // the slow motion until reset.
     void start(int type, float duration);
     // Scale 1.0, no active type.
     void reset();
@@ -37,6 +38,8 @@ private:
     // Kept in double, like the engine's own timers, so that 0.5 s counted
     // down in 1/60 s frames runs out on the 30th frame.
     double remaining_ = 0;
+    // Started with a negative duration: no count-down.
+    bool held_ = false;
 };
 
 }  // namespace zib

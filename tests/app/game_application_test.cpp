@@ -211,8 +211,9 @@ TEST(GameApplication, BackgroundInABattleOpensThePausePanelOnceAndSavesEachTime)
         EXPECT_FALSE(zib::Audio::isBackgroundMusicPaused());
         run.app().step();
     }
-    // The pause panel was open before each save: no advert was asked for.
-    EXPECT_EQ(run.javaCalls("showAD"), 0u);
+    // The pause panel was open before each save, so the background asked for
+    // no advert of its own: the one advert is the panel's, as it opened.
+    EXPECT_EQ(run.javaCalls("showAD"), 1u);
 }
 
 TEST(GameApplication, BackgroundInAFinishedBattleSavesAndOpensNoPausePanel) {

@@ -30,8 +30,9 @@ TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
     options.content = content.path();
     AppRun run(options);
     ASSERT_TRUE(run.toMenu());
-    // No pets are held, no trial is open, and no battle runs: those refuse.
-    const std::set<int> none = {0, 3, 11, 23, 25, 26, 45, 49, -1};
+    // No pets are held, no trial is open, and no battle runs: those refuse;
+    // so does the victory panel, without a level being played.
+    const std::set<int> none = {0, 3, 11, 23, 24, 25, 26, 45, 49, -1};
     for (int id = -1; id <= 49; ++id) {
         SCOPED_TRACE(id);
         BasePanel* panel = GameContext::openPanel(id, "x", -1, nullptr, false);

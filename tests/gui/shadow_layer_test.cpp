@@ -194,10 +194,11 @@ TEST_F(Shadow, TheResultFlowsSendTheirEventAndStayWhileTheOthersLeave) {
         bool stays;
     };
     const std::vector<Case> cases = {
-        {ShadowLayer::FAILED, -1, -1, {6}, true},  {ShadowLayer::TIMEOUT, -1, -1, {11}, true},
-        {ShadowLayer::SUCCESS, -1, -1, {5}, true}, {ShadowLayer::ACCOUNT, -1, -1, {}, false},
-        {ShadowLayer::SALES, -1, -1, {}, false},   {ShadowLayer::DAILY, -1, -1, {}, false},
-        {ShadowLayer::DAILY, -1, 1, {}, true},     {ShadowLayer::NONE, -1, -1, {}, false},
+        // The results wait for the player: only a revive sends their flow.
+        {ShadowLayer::FAILED, -1, -1, {}, true},  {ShadowLayer::TIMEOUT, -1, -1, {}, true},
+        {ShadowLayer::SUCCESS, -1, -1, {}, true}, {ShadowLayer::ACCOUNT, -1, -1, {}, true},
+        {ShadowLayer::SALES, -1, -1, {}, false},  {ShadowLayer::DAILY, -1, -1, {}, false},
+        {ShadowLayer::DAILY, -1, 1, {}, true},    {ShadowLayer::NONE, -1, -1, {}, false},
         {ShadowLayer::MASK, -1, -1, {}, true},
     };
     for (const Case& c : cases) {

@@ -77,4 +77,23 @@ TEST(SlowMotion, AHigherTypeTakesOverAndTheSameOrLowerOneExtendsUpToTwoTenths) {
     EXPECT_EQ(f.app.teardown(), 0);
 }
 
+TEST(SlowMotion, ANegativeDurationHoldsUntilReset) {
+    Fixture f;
+    f.slow.start(4, -1.0f);
+    f.frames(600);
+    EXPECT_EQ(f.slow.activeType(), 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.scale()), 0.2f);
+    // A short one meanwhile neither ends the hold nor outlives it.
+    f.slow.start(1, 0.1f);
+    f.frames(60);
+    EXPECT_EQ(f.slow.activeType(), 4);
+    f.slow.reset();
+    EXPECT_EQ(f.slow.activeType(), -1);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.scale()), 1.0f);
+    // The next timed one counts down again.
+    f.slow.start(2, 0.5f);
+    f.frames(30);
+    EXPECT_EQ(f.slow.activeType(), -1);
+}
+
 }  // namespace
