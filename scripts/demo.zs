@@ -397,7 +397,7 @@ check node InputLayer/JoystickPad/padStick
 # their chief) until the last falls; the end zooms back from 1.3 and holds,
 # the level is graded and paid (its gold and experience by grade, the first
 # clear's and the grade's draws into the bag), and the success overlay
-# (type 3) shows; then back to the menu, as the victory panel leads there.
+# (type 3) shows, and leads to the victory panel.
 down node InputLayer/JoystickPad
 move node InputLayer/JoystickPad 100 0
 wait 0.5s
