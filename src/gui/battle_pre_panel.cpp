@@ -45,13 +45,8 @@ bool BattlePrePanel::init() {
     if (!BasePanel::init() || openParam().empty()) return false;
     setName(kName);
     levelId_ = to_int(openParam());
-    root_ = zccs::getCCSUICfg(LAYOUT);
-    if (!root_) {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
-        return true;
-    }
-    root_->setTouchEnabled(false);
-    addChild(root_);
+    root_ = layout::attach(this, LAYOUT, kPanelId);
+    if (!root_) return true;
     title_ = getUIText(root_, "TxtTitle", true, kOutline);
     if (!title_) layout::missing(kWhere, "TxtTitle");
     right_ = layout::find<eng::ui::Widget>(root_, kWhere, "GrpRight");

@@ -36,13 +36,8 @@ bool GamePauseLayer::init() {
     setName(kName);
     PlatformInterface::ADStart();
     if (GameScene* world = GameContext::gameScene) world->battlePause(true);
-    root_ = zccs::getCCSUICfg(LAYOUT);
-    if (!root_) {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
-        return true;
-    }
-    root_->setTouchEnabled(false);
-    addChild(root_);
+    root_ = layout::attach(this, LAYOUT, kPanelId);
+    if (!root_) return true;
     center_ = layout::find<eng::ui::Widget>(root_, kWhere, "GrpCenter");
     audioText_ = layout::find<eng::ui::Text>(root_, kWhere, "TxtEffectMic");
     musicText_ = layout::find<eng::ui::Text>(root_, kWhere, "TxtBackMic");

@@ -10,12 +10,20 @@
 
 namespace eng {
 class Node;
+namespace ui {
+class Widget;
 }
+}  // namespace eng
 
 namespace zib::layout {
 
 // Logs that the layout (or the screen that loaded it) lacks the widget.
 void missing(const std::string& layout, const std::string& widget);
+
+// Loads a panel's layout and adds it under parent, its root letting touches
+// through to the widgets; null, logged with the panel's id, when the
+// document cannot be built (the panel then shows nothing of it).
+eng::ui::Widget* attach(eng::Node* parent, const std::string& document, int panelId);
 
 // The first widget of that name under root (root itself included), cast to
 // T; null, logged, when root is null, nothing matches or the match is no T.

@@ -23,13 +23,8 @@ bool PowerTrialFailPanel::init() {
     setName(kName);
     setPosition(VisibleRect::getVisibleRect().origin);
     setContentSize(VisibleRect::getLayerSize());
-    eng::ui::Widget* root = zccs::getCCSUICfg(LAYOUT);
-    if (!root) {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
-        return true;
-    }
-    root->setTouchEnabled(false);
-    addChild(root);
+    eng::ui::Widget* root = layout::attach(this, LAYOUT, kPanelId);
+    if (!root) return true;
     if (auto* exit = layout::find<eng::ui::Widget>(root, kWhere, "BtnExit"))
         exit->addClickEventListener([](eng::Ref*) { PowerTrialWinPanel::exitHandle(); });
     if (auto* again = layout::find<eng::ui::Widget>(root, kWhere, "BtnRevive"))

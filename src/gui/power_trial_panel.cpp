@@ -61,10 +61,8 @@ bool PowerTrialPanel::init() {
     addChild(veil, -1);
     setPosition(VisibleRect::getVisibleRect().origin);
     setContentSize(layer);
-    root_ = zccs::getCCSUICfg(LAYOUT);
+    root_ = layout::attach(this, LAYOUT, kPanelId);
     if (root_) {
-        root_->setTouchEnabled(false);
-        addChild(root_);
         if (auto* close = layout::find<eng::ui::Widget>(root_, kWhere, "BtnClose"))
             close->addClickEventListener([this](eng::Ref*) {
                 Audio::playEffect("BtnClick");
@@ -94,8 +92,6 @@ bool PowerTrialPanel::init() {
             outline(root_, name);
         if (eng::Node* num = eng::ui::findByName(root_, "TxtNum"))
             num->setPosition(num->position() + eng::Vec2(10.0f, 0.0f));
-    } else {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
     }
     refreshEveryDay();
     BossRushManager::instance()->init();

@@ -37,9 +37,7 @@ bool PowerTrialWinPanel::init() {
     crystals_ = rush->getCyrsNum();
     if (GameContext::globalInfo) GameContext::globalInfo->addMagicWeaponScore(crystals_);
     ENG_LOGI("powertrial", "level %d won: %d crystals", rush->getLevelNum(), crystals_);
-    if (eng::ui::Widget* root = zccs::getCCSUICfg(LAYOUT)) {
-        root->setTouchEnabled(false);
-        addChild(root);
+    if (eng::ui::Widget* root = layout::attach(this, LAYOUT, kPanelId)) {
         if (eng::ui::Text* num = getUIText(root, "TxtNum", true, 1))
             num->setString(std::to_string(crystals_));
         else
@@ -47,8 +45,6 @@ bool PowerTrialWinPanel::init() {
         if (auto* exit = layout::find<eng::ui::Widget>(root, kWhere, "BtnExit"))
             exit->addClickEventListener([](eng::Ref*) { exitHandle(); });
         for (const char* name : {"Txt1", "Txt1_0_1"}) getUIText(root, name, true, 1);
-    } else {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
     }
     if (rush->getLevelNum() >= kLastLevelNumber)
         rush->updateEveyDayFlag(1);

@@ -113,13 +113,8 @@ bool WinPanel::init() {
         return false;
     }
     type_ = desc->type;
-    root_ = zccs::getCCSUICfg(LAYOUT);
-    if (!root_) {
-        ENG_LOGW("panel", "panel %d: %s cannot be built", kPanelId, LAYOUT);
-        return true;
-    }
-    root_->setTouchEnabled(false);
-    addChild(root_);
+    root_ = layout::attach(this, LAYOUT, kPanelId);
+    if (!root_) return true;
     back_ = layout::find<eng::ui::Widget>(root_, kWhere, "BtnBack");
     again_ = layout::find<eng::ui::Widget>(root_, kWhere, "BtnAgain");
     next_ = layout::find<eng::ui::Widget>(root_, kWhere, "BtnNext");
