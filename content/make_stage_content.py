@@ -270,7 +270,8 @@ def scenery(s, seed):
     s.tile("layer4", 2, 12, SIGN)
 
 
-def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False, trap=False):
+def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False, trap=False,
+           glow=False):
     """The groups every stage of the chapter has; portals: (name, x, values)."""
     w = s.width
     s.obj("actArea", "actArea", 0, 32, w, 208)
@@ -306,6 +307,9 @@ def common(s, portals, mobs=3, lights=False, vanish=False, interaction=False, tr
     if lights:
         s.obj("light", "dark", 0, 0, w, 480, values={"type": 0})
         s.obj("light", "glow", 500, 64, 200, 200, values={"type": 1})
+    if glow:
+        # A faint glow where the first fight starts.
+        s.obj("light", "glow", 200, 64, 240, 200, values={"type": 1})
     if interaction:
         s.obj("interactionArea", "vent", 1700, 64, 80, 40, values={"skill": 50401})
     if trap:
@@ -359,7 +363,7 @@ def stages():
     exit_ = {"type": 2, "id": 3, "res": "portal_gate", "goRes": "portal_go|go", "goPos": "0|180",
              "skillTarget": 1, "passFlag": 1}
     specs = [
-        ("forest_a", 60, 0, [("door_right", 1780, gate)], {"trap": True}),
+        ("forest_a", 60, 0, [("door_right", 1780, gate)], {"trap": True, "glow": True}),
         ("forest_b", 56, 3, [("door_left", 20, back), ("exit", 1640, exit_)],
          {"vanish": True}),
         ("cave_a", 60, 5, [("door_right", 1780, dict(gate, limit=100))],

@@ -195,6 +195,17 @@ check node TouchLayer
 check no-node ShadowLayer
 wait 0.5s
 check log the hero landed at (160, 59)
+# --- The battle HUD: the hero's level over his hit-point bar and SP pips,
+# the pause button, the mini map over its frame (no boss here, so the boss
+# block stays hidden and shows no bar count), and no gift buttons outside
+# the home town.
+check text BattleUILayer/GrpHero/TxtLevel 1
+check node BattleUILayer/GrpHero/BarHeroHp
+check node BattleUILayer/GrpHero/ImgSp1
+check node BattleUILayer/GrpCenterTop/BtnStop
+check node BattleUILayer/GrpMiniMap/MiniMap/HeroMarker
+check text BattleUILayer/GrpBoss/TxtBarNum ""
+# --- end of the battle HUD block
 # The scene's villager came in at its NPC point.
 check log NPC 3001 (1) enters at (360, 64)
 # The controls: the fixed joystick, attack, jump and dash. The hero runs the

@@ -392,6 +392,10 @@ void Mob::afterEntry() {
     GameScene* world = getScene();
     if (world && isBoss() && data_) {
         const int max = maxHp();
+        // The boss block shows, full, with its bar count.
+        if (BattleUILayer* hud = world->getBattleUI();
+            hud && world->levelKind() != Level::WORLD_BOSS)
+            hud->setBossHpVisible(true);
         world->updateBossBar(max, max, max, data_->name, data_->icon);
         if (world->levelKind() == Level::WORLD_BOSS) world->setWorldBossName(data_->name);
     }

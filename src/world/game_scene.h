@@ -477,7 +477,7 @@ public:
     // The hero's hit flourish (counted, then shown by the battle scene).
     void playCharming();
     int charmingCount() const { return charmings_; }
-    // not built yet: the world-boss bar and name of the HUD.
+    // A world boss's bar and name: the HUD shows none of them.
     void updateWorldBossBar(int /*hp*/, int /*maxHp*/) {}
     void setWorldBossName(const std::string& /*name*/) {}
     void updateBonus() {}

@@ -29,6 +29,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "gui/battle_ui_layer.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
 #include "platform/net_time.h"
@@ -37,6 +38,7 @@
 #include "render/support/pictures.h"
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/meta/world_map_panel.h"
+#include "world/battle_scene.h"
 
 namespace {
 
@@ -217,6 +219,28 @@ TEST(Golden, WorldMapEntranceAndAnnouncement) {
     menu->getWorldMapPanel()->popPrompt(2, "", "");
     app.step(30);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "world_map"));
+}
+
+// The battle HUD over the first battle: the hero's portrait, level, bar and
+// pips at the top left, a boss of 35,000 hit points (four bars, the top one
+// half full, the next one's colour behind it) and the pause button at the
+// top (the mini map gives way to it), the forest's glow around the hero.
+TEST(Golden, TheBattleHudWithABossBar) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(zib::GameContext::switchToBattleScene(1001, true, false, 0, false));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("BattleScene"); }, 1200));
+    app.step(40);
+    zib::BattleUILayer* hud = zib::GameContext::battleScene->getBattleUILayer();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->root(), nullptr);
+    hud->setBossHpVisible(true);
+    hud->setBossHp(35000, 35000, 35000, "Taotie", "", true);
+    app.step(2);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_hud"));
 }
 
 // The treasure lottery over the menu of a new archive 1: the three boxes at

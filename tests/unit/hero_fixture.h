@@ -38,7 +38,8 @@ constexpr int kQuietLevel = 4242;
 // list, the battle's packages and the tables a fight reads (skills, actions,
 // buffs, mobs). The teardown shuts the game context and the audio and frees
 // what the battle read from the store, which outlives the engine.
-inline zib::ResourceManager& prepareBattleApp(eng_testing::HeadlessApp& app) {
+// With layouts, the early layout list too (the HUD's, the home bar's).
+inline zib::ResourceManager& prepareBattleApp(eng_testing::HeadlessApp& app, bool layouts = false) {
     app.engine().files().setSearchPaths(GameApplication::searchPaths());
     app.engine().view().setDesignResolution(800, 480, eng::ResolutionPolicy::FixedHeight);
     VisibleRect::init(false);
@@ -50,12 +51,16 @@ inline zib::ResourceManager& prepareBattleApp(eng_testing::HeadlessApp& app) {
         zib::ResourceManager& store = zib::ResourceManager::instance();
         store.autoReleaseSkeleton(true);
         store.autoReleaseAtlas(true);
+        // The HUD's iron gauge, loaded to be kept.
+        store.releaseSkelData("iron_quan");
+        store.releaseAtlasData("iron_quan.atlas");
     });
     zib::ResourceManager& store = zib::ResourceManager::instance();
     store.loadPreLoadConfig();
     zib::PackageLoader::instance()->init();
     zib::PackageLoader::instance()->loadTempPackage(9);
     zib::PackageLoader::instance()->loadTempPackage(7);
+    if (layouts) zib::PackageLoader::instance()->loadUICfgPackage(8);
     store.loadSkillData();
     store.loadActionData();
     store.loadAction2Skill();
@@ -68,8 +73,8 @@ struct HeroBattle {
     eng_testing::HeadlessApp app{{.content = ZIB_CONTENT_DIR}};
     zib::BattleScene* scene = nullptr;
 
-    explicit HeroBattle(int level = kQuietLevel) {
-        prepareBattleApp(app);
+    explicit HeroBattle(int level = kQuietLevel, bool layouts = false) {
+        prepareBattleApp(app, layouts);
         zib::Joystick::instance()->clear();
         scene = zib::BattleScene::create(level);
         app.engine().replaceScene(scene);

@@ -41,8 +41,8 @@ namespace {
 
 using zib::GameScene;
 
-// One final scene on forest_a with one bandit: its kill finishes the level.
-// Its description pays 200 gold and 100 exp; the first clear draws lottery
+// One final scene on temple_a (a map without lights, so the end zooms from
+// 1.3) with one bandit: its kill finishes the level. Its description pays 200 gold and 100 exp; the first clear draws lottery
 // 131 (a Traveller's Journal), grade g lottery "Lotto<g+1>" (132: 3 iron
 // ore, 133: 2, 134: 2 herbs, 135: 1 herb).
 constexpr int kOneFight = 4901;
@@ -57,7 +57,7 @@ constexpr int kHerb = 200001;
 void addLevels() {
     zib::ResourceManager& store = zib::ResourceManager::instance();
     for (int id : {kOneFight, kFirstEntry, kLostReward}) {
-        addLevel(id, {sceneOf(id, id * 10 + 1, "forest_a", {waveOf({0}, 1101)}, true)});
+        addLevel(id, {sceneOf(id, id * 10 + 1, "temple_a", {waveOf({0}, 1101)}, true)});
         if (store.getLevelDescData(id)) continue;
         auto desc = zib::makeRecord<zib::LevelDescData>();
         desc->id = id;

@@ -17,6 +17,7 @@
 #include "app/ui_observer.h"
 #include "app/visible_rect.h"
 #include "data/level_data.h"
+#include "data/package_loader.h"
 #include "data/record_table.h"
 #include "data/resource_manager.h"
 #include "data/unit_data.h"
@@ -24,11 +25,14 @@
 #include "engine/core/engine.h"
 #include "engine/sched/actions.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/bar.h"
 #include "engine/ui/lookup.h"
+#include "engine/ui/text.h"
 #include "gui/battle_layer.h"
 #include "gui/battle_ui_layer.h"
 #include "gui/cut_scene_panel.h"
 #include "gui/input_layer.h"
+#include "gui/light_layer.h"
 #include "gui/npc_op_layer.h"
 #include "gui/shadow_layer.h"
 #include "skeleton/json_reader.h"
@@ -82,7 +86,13 @@ struct BattleRun {
             GameContext::shutdown();
             GameContext::isPloting = false;
             zib::Audio::end();
+            // The HUD's iron gauge, kept by the process's content store.
+            zib::ResourceManager::instance().releaseSkelData("iron_quan");
+            zib::ResourceManager::instance().releaseAtlasData("iron_quan.atlas");
         });
+        // The HUD's layout.
+        zib::ResourceManager::instance().loadPreLoadConfig();
+        zib::PackageLoader::instance()->loadUICfgPackage(8);
         scene = BattleScene::create(levelId);
         app.engine().replaceScene(scene);
         app.step();
@@ -243,6 +253,21 @@ TEST(BattleScene, TheFirstScenesMapStandsOnThePlanesAndAMissingMapLeadsBackToThe
     EXPECT_EQ(r.app.engine().runningScene()->name(), "LoadingLayer") << "on its way to the menu";
 }
 
+TEST(BattleScene, TheForestsGlowArmsTheLightPlaneAndFollowsTheScroll) {
+    world_test::loadStageSkeletons();
+    describeStageLevel(7902, "forest_a");
+    BattleRun r(7902);
+    ASSERT_TRUE(r.world()->getMap());
+    EXPECT_EQ(r.world()->getMap()->lightCount(), 1u);
+    zib::LightLayer* lights = r.scene->getLightLayer();
+    ASSERT_TRUE(lights->hasLights());
+    ASSERT_NE(lights->clipNode(), nullptr);
+    ASSERT_NE(lights->capture(), nullptr);
+    // The camera scrolls the battle plane; the lights follow it.
+    r.app.step();
+    EXPECT_EQ(lights->clipNode()->position(), r.scene->getBattleLayer()->position());
+}
+
 TEST(BattleScene, TheScenesReactorsStandAtTheMapsItemPointsUntilDestroyed) {
     world_test::loadStageSkeletons();
     zib::ResourceManager& store = zib::ResourceManager::instance();
@@ -297,15 +322,17 @@ TEST(BattleScene, ATooShortFrameDoesNothingAtAll) {
     BattleRun r;
     r.seconds(0.5);
     const float time = r.world()->getBattleTime();
-    const int steps = r.hud()->hpAnimationSteps;
+    // A boss hit waiting for the frame that animates it.
+    r.hud()->setBossHp(100, 50, 100, "boss", "", true);
     const float fps = r.scene->getSmoothedFps();
     for (float dt : {0.0f, 1e-8f, -0.5f}) r.scene->update(dt);
     EXPECT_FLOAT_EQ(r.world()->getBattleTime(), time);
-    EXPECT_EQ(r.hud()->hpAnimationSteps, steps);
+    EXPECT_EQ(r.hud()->queuedHurts(), 1u);
     EXPECT_FLOAT_EQ(r.scene->getSmoothedFps(), fps);
     r.scene->update(1.0f / 60);
     EXPECT_GT(r.world()->getBattleTime(), time);
-    EXPECT_EQ(r.hud()->hpAnimationSteps, steps + 1);
+    EXPECT_EQ(r.hud()->queuedHurts(), 0u);
+    EXPECT_TRUE(r.hud()->isHurtRunning());
 }
 
 TEST(BattleScene, TheGiftPanelRunsWhileTheBattleIsPausedTwiceAndBothComeBack) {
@@ -362,8 +389,10 @@ TEST(BattleScene, ATimeLimitCountsDownThenOffersToContinue) {
     w->statisticTimeToZero();
     w->setTimeLitmit(30.0f);
     r.seconds(1.0);
-    EXPECT_NEAR(r.hud()->meterUpdates, 10, 1) << "the meter every 0.1 s";
-    EXPECT_NEAR(r.hud()->meterRemaining, 29.0f, 0.11f);
+    const std::string meter = eng::ui::findByName<eng::ui::Text>(
+                                  eng::ui::findByName(r.hud()->root(), "GrpCenterTxt"), "TxtTime")
+                                  ->string();
+    EXPECT_TRUE(meter.rfind("00'29\"", 0) == 0 || meter.rfind("00'28\"9", 0) == 0) << meter;
     r.seconds(19.0);
     EXPECT_EQ(r.plays("countDown"), 0u) << "silent while 10 s or more are left";
     r.seconds(9.5);
@@ -546,13 +575,16 @@ TEST(BattleScene, TheBossBarTakesThePlainStyleInLevels2501And2502) {
     for (auto [level, flag] : {std::pair{1001, true}, std::pair{2501, false}}) {
         BattleRun r(level);
         r.world()->updateBossBar(100, 80, 100, "boss", "icon");
-        EXPECT_EQ(r.hud()->bossBarFlag, flag) << level;
-        EXPECT_EQ(r.hud()->bossHp, 80);
-        const float heroHp = r.hud()->heroHpPercent;
+        EXPECT_EQ(r.hud()->bossPerBar(), flag) << level;
+        EXPECT_EQ(r.hud()->bossMaximum(), 100);
+        EXPECT_EQ(r.hud()->queuedHurts(), 1u);
+        auto* heroBar = eng::ui::findByName<eng::ui::Bar>(r.hud()->root(), "BarHeroHp");
+        ASSERT_NE(heroBar, nullptr);
+        heroBar->setPercent(100.0f);
         r.world()->updateBloodBar(zib::Object::MOB, 100, 50);
-        EXPECT_FLOAT_EQ(r.hud()->heroHpPercent, heroHp) << "a mob's bar is not the hero's";
+        EXPECT_FLOAT_EQ(heroBar->percent(), 100.0f) << "a mob's bar is not the hero's";
         r.world()->updateBloodBar(zib::Object::HERO, 100, 50);
-        EXPECT_FLOAT_EQ(r.hud()->heroHpPercent, 50.0f);
+        EXPECT_FLOAT_EQ(heroBar->percent(), 50.0f);
     }
 }
 

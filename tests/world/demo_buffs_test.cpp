@@ -46,7 +46,8 @@ struct DemoBattle {
             // The store outlives this engine: the skeletons and atlases the
             // battle read hold its textures (the hero's landing dust and the
             // controls' press effects too).
-            for (const char* name : {"warriornew", "fx_battlecry", "yan_jumpend", "guide_hand"}) {
+            for (const char* name : {"warriornew", "fx_battlecry", "yan_jumpend", "guide_hand",
+                                     "shengji", "iron_quan"}) {
                 zib::ResourceManager::instance().releaseSkelData(name);
                 zib::ResourceManager::instance().releaseAtlasData(std::string(name) + ".atlas");
             }

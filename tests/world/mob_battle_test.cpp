@@ -9,9 +9,12 @@
 #include "app/game_application.h"
 #include "app/game_context.h"
 #include "app/visible_rect.h"
+#include "data/package_loader.h"
 #include "data/resource_manager.h"
 #include "data/unit_data.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/lookup.h"
+#include "engine/ui/text.h"
 #include "gui/battle_ui_layer.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/mob_fixture.h"
@@ -41,6 +44,9 @@ struct MobScene {
         app.onTeardown([this] {
             for (const std::string& key : lent)
                 zib::ResourceManager::instance().releaseSkelData(key);
+            // The HUD's iron gauge.
+            zib::ResourceManager::instance().releaseSkelData("iron_quan");
+            zib::ResourceManager::instance().releaseAtlasData("iron_quan.atlas");
             GameContext::shutdown();
             zib::Audio::end();
         });
@@ -48,6 +54,9 @@ struct MobScene {
             zib::ResourceManager::instance().loadSkelData(name, mob_test::demo(name), -1);
             lent.push_back(name);
         }
+        // The HUD's layout.
+        zib::ResourceManager::instance().loadPreLoadConfig();
+        zib::PackageLoader::instance()->loadUICfgPackage(8);
         scene = zib::BattleScene::create(1001);
         app.engine().replaceScene(scene);
         app.step();
@@ -161,20 +170,22 @@ TEST(MobHud, ABossShowsItsBarAndItsIronBodyOnTheHud) {
     MobScene s;
     Mob* boss = s.world()->genMob(kTaotie, 600, 95, 0, "", -1);
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(s.hud()->bossHp, 6000);
-    EXPECT_EQ(s.hud()->bossMaxHp, 6000);
+    zib::BattleUILayer* hud = s.hud();
+    ASSERT_NE(hud->root(), nullptr);
+    EXPECT_TRUE(eng::ui::findByName(hud->root(), "GrpBoss")->isVisible()) << "shown as it enters";
+    EXPECT_EQ(hud->bossMaximum(), 6000);
+    EXPECT_EQ(eng::ui::findByName<eng::ui::Text>(hud->root(), "TxtBarNum")->string(), "x1");
     boss->addHp(-1500);
-    EXPECT_EQ(s.hud()->bossHp, 4500);
-    EXPECT_TRUE(s.hud()->ironBodyShown);
+    EXPECT_EQ(hud->queuedHurts(), 1u) << "the hit waits for its animation";
+    EXPECT_TRUE(eng::ui::findByName(hud->root(), "GrpIron")->isVisible());
 
     boss->reduceIronBodyValue(150);
-    EXPECT_FLOAT_EQ(s.hud()->ironBodyPercent, 50.0f);
-    const int fades = s.hud()->fades;
+    EXPECT_FLOAT_EQ(hud->ironPercent(), 50.0f);
     boss->reduceIronBodyValue(150);
-    EXPECT_FLOAT_EQ(s.hud()->ironBodyPercent, 0.0f);
-    EXPECT_EQ(s.hud()->fades, fades + 1);
-    EXPECT_EQ(s.hud()->fadeColour, eng::Color3B::white());
-    EXPECT_FLOAT_EQ(s.hud()->fadeDuration, 0.1f);
+    EXPECT_FLOAT_EQ(hud->ironPercent(), 100.0f) << "broken: the gauge runs full";
+    ASSERT_NE(hud->flashLayer(), nullptr);
+    EXPECT_TRUE(hud->flashLayer()->isVisible());
+    EXPECT_EQ(hud->flashLayer()->color(), eng::Color3B::white());
     EXPECT_EQ(s.logWith("no animation \"breakiron\"").size(), 0u);
 }
 

@@ -1,36 +1,59 @@
 #pragma once
-// The pop-up for buying pet soul, shown through
-// ActionCaster::showPetSoulPanel on the parent it is given.
+// The pop-up that sells pet soul (item 200009) for cash, ten souls a cash,
+// shown through ActionCaster::showPetSoulPanel on the parent it is given
+// ("GhostBuyPanel.ExportJson"). A white veil under it swallows every touch.
+// The stepped slider "Slidernb" (5 % a step) offers 100 to 2000 souls;
+// "BtnSell" buys them and leaves the pop-up open for another purchase;
+// "BtnQuXiao" calls the cancel callback and removes the pop-up. Main thread
+// only.
 #include <functional>
 
-#include "engine/base/log.h"
-#include "gui/pop_panel.h"
+#include "engine/core/scene.h"
+
+namespace eng::ui {
+class Text;
+}
 
 namespace zib {
 
-// not built yet: the exchange itself (the soul offered, its price, the
-// purchase). Meanwhile the pop-up dims the screen and a tap closes it as
-// cancelled, which calls the cancel callback.
-class PetSoulExchangePanel : public PopPanel {
+class StepSlider;
+
+class PetSoulExchangePanel : public eng::ColorLayer {
 public:
     using Callback = std::function<void()>;
+    static constexpr const char* LAYOUT = "GhostBuyPanel.ExportJson";
+    static constexpr int SOUL_ITEM = 200009;
+    static constexpr int SOULS_PER_CASH = 10;
+    static constexpr int MIN_NUM = 100;
+    static constexpr int MAX_NUM = 2000;
 
     // Autoreleased; null when init fails.
-    static PetSoulExchangePanel* create() { return createPop<PetSoulExchangePanel>(); }
-    bool init() override {
-        if (!PopPanel::init()) return false;
-        setName("PetSoulExchangePanel");
-        ENG_LOGI("panel", "PetSoulExchangePanel is not built yet: opened empty");
-        setCloseCallback([this](PopPanel* pop) {
-            Callback call = pop ? exchangedCallback : cancelCallback;
-            if (call) call();
-        });
-        return true;
-    }
+    static PetSoulExchangePanel* create() { return eng::createAuto<PetSoulExchangePanel>(); }
+    bool init() override;
 
-    // Run after a successful exchange, and on cancel.
+    // Quantities below 100 are ignored: the texts keep the last accepted one.
+    void setSelectNum(int num);
+    // "BtnSell": the cash test, the charge, the souls into the item bag, the
+    // prompt and the success callback. Nothing is charged when the souls
+    // cannot all be given.
+    void exchange();
+    // "BtnQuXiao".
+    void cancel();
+
+    int selectNum() const { return selectNum_; }
+    StepSlider* slider() const { return slider_; }
+
+    // Run after each successful purchase, and on cancel.
     Callback exchangedCallback;
     Callback cancelCallback;
+
+private:
+    void sliderChanged();
+
+    eng::ui::Text* numText_ = nullptr;
+    eng::ui::Text* goldText_ = nullptr;
+    StepSlider* slider_ = nullptr;
+    int selectNum_ = MIN_NUM;
 };
 
 }  // namespace zib

@@ -29,7 +29,8 @@ inline eng_testing::HeadlessOptions demoContent() {
 
 // The game over the demo content. The content store outlives the engine (it
 // is the process's): the skeletons the menu, the loading view, the guides and
-// a battle's controls and landing dust load are let go with the engine, so
+// a battle's controls,
+// landing dust, level-up burst and iron gauge load are let go with the engine, so
 // their pictures do not count as leaked.
 class DemoRun : public app_test::AppRun {
 public:
@@ -39,7 +40,8 @@ public:
     explicit DemoRun(eng_testing::HeadlessOptions options) : AppRun(std::move(options)) {
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"warriornew", "guide_hand", "loadingSpine", "yan_jumpend"}) {
+            for (const char* name : {"warriornew", "guide_hand", "loadingSpine", "yan_jumpend",
+                                     "shengji", "iron_quan"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }

@@ -44,10 +44,12 @@ public:
     explicit TitleRun(int width = 0, int height = 0) : AppRun(demoContent(width, height)) {
         tdga::Recorder::instance().reset();
         // The content store is the process's: what the title and the menu
-        // loaded goes with the engine, so its pictures do not count as leaked.
+        // loaded (and a battle's level-up burst and iron gauge) goes with the
+        // engine, so its pictures do not count as leaked.
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name : {"gameLogin", "warriornew", "guide_hand", "loadingSpine"}) {
+            for (const char* name : {"gameLogin", "warriornew", "guide_hand", "loadingSpine",
+                                     "shengji", "iron_quan"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }
