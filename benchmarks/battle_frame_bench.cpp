@@ -152,8 +152,12 @@ void BM_StressFrame(benchmark::State& state) {
             p->enterScene(world);
         }
     };
-    refill();
-    app.step(2);
+    // Into the fight before measuring: the first frames, before the waves
+    // reach the bandits, cost far less than the frames that follow.
+    for (int i = 0; i < 30; ++i) {
+        refill();
+        app.step(1);
+    }
     const bool whole = state.range(1) != 0;
     for (auto _ : state) stressStep(app, refill, whole);
     state.counters["mobs"] = static_cast<double>(world->getMobs().size());

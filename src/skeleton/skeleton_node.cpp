@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
@@ -137,25 +138,33 @@ uint8_t channel(float v) {
 
 }  // namespace
 
+eng::TriangleMesh& SkeletonNode::meshFor(size_t k) {
+    // A mesh still held by last frame's commands (a back end that keeps
+    // them) is left to them; one only this node holds is written over.
+    if (k >= meshes_.size()) meshes_.resize(k + 1);
+    std::shared_ptr<eng::TriangleMesh>& m = meshes_[k];
+    if (!m || m.use_count() > 1) m = std::make_shared<eng::TriangleMesh>();
+    return *m;
+}
+
 void SkeletonNode::draw(eng::Renderer& renderer, const eng::Affine& transform) {
+    static constexpr uint16_t kQuad[] = {0, 1, 2, 2, 3, 0};
     eng::Color3B nodeColor = displayedColor();
     float nodeAlpha = displayedOpacity() / 255.0f;
+    size_t drawn = 0;
     for (const Slot* slot : skeleton_->drawOrder()) {
         const Attachment* att = slot->attachment;
         if (!att) continue;
-        auto mesh = std::make_shared<eng::TriangleMesh>();
+        const RegionAttachment* r = nullptr;
+        const MeshAttachment* m = nullptr;
         const AtlasRegion* region = nullptr;
         Color attColor;
         if (att->type() == AttachmentType::Region) {
-            const auto* r = static_cast<const RegionAttachment*>(att);
-            mesh->positions.resize(8);
-            r->worldVertices(slot->bone(), mesh->positions.data());
-            mesh->uvs.assign(r->uvs.begin(), r->uvs.end());
-            mesh->indices = {0, 1, 2, 2, 3, 0};
+            r = static_cast<const RegionAttachment*>(att);
             region = r->region ? &*r->region : nullptr;
             attColor = r->color;
         } else if (att->type() == AttachmentType::Mesh) {
-            const auto* m = static_cast<const MeshAttachment*>(att);
+            m = static_cast<const MeshAttachment*>(att);
             if (m->vertices.count > 65536) {
                 if (!meshTooLargeLogged_)
                     ENG_LOGW("skel", "mesh \"%s\" has too many vertices to draw",
@@ -163,17 +172,27 @@ void SkeletonNode::draw(eng::Renderer& renderer, const eng::Affine& transform) {
                 meshTooLargeLogged_ = true;
                 continue;
             }
-            mesh->positions.resize(static_cast<size_t>(m->vertices.count) * 2);
-            m->vertices.computeWorld(*slot, mesh->positions.data());
-            mesh->uvs = m->uvs;
-            mesh->indices.assign(m->triangles.begin(), m->triangles.end());
             region = m->region ? &*m->region : nullptr;
             attColor = m->color;
         } else {
             continue;  // bounding boxes are not drawn
         }
         float a = slot->color.a * attColor.a * nodeAlpha;
+        // Nothing shows: no vertices to compute.
         if (a <= 0) continue;
+        const size_t k = drawn++;
+        eng::TriangleMesh& mesh = meshFor(k);
+        if (r) {
+            mesh.positions.resize(8);
+            r->worldVertices(slot->bone(), mesh.positions.data());
+            mesh.uvs.assign(r->uvs.begin(), r->uvs.end());
+            mesh.indices.assign(std::begin(kQuad), std::end(kQuad));
+        } else {
+            mesh.positions.resize(static_cast<size_t>(m->vertices.count) * 2);
+            m->vertices.computeWorld(*slot, mesh.positions.data());
+            mesh.uvs.assign(m->uvs.begin(), m->uvs.end());
+            mesh.indices.assign(m->triangles.begin(), m->triangles.end());
+        }
         eng::RenderCommand c;
         fillCommand(c, eng::CommandKind::Triangles, transform);
         c.color =
@@ -185,14 +204,14 @@ void SkeletonNode::draw(eng::Renderer& renderer, const eng::Affine& transform) {
         eng::Texture* tex = region && region->page ? region->page->texture() : nullptr;
         c.textureId = tex ? tex->id() : 0;
         float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-        for (size_t i = 0; i + 1 < mesh->positions.size(); i += 2) {
-            minX = std::min(minX, mesh->positions[i]);
-            maxX = std::max(maxX, mesh->positions[i]);
-            minY = std::min(minY, mesh->positions[i + 1]);
-            maxY = std::max(maxY, mesh->positions[i + 1]);
+        for (size_t i = 0; i + 1 < mesh.positions.size(); i += 2) {
+            minX = std::min(minX, mesh.positions[i]);
+            maxX = std::max(maxX, mesh.positions[i]);
+            minY = std::min(minY, mesh.positions[i + 1]);
+            maxY = std::max(maxY, mesh.positions[i + 1]);
         }
         if (minX <= maxX) c.rect = eng::Rect{minX, minY, maxX - minX, maxY - minY};
-        c.mesh = std::move(mesh);
+        c.mesh = meshes_[k];
         renderer.emit(std::move(c));
     }
 }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.h"
+#include "engine/render/commands.h"
 #include "skeleton/animation_state.h"
 #include "skeleton/skeleton.h"
 
@@ -110,12 +112,16 @@ public:
 
 private:
     void installListeners();
+    // The k-th mesh drawn this frame, kept from frame to frame so that its
+    // storage is reused.
+    eng::TriangleMesh& meshFor(size_t k);
 
     std::shared_ptr<const SkeletonData> data_;
     // The state refers to the skeleton: declared after it, destroyed first.
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     bool meshTooLargeLogged_ = false;
+    std::vector<std::shared_ptr<eng::TriangleMesh>> meshes_;
 
     StartListener onStart_;
     InterruptListener onInterrupt_;

@@ -41,6 +41,7 @@ BaseSprite::~BaseSprite() {
     for (eng::Node* child : children()) child->cleanup();
     attachments_.clear();
     bones_.clear();
+    slots_.clear();
 }
 
 void BaseSprite::clearListeners() {
@@ -75,6 +76,7 @@ void BaseSprite::prepareMainUnit(SkeletonDataPtr data, float scale) {
     if (!data) return;
     scale_ = scale;
     skeleton_ = skel::SkeletonNode::create(std::move(data));
+    slots_.clear();
     if (!skeleton_) return;
     skeleton_->setAnimation(0, ANIM_NAME_IDLE, true);
     addChild(skeleton_.get(), 0);
@@ -149,6 +151,7 @@ void BaseSprite::onSkeletonDataChanged() {
     // replaced data, which may be gone once the store lets it go.
     attachments_.clear();
     bones_.clear();
+    slots_.clear();
 }
 
 void BaseSprite::setShadowGLProgram(int shaderId) {
@@ -191,9 +194,16 @@ bool BaseSprite::getCustomBoundingBox(const std::string& attachment, Rect2D& out
         it = attachments_.emplace(attachment, skeleton_->getAttachment(slotName, attachment)).first;
     const skel::Attachment* a = it->second;
     if (!a || a->type() != skel::AttachmentType::BoundingBox) return false;
-    skel::Slot* slot = skeleton_->findSlot(slotName);
+    auto si = slots_.find(slotName);
+    if (si == slots_.end()) si = slots_.emplace(slotName, skeleton_->findSlot(slotName)).first;
+    skel::Slot* slot = si->second;
     if (!slot) return false;
-    const std::vector<float> v = static_cast<const skel::BoxAttachment*>(a)->worldVertices(*slot);
+    // Boxes are measured many times a frame (every projectile against every
+    // unit): the vertices go into storage kept for it.
+    const auto& box = static_cast<const skel::BoxAttachment&>(*a);
+    std::vector<float>& v = boxVertices_;
+    v.resize(static_cast<size_t>(box.vertices.count) * 2);
+    box.vertices.computeWorld(*slot, v.data());
     if (v.size() < 2) return false;
     // The maxima start at the lowest float, so a box wholly left of or below
     // the origin keeps its true edges.

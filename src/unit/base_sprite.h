@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_node.h"
 #include "engine/base/geometry.h"
@@ -21,6 +22,7 @@ class Attachment;
 class Bone;
 class SkeletonData;
 class SkeletonNode;
+class Slot;
 struct Event;
 }  // namespace skel
 
@@ -255,6 +257,8 @@ private:
     // Null entries remember misses.
     std::map<std::string, const skel::Attachment*> attachments_;
     std::map<std::string, skel::Bone*> bones_;
+    std::map<std::string, skel::Slot*, std::less<>> slots_;
+    std::vector<float> boxVertices_;
 };
 
 }  // namespace zib

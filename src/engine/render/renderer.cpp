@@ -50,31 +50,32 @@ struct Item {
 
 // Sorts the group starting at `pos` (after its begin command, if any) up to
 // its end command or the list's end; appends the result to out and returns
-// the index after the group.
-size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested,
+// the index after the group. Each command of `in` is moved out exactly once.
+size_t sortGroup(std::vector<RenderCommand>& in, size_t pos, bool nested,
                  std::vector<RenderCommand>& out, bool& unbalanced) {
     std::vector<Item> items;
     // Each nested group is sorted recursively into a scratch list first.
     std::vector<std::vector<RenderCommand>> groups;
     std::vector<long> groupOf;  // per item: index in groups, or -1
     while (pos < in.size()) {
-        const RenderCommand& c = in[pos];
+        RenderCommand& c = in[pos];
         if (closesGroup(c.kind)) {
             if (nested) break;
             // An end without a begin: keep it where it was emitted.
             unbalanced = true;
         }
         if (opensGroup(c.kind)) {
+            const float z = c.globalZ;
             std::vector<RenderCommand> g;
-            g.push_back(c);
+            g.push_back(std::move(c));
             size_t next = sortGroup(in, pos + 1, true, g, unbalanced);
             if (next < in.size()) {
-                g.push_back(in[next]);
+                g.push_back(std::move(in[next]));
                 ++next;
             } else {
                 unbalanced = true;
             }
-            items.push_back({c.globalZ, pos, next});
+            items.push_back({z, pos, next});
             groupOf.push_back(static_cast<long>(groups.size()));
             groups.push_back(std::move(g));
             pos = next;
@@ -93,7 +94,7 @@ size_t sortGroup(const std::vector<RenderCommand>& in, size_t pos, bool nested,
             auto& g = groups[static_cast<size_t>(groupOf[i])];
             for (auto& c : g) out.push_back(std::move(c));
         } else {
-            out.push_back(in[items[i].first]);
+            out.push_back(std::move(in[items[i].first]));
         }
     }
     return pos;
@@ -119,16 +120,27 @@ std::vector<RenderCommand> Renderer::sorted(std::vector<RenderCommand> commands)
 }
 
 void Renderer::flush(RenderBackend* backend) {
-    std::vector<RenderCommand> list;
-    list.swap(commands_);
     nextOrder_ = 0;
     if (!targets_.empty() || maskDepth_ != 0) {
         ENG_LOGW("render", "a render target or stencil mask was left open at the end of a frame");
         targets_.clear();
         maskDepth_ = 0;
     }
-    if (!backend) return;
-    backend->execute(sorted(std::move(list)));
+    if (backend) {
+        // The list is handed over in its sorted order; the commands' own
+        // storage goes with them, the list's capacity stays for the next
+        // frame.
+        std::vector<RenderCommand> out;
+        out.reserve(commands_.size());
+        bool unbalanced = false;
+        sortGroup(commands_, 0, false, out, unbalanced);
+        if (unbalanced)
+            ENG_LOGW("render", "unbalanced target/stencil begin and end in one frame's commands");
+        commands_.clear();
+        backend->execute(out);
+    } else {
+        commands_.clear();
+    }
 }
 
 }  // namespace eng
