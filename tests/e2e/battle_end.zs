@@ -1,7 +1,7 @@
 # The way into a battle and out of it: from the home town the level card of
-# 1001 (panel 10) enters the battle by its go button; the pause menu (panel
-# 23) stops the battle and its continue button lifts it away and lets the
-# battle run on.
+# 1001 (panel 10) enters the battle by its go button; the HUD's pause button
+# opens the pause menu (panel 23), which stops the battle, and its continue
+# button lifts it away and lets the battle run on.
 wait scene WelcomeScene
 wait 1s
 tap node startArea
@@ -24,7 +24,7 @@ check scene BattleScene
 check log level 1001: the battle runs
 check no-node MainLayer/HomeButton
 check node InputLayer/BtnAttack
-panel 23
+tap node BattleUILayer/GrpCenterTop/BtnStop
 wait 1s
 check node GamePauseLayer/GrpCenter/BtnContinue
 check text GamePauseLayer/TxtEffectMic On
