@@ -1,7 +1,10 @@
 # The way into a battle and out of it: from the home town the level card of
 # 1001 (panel 10) enters the battle by its go button; the HUD's pause button
 # opens the pause menu (panel 23), which stops the battle, and its continue
-# button lifts it away and lets the battle run on.
+# button lifts it away and lets the battle run on. Then the hero fights both
+# scenes of the level on the joystick and the attack button (the demo's
+# moves, with the default seed), the level ends, and the victory panel's
+# next button enters level 1002.
 wait scene WelcomeScene
 wait 1s
 tap node startArea
@@ -31,3 +34,268 @@ check text GamePauseLayer/TxtEffectMic On
 tap node GamePauseLayer/BtnContinue
 wait 1s
 check no-node GamePauseLayer
+# ---- The fight through both scenes to the victory panel ----------------------
+wait 0.5s
+tap node InputLayer/BtnAttack
+wait 0.25s
+tap node InputLayer/BtnAttack
+wait 1.2s
+tap node InputLayer/BtnJump
+wait 0.15s
+tap node InputLayer/BtnJump
+wait 0.1s
+tap node InputLayer/BtnJump
+wait 1
+wait 2s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+wait 0.5s
+wait 8s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 1s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 3s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 1.5s
+up node InputLayer/JoystickPad -100 0
+wait 1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 0.1s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+wait 0.1s
+wait 1s
+wait 1.5s
+wait 0.5s
+joy press right
+wait 0.2s
+joy tap jump
+wait 6s
+joy release right
+wait 0.5s
+joy press up
+wait 0.3s
+joy release up
+wait 0.5s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait log level 1001: a mob is killed (6 kills)
+joy press right
+wait 0.2s
+joy tap jump
+wait 1.5s
+joy release right
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.5s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait 60s
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.3s
+up node InputLayer/JoystickPad 100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad -100 0
+wait 0.3s
+up node InputLayer/JoystickPad -100 0
+down node InputLayer/BtnAttack
+wait 3s
+up node InputLayer/BtnAttack
+wait log level 1001: finished
+wait log level 1001: the end zoom is over; the result follows
+wait 4s
+check log level 1001: finished
+wait log level 1001 won: panel 24
+wait 4s
+check node WinPanel/BtnNext
+tap node WinPanel/BtnNext
+wait 5s
+check log level 1002: the battle runs
