@@ -32,8 +32,6 @@
 //                       down, left, right, attack, jump, dash
 //   battle LEVEL        switches to the battle of that level (through the
 //                       loading view, as a chapter entrance does)
-//   menu                switches to the menu scene, as a won battle's
-//                       victory panel leads back to it
 //   option NAME VALUE   sets the game's integer option NAME ("option.json"
 //                       key, e.g. hasGuide) to VALUE for the rest of the run
 //   panel ID [PARAM]    the game's panel registry opens panel ID (with the
@@ -298,14 +296,6 @@ bool parseLine(const std::string& raw, ScriptStep& s, std::string& why) {
         s.kind = ScriptStep::Kind::Battle;
         if (w.size() != 2 || !number(w[1], s.id) || s.id <= 0) {
             why = "battle wants a level id";
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "menu") {
-        s.kind = ScriptStep::Kind::Menu;
-        if (w.size() != 1) {
-            why = "menu wants nothing more";
             return false;
         }
         return true;
@@ -732,10 +722,6 @@ int runScript(Session& session, const std::vector<ScriptStep>& steps, std::FILE*
             }
             case K::Battle:
                 zib::GameContext::switchToBattleScene(s.id, true, false, 0, false);
-                queued = true;
-                break;
-            case K::Menu:
-                zib::GameContext::switchToMenuScene(-1);
                 queued = true;
                 break;
             case K::Option:

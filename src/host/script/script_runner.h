@@ -30,7 +30,6 @@ struct ScriptStep {
         Java,
         Joy,
         Battle,
-        Menu,
         Option,
         Panel,
         TapNode,
