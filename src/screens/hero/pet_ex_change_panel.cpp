@@ -96,7 +96,15 @@ void PetExChangeItem::setData(int goodsId) {
     const int itemId = cells.intOf(row, "item");
     if (auto* holder = layout::find<eng::ui::Widget>(card_, LAYOUT, "GrpIcon")) {
         holder->removeAllChildren();
-        if (SimpleSlotUI* cell = SimpleSlotUI::create(itemId, 0, 2, 0)) holder->addChild(cell);
+        if (SimpleSlotUI* cell = SimpleSlotUI::create(itemId, 0, 2, 0)) {
+            // In the middle of its holder, whatever its anchor.
+            const eng::Size& room = holder->contentSize();
+            const eng::Size& size = cell->contentSize();
+            const eng::Vec2 anchor = cell->anchorPoint();
+            cell->setPosition({(room.width - size.width) / 2 + anchor.x * size.width,
+                               (room.height - size.height) / 2 + anchor.y * size.height});
+            holder->addChild(cell);
+        }
     }
     if (eng::ui::Text* name = BasePanel::getUIText(card_, "TxtName", true, 2))
         name->setString(Item::getName(itemId));

@@ -96,6 +96,7 @@ PetPropItem* PetPropItem::create(eng::ui::Widget* row) {
 bool PetPropItem::init(eng::ui::Widget* row) {
     if (!row || !eng::ui::Widget::init()) return false;
     setName("PetPropItem");
+    setAnchorPoint({0, 0});
     setTouchEnabled(false);
     row->setPosition({0, 0});
     row->setTouchEnabled(false);

@@ -147,7 +147,10 @@ bool PetSlotView::contains(eng::Vec2 worldPoint) const {
 }
 
 bool PetSlotView::touchBegan(eng::Touch* touch) {
-    if (!touch || !isAncestorsVisible() || !contains(touch->location())) return false;
+    // A row scrolled out of the list's clip shows nothing there to touch.
+    if (!touch || !isAncestorsVisible() || !contains(touch->location()) ||
+        !isClippingParentContainsPoint(touch->location()))
+        return false;
     PetSlot* shown = pet();
     // A listed pet that stands in the formation or is away stays where it is.
     if (kind_ == LIST && shown && shown->state != PetSlot::IDLE) return false;
