@@ -13,6 +13,8 @@ checked in.
   "PetAbilityTips", "PetBuyPanel", "PetBuySlot" (a goods card) and
   "GuiShenZhen".
 """
+import os
+
 from drawing import Picture, write_sheet
 from make_battle_effects import effect_document, pulse, write_skeleton
 from make_lottery_content import button, image, label, panel, widget, write_layout
@@ -79,7 +81,16 @@ def glows():
         document = effect_document(name, "glow", w, h, {"play": pulse(1.0 + 0.1 * n, 0.85, 1.1)})
         x, y = FX_OFFSETS[n]
         document["bones"][1].update(x=x, y=y)
-        write_skeleton(name, (64, 64), {"glow": (0, 0, 40, 40, colour + (255,))}, document)
+        write_skeleton(name, (64, 64), {"glow": (0, 0, 64, 64, colour + (255,))}, document)
+        # The page again as a soft round glow, so what stands on a place
+        # shows through it.
+        page = Picture(64, 64)
+        for py in range(64):
+            for px in range(64):
+                d = ((px + 0.5 - 32) ** 2 + (py + 0.5 - 32) ** 2) ** 0.5 / 32
+                if d < 1:
+                    page.set(px, py, colour + (int(110 * (1 - d) ** 1.5),))
+        page.save(os.path.join("files", "spine", name + ".png"))
 
 
 # ---- Layouts -----------------------------------------------------------------------
