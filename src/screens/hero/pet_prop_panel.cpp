@@ -290,8 +290,9 @@ bool PetPropPanel::init() {
     if (!root_) return true;
     list_ = layout::find<eng::ui::ScrollPane>(root_, LAYOUT, "Petlist");
     if (list_) {
+        // The list keeps its own touch: with more pets than it shows at once
+        // it must scroll to reach them.
         list_->setClippingEnabled(true);
-        list_->setTouchEnabled(false);
         list_->setLocalZOrder(2);
     }
     rowTemplate_ = zccs::getCCSUICfg(PetPropItem::LAYOUT);

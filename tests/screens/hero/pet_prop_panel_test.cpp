@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/template_reader.h"
+#include "engine/ui/scroll_pane.h"
 #include "engine/ui/text.h"
 #include "screens/hero/pet_ex_change_panel.h"
 #include "screens/hero/pet_relation_panel.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using zib::PetPropItem;
 using zib::PetPropPanel;
 using zib::PetSlot;
 
@@ -105,6 +107,12 @@ TEST_F(PetListTest, LevelUpTakesGoldAndSoulsAndIsSavedAndTheCapTakesNothing) {
     EXPECT_EQ(frog->level, 2);
     EXPECT_EQ(souls(), 15);
     EXPECT_EQ(lastPrompt(), zib::languageText(37));
+    auto* shop = dynamic_cast<zib::BasePanel*>(
+        zib::GameContext::getPanelUILayer(false)->getChildByTag(21));
+    ASSERT_NE(shop, nullptr) << "the shop opens on its gold page";
+    EXPECT_EQ(shop->currentPage(), 1);
+    shop->close();
+    app().step(60);
 
     // At the cap: text 200, "-" for both prices, and the button does nothing.
     frog->level = PetSlot::MAX_LEVEL;
@@ -246,6 +254,29 @@ TEST_F(PetListTest, FortyPetsWarnThatThePetHouseIsNearlyFull) {
     ASSERT_NE(pet(FROG, 1000), nullptr);
     ASSERT_NE(open<PetPropPanel>(3), nullptr);
     EXPECT_EQ(warnings(), std::vector<std::string>{zib::languageText(521)});
+}
+
+TEST_F(PetListTest, ALongListScrollsToItsLastPet) {
+    for (int i = 0; i < 8; ++i) ASSERT_NE(pet(FROG, 800 - 10 * i), nullptr);
+    PetPropPanel* panel = open<PetPropPanel>(3);
+    ASSERT_NE(panel, nullptr);
+    auto* list = eng::ui::findByName<eng::ui::ScrollPane>(panel, "Petlist");
+    ASSERT_NE(list, nullptr);
+    const float top = list->innerContainerPosition().y;
+    const eng::Vec2 at = list->convertToWorldSpace(
+        eng::Vec2(list->contentSize().width / 2, list->contentSize().height / 3));
+    app().touchBegin(0, at.x, at.y);
+    app().step();
+    for (int i = 1; i <= 10; ++i) {
+        app().touchMove(0, at.x, at.y + 40.f * static_cast<float>(i));
+        app().step();
+    }
+    app().touchEnd(0, at.x, at.y + 400);
+    app().step(30);
+    EXPECT_GT(list->innerContainerPosition().y, top + 200) << "the rows moved up";
+    PetPropItem* last = panel->rows().back();
+    tapOn(last->row());
+    EXPECT_EQ(panel->curPetId(), last->petId());
 }
 
 }  // namespace
