@@ -107,8 +107,8 @@ TEST_F(PetListTest, LevelUpTakesGoldAndSoulsAndIsSavedAndTheCapTakesNothing) {
     EXPECT_EQ(frog->level, 2);
     EXPECT_EQ(souls(), 15);
     EXPECT_EQ(lastPrompt(), zib::languageText(37));
-    auto* shop = dynamic_cast<zib::BasePanel*>(
-        zib::GameContext::getPanelUILayer(false)->getChildByTag(21));
+    auto* shop =
+        dynamic_cast<zib::BasePanel*>(zib::GameContext::getPanelUILayer(false)->getChildByTag(21));
     ASSERT_NE(shop, nullptr) << "the shop opens on its gold page";
     EXPECT_EQ(shop->currentPage(), 1);
     shop->close();
