@@ -379,4 +379,16 @@ TEST_F(Chapters, TheCloseButtonClosesOnceOnItsFirstTouch) {
     EXPECT_FALSE(isOpen(22));
 }
 
+TEST_F(Chapters, TheOptionButtonPutsTheControlLayoutInPlaceOfEveryPanel) {
+    ASSERT_NE(open<zib::BasePanel>(19), nullptr);
+    auto* panel = dynamic_cast<SetPanel*>(GameContext::openPanel(22, "", -1, nullptr, false));
+    ASSERT_NE(panel, nullptr);
+    seconds(0.6);
+    tapOn(eng::ui::findByName(panel->layoutRoot(), "BtnOption"));
+    app().step(2);
+    EXPECT_TRUE(isOpen(33));
+    EXPECT_FALSE(isOpen(22));
+    EXPECT_FALSE(isOpen(19));
+}
+
 }  // namespace
