@@ -13,13 +13,14 @@
 # opening plays a guide whose hole lets a tap reach their close button, then
 # a dialog-only step; the world map, whose chapter 1 entrance leads to
 # the chapter's camp, where the chapter screen's first level opens its
-# level card and the card
+# level card, whose go button leads to
 # the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
 # controls, its two waves of mobs, which the hero fells by holding attack,
 # and its door to the level's second scene, whose first wave comes in;
 # the control layout saved with the floating pad; the second scene's two
-# waves felled, the level graded, paid and ended on its success overlay,
+# waves felled, the level graded, paid and ended on its success overlay and
+# the victory panel,
 # then back at the camp, whose road leads to the world map; then the home
 # town, whose
 # magic-weapon button says the weapons are still closed, whose hero button
