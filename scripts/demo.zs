@@ -726,6 +726,45 @@ check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
+# ---- The pet screens (pet shop, pet list, formation) --------------------------
+# The demo's archive owns no pet yet, so the pet list (panel 3) would not
+# open. The pet shop (panel 29) needs none: a hundred pet souls from its
+# soul pop-up for 10 diamonds, then the first goods of its first tab, the
+# Fox Cub charm for 50 souls, which brings the cub at once. Now the pet list
+# shows it and the formation (panel 26) opens with its four places.
+panel 29
+wait 1s
+check text PetExChangePanel/TxtNum 0
+tap node PetExChangePanel/Btn5
+wait 1s
+check text PetSoulExchangePanel/txNum 100
+tap node PetSoulExchangePanel/BtnSell
+wait 0.5s
+check text PetExChangePanel/TxtNum 100
+tap node PetSoulExchangePanel/BtnQuXiao
+wait 0.5s
+check no-node PetSoulExchangePanel
+tap node PetExChangePanel/BtnBuy
+wait 0.5s
+check text PetExChangePanel/TxtNum 50
+tap node PetExChangePanel/BtnBack
+wait 1s
+check no-node PetExChangePanel
+panel 3
+wait 1s
+check text PetPropPanel/TxtPetName Fox Cub
+check text PetPropPanel/TxtPetNum 1/50
+check text PetPropPanel/TxtPetLV LV1
+tap node PetPropPanel/BtnBack
+wait 1s
+check no-node PetPropPanel
+panel 26
+wait 1s
+check node PetRelationPanel/SlotGem3
+check text PetRelationPanel/TxtPropNum4 +0
+tap node PetRelationPanel/BtnBack
+wait 1s
+check no-node PetRelationPanel
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel
