@@ -233,6 +233,7 @@ public:
     float getEffectScale() const { return effectScale_; }
     void setEffectScale(float s) { effectScale_ = s; }
     void setBoxOffset(eng::Vec2 offset) { boxOffset_ = offset; }
+    eng::Vec2 boxOffset() const { return boxOffset_; }
 
     // A stable pointer to a text equal to name, shared process-wide (the
     // first call interns it). Main thread.
