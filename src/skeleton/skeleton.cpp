@@ -174,6 +174,10 @@ void Skeleton::updateWorldTransform() {
     poseStamp_ = nextPoseStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
+uint64_t Skeleton::stampsIssued() {
+    return nextPoseStamp.load(std::memory_order_relaxed);
+}
+
 Bounds Skeleton::bounds() const {
     float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
     std::vector<float> buf;

@@ -110,6 +110,9 @@ public:
     // passes of any skeletons: what was measured from the world transforms
     // under one stamp still holds while the stamp is the same.
     uint64_t poseStamp() const { return poseStamp_; }
+    // Changes whenever any skeleton takes a new stamp: while it stays the
+    // same, no skeleton's world transforms moved.
+    static uint64_t stampsIssued();
 
     // The box around the region and mesh vertices shown, in skeleton space
     // (zero when nothing is shown).

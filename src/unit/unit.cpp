@@ -448,8 +448,23 @@ Unit::BoxKey Unit::boxKey() const {
     return key;
 }
 
+bool Unit::keptKeyHoldsHere() const {
+    return boxKey_.sprite == sprite_.get() &&
+           boxKey_.x == std::bit_cast<uint32_t>(getPositionX()) &&
+           boxKey_.y == std::bit_cast<uint32_t>(getPositionY()) &&
+           boxKey_.scale == std::bit_cast<uint32_t>(scale) && boxKey_.facing == getFacing();
+}
+
 const std::vector<HitBox>& Unit::getHitBoxes() {
+    // Reading the pose stamp goes through the sprite and its skeleton; the
+    // counts answer for every unit at once while nothing was posed.
+    const uint64_t stamps = skel::Skeleton::stampsIssued();
+    const uint64_t offsets = BaseSprite::boxOffsetsSet();
+    if (boxesKept_ && stamps == stampsSeen_ && offsets == offsetsSeen_ && keptKeyHoldsHere())
+        return hitBoxes_;
     const BoxKey key = boxKey();
+    stampsSeen_ = stamps;
+    offsetsSeen_ = offsets;
     if (boxesKept_ && key == boxKey_) return hitBoxes_;
     measureHitBoxes(hitBoxes_);
     // From the widest empty box, so that a box that is not a number (it
@@ -848,6 +863,8 @@ bool Unit::spawnPet(int petId, float dx) {
 void Unit::setSprite(UnitSprite* sprite) {
     if (sprite_) sprite_->detachUnit();
     sprite_ = sprite;
+    // A new sprite may take the old one's address.
+    forgetHitBoxes();
     if (sprite_) sprite_->setFacing(facing_);
 }
 

@@ -462,6 +462,9 @@ private:
         bool operator==(const BoxKey&) const = default;
     };
     BoxKey boxKey() const;
+    // The kept key's own fields (all but the pose and the box offset) as the
+    // unit has them now.
+    bool keptKeyHoldsHere() const;
 
     void leaveGroupBuffs();
     void deleteBuffsQuietly();
@@ -501,6 +504,11 @@ private:
     // Expires with the unit; UnitRef watches it.
     std::shared_ptr<const char> alive_;
     BoxKey boxKey_;
+    // Skeleton stamps issued and box offsets set, anywhere, when the kept
+    // key was last checked whole: while neither count moved, the pose and
+    // the box offset cannot have changed.
+    uint64_t stampsSeen_ = 0;
+    uint64_t offsetsSeen_ = 0;
     bool boxesKept_ = false;
     Rect2D hitBounds_;
 };
