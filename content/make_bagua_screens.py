@@ -4,8 +4,8 @@
 ("BaGuaTipsRightLayer", "BaGuaTipsLayer", "BaGuaTipsLeftLayer"), the re-roll
 ("XiLianLayer") and the transfer ("ZhuanYiLayer"); their pictures in the
 "Bagua" sheet (the eight positions empty and in the five colours, the six
-board backs and spirits, the re-roll highlight and the bag's ten tab
-pictures); and the skeletons "bagua_fx" (a worn piece landing: "down" and
+board backs and spirits, the worn pieces' cells, the re-roll highlight and
+the bag's ten tab pictures); and the skeletons "bagua_fx" (a worn piece landing: "down" and
 "up") and "jihuo_FX" (a complete board's glow: "play"). Plain shapes in a
 few colours, made without any imaging library. Run it from this folder
 after changing them."""
@@ -128,7 +128,7 @@ def board_slots():
         children.append(panel("GrpSlotBaGua%d" % i, x - 30, y - 30, 60, 60, ZOrder=2,
                               backGroundImageData={"path": "Common/panel_bg.png",
                                                    "resourceType": 1}))
-    children.append(image("ImgBaGua8", cx, cy, "bagua/xuanzhong.png", opacity=0))
+    children.append(image("ImgBaGua8", cx, cy, "bagua/centre.png"))
     children.append(panel("GrpSlotBaGua8", cx - 50, cy - 50, 100, 100, ZOrder=1))
     return children
 
@@ -139,22 +139,22 @@ PROPS = [("TxtAtk", "TxtAtkNum", "Attack"), ("Txtdef", "TxtdefNum", "Defence"),
 
 write_layout("BaGuaUILayer", document("BaGuaUILayer", SHEETS, [
     panel("GrpCenter", 0, 0, 800, 480, [
-        image("ImgBaGuaBack", 250, 250, "bagua/back1.png"),
-        panel("GrpLeftBaGua", 20, 40, 440, 400, [
-            panel("GrpTxtBaGua", 80, 360, 300, 36, [label("TxtBaGuaName", 150, 18, "", 22)]),
-            frame_button("BtnLeft", 60, 190, "Common/arrow.png", flipX=True, scaleX=-1),
-            frame_button("BtnRight", 400, 190, "Common/arrow.png"),
-            panel("GrpBaGuaSlot", 80, 40, 300, 300, board_slots()),
+        image("ImgBaGuaBack", 250, 222, "bagua/back1.png"),
+        panel("GrpLeftBaGua", 20, 12, 440, 400, [
+            panel("GrpTxtBaGua", 80, 362, 300, 36, [label("TxtBaGuaName", 150, 18, "", 22)]),
+            frame_button("BtnLeft", 40, 210, "Common/arrow.png", flipX=True, scaleX=-1),
+            frame_button("BtnRight", 420, 210, "Common/arrow.png"),
+            panel("GrpBaGuaSlot", 80, 60, 300, 300, board_slots()),
             panel("GrpBaGuaProp", 0, 0, 440, 40, [
                 w for j, (name, num, words) in enumerate(PROPS) for w in (
                     label(name, 10 + 88 * j, 28, words, 12, left=True),
                     label(num, 10 + 88 * j, 10, "+0", 14, left=True))]),
         ]),
-        panel("GrpRightBaGua", 476, 30, 300, 410, [
-            panel("Back", 0, 0, 300, 410, colour=PLATE),
-            label("TxtTitle", 150, 388, "", 18),
-            widget("ScrollView", "RGrpBaGua", 18, 60, width=264, height=310, direction=1,
-                   innerWidth=264, innerHeight=310),
+        panel("GrpRightBaGua", 476, 20, 300, 396, [
+            panel("Back", 0, 0, 300, 396, colour=PLATE),
+            label("TxtTitle", 150, 376, "", 18),
+            widget("ScrollView", "RGrpBaGua", 18, 60, width=264, height=300, direction=1,
+                   innerWidth=264, innerHeight=300),
             button("BtnSell", 150, 30, "Sell by colour", 160, 40),
         ]),
     ]),
@@ -311,6 +311,15 @@ for b, spirit in enumerate(SPIRITS):
     centre.disc(50, 50, 48, SPIRIT_COLOURS[b])
     centre.disc(50, 50, 30, shade(SPIRIT_COLOURS[b], 0.6))
     pictures["bagua/%s_8.png" % spirit] = centre
+# A worn piece's cell on its place ("icon2" of the piece's row: its colour).
+for c in range(1, 6):
+    piece = Picture(44, 44)
+    piece.disc(22, 22, 21, shade(COLOURS[c], 0.6))
+    piece.disc(22, 22, 15, COLOURS[c])
+    piece.disc(22, 22, 6, shade(COLOURS[c], 0.4))
+    pictures["bagua/piece%d.png" % c] = piece
+# The complete board's centre, which carries its glow in its middle.
+pictures["bagua/centre.png"] = Picture(220, 200)
 mark = Picture(200, 26)
 mark.rounded((250, 220, 120, 70), GOLD, 6, 2)
 pictures["bagua/xuanzhong.png"] = mark
