@@ -198,13 +198,14 @@ TEST_F(BaguaRun, AComparisonHoldsTags330And331AndBlocksTheArrowsAndTheSale) {
     EXPECT_TRUE(in(worn, "TxtPlaced")->isVisible());
 
     // Neither arrow nor the sale button acts under the comparison; a tap on
-    // an arrow lands on the catcher beside both halves, which closes them.
+    // the left arrow lands on the catcher beside both halves, which closes
+    // them.
     board->selectBagua(nullptr, false);
     board->onTouchSellBtn(nullptr, 2);
     EXPECT_EQ(mgr()->getCurrentTitle(), 0);
     EXPECT_FALSE(board->isSaleOpen());
     const size_t closes = effects("BtnClose");
-    ASSERT_NO_FATAL_FAILURE(tapOn(in(board->root(), "BtnRight")));
+    ASSERT_NO_FATAL_FAILURE(tapOn(in(board->root(), "BtnLeft")));
     app().step(2);
     EXPECT_EQ(mgr()->getCurrentTitle(), 0);
     EXPECT_EQ(GameContext::getTipsUILayer()->children().size(), 0u);
