@@ -243,6 +243,25 @@ TEST_F(BaguaRun, TheWornPiecesTipsShowItsSuitAndTakeItOff) {
     EXPECT_FALSE(board->positionHolder(0)->isVisible());
 }
 
+TEST_F(BaguaRun, APieceNeverRolledShowsItsPlaceholdersAndThreeLines) {
+    Slot* slot = bagPiece(600114);
+    ASSERT_NE(slot, nullptr);
+    for (int n = 1; n <= 6; ++n) pieceOf(slot)->setProp(n, "");
+    BaguaTipsUI* tips = dynamic_cast<BaguaTipsUI*>(
+        BaguaTipsUI::open(slot, true, nullptr, false, false, nullptr, true));
+    ASSERT_NE(tips, nullptr);
+    auto shown = [&](int i) { return in(tips, "TxtProp_" + std::to_string(i))->isVisible(); };
+    auto words = [&](const std::string& name) {
+        return eng_testing::HeadlessApp::textOf(in(tips, name));
+    };
+    EXPECT_EQ(words("TxtPowerNum"), zib::languageText(119));
+    EXPECT_EQ(words("TxtProp_0"), zib::languageText(120, {{"color", zib::Item::getColorName(4)}}));
+    EXPECT_EQ(words("TxtProp_1"), zib::languageText(121));
+    EXPECT_EQ(words("TxtProp_2"), zib::languageText(121));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(shown(i), i < 3) << i;
+    EXPECT_FALSE(in(tips, "TxtPlaced")->isVisible());
+}
+
 TEST_F(BaguaRun, TheOneKeySaleSellsTheTickedColoursOfTheBoardAloneAndKeepsIt) {
     for (int id : {600111, 600112, 600113, 600114, 600115, 600214})
         ASSERT_NE(bagPiece(id), nullptr);
