@@ -27,8 +27,10 @@
 # opens the hero screen and whose skill button opens the skill screen, where
 # a skill rises a level and goes into a skill slot; over the town a treasure
 # box is opened for diamonds and shows what it held, and the mystery shop
-# its offers; the level card from the town and the pause menu; last, the
-# settings, whose music switch goes off and whose exit leads to the title.
+# its offers; the town's NPCs give bagua pieces, open the bagua board (a
+# piece worn, one re-roll) and the bag (a piece sold); the level card from
+# the town and the pause menu; last, the settings, whose music switch goes
+# off and whose exit leads to the title.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -726,6 +728,56 @@ check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
+# ---- The bagua board, its re-roll and the bag (bag, bagua screens) -----------
+# The hero walks into the bagua peddler at the town's first NPC point, who
+# gives eight pieces of the first board (a gold and a violet one for the
+# first place, lesser ones for the first two places) and goes; the collect
+# carries the hero on to the second NPC point. The bagua master there opens
+# the board (panel 4), where the gold piece, first in the list, is worn; the
+# violet one of the same place then opens beside it, and the worn half's
+# re-roll button opens the re-roll screen (panel 5): one roll, its highlight,
+# and the draw kept. The storekeeper beside him opens the bag on its bagua
+# tab ("15|2"), whose first piece is sold from its tips.
+down node InputLayer/JoystickPad
+move node InputLayer/JoystickPad 100 0
+wait 0.4s
+up node InputLayer/JoystickPad 100 0
+wait 2s              # the hero collects
+check log NPC 3011 gives item 600115 x 1
+check no-node SceneCanvas/BattleLayer/Npc3011
+tap node SceneCanvas/BattleLayer/Npc3012/BtnNpc
+wait 1.5s            # taps wait for the board's first second
+check node BaguaPanel
+check text BaguaPanel/TxtBaGuaName Azure Dragon
+tap node BaguaPanel/RGrpBaGua/SlotUI
+wait 0.5s
+tap node GrpBaGuaTipsRight/BtnEquip
+wait 0.5s
+check node BaguaPanel/GrpSlotBaGua0/SlotUI
+tap node BaguaPanel/RGrpBaGua/SlotUI
+wait 0.5s
+check node GrpBaGuaTipsLeft/BtnXiLian
+tap node GrpBaGuaTipsLeft/BtnXiLian
+wait 0.5s
+check node BaguaFreshPanel/GrpXiLian
+tap node BaguaFreshPanel/GrpXiLian/BtnXiLian
+wait 10s             # the highlight runs, slows and blinks on the draw
+check node BaguaFreshPanel/GrpXiLianOK
+tap node BaguaFreshPanel/BtnOk
+wait 0.5s
+check no-node BaguaFreshPanel
+tap node BaguaPanel/BtnBack
+wait 1.5s            # the list slides out, then the black fade
+check no-node BaguaPanel
+tap node SceneCanvas/BattleLayer/Npc3013/BtnNpc
+wait 1s
+check node BagPanel/BaguaTipsUI
+tap node BagPanel/BaguaTipsUI/BtnSell
+wait 0.5s
+check log prompt: Sell for
+tap node BagPanel/BtnBack
+wait 1s
+check no-node BagPanel
 # ---- The pet screens (pet shop, pet list, formation) --------------------------
 # The demo's archive owns no pet yet, so the pet list (panel 3) would not
 # open. The pet shop (panel 29) needs none: a hundred pet souls from its

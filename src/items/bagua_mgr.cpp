@@ -364,7 +364,8 @@ bool BaguaMgr::transPieceProp(Slot* boardSlot, Slot* bagSlot) {
     if (!isValidPieceSlot(boardSlot) || !isValidPieceSlot(bagSlot)) return false;
     if (!isSameType(bagSlot->getItem()->getId())) return false;
     const int pos = getPiecePos(boardSlot->getItem()->getId());
-    if (pos < 0) return false;
+    // A piece of another position would swap into a place it cannot fill.
+    if (pos < 0 || getPiecePos(bagSlot->getItem()->getId()) != pos) return false;
     BaguaItem* worn = pieceOf(getMatchSlot(pos));
     BaguaItem* loose = pieceOf(bagSlot);
     if (!worn || !loose) return false;

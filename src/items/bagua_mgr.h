@@ -93,7 +93,8 @@ public:
     bool freshPieceProp(Slot* slot, Slot* material, int propNumber, const std::string& newProp,
                         bool accept);
     // Exchanges the properties of the worn piece at boardSlot's position and
-    // a bag piece of the current title; the ids stay in their places.
+    // a bag piece of the current title and the same position; the ids stay
+    // in their places. False, nothing changed, for any other piece.
     bool transPieceProp(Slot* boardSlot, Slot* bagSlot);
 
     // Sells a bag piece for its "sellGold" (at least 1); false otherwise.

@@ -77,7 +77,7 @@ TEST(TemplateReader, ReadsRowsAndTextsFromTheDemoTempPackage) {
     const std::vector<int> ids = reader.getSortedTemplateId("LangData");
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-    EXPECT_EQ(ids.front(), 19);  // the pets' short souls
+    EXPECT_EQ(ids.front(), 1);  // the first bagua board's title
     EXPECT_EQ(ids.size(), store.getTempData("LangData.plist").size());
     EXPECT_EQ(app.teardown(), 0);
 }

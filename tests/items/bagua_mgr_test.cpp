@@ -170,15 +170,21 @@ TEST_F(BaguaTest, AReRollAndATransferSurviveAReopen) {
     const auto rerolled = worn->getProps();
 
     // The exchange: the ids stay, the properties change places.
-    const int looseId = bagua().addPiece(600103, false);
+    const int looseId = bagua().addPiece(600109, false);
     const auto looseProps = piece(bagSlot(looseId))->getProps();
     ASSERT_TRUE(bagua().transPieceProp(cell, bagSlot(looseId)));
     EXPECT_EQ(piece(cell)->getId(), 600101);
     EXPECT_EQ(piece(cell)->getProps(), looseProps);
-    EXPECT_EQ(piece(bagSlot(looseId))->getId(), 600103);
+    EXPECT_EQ(piece(bagSlot(looseId))->getId(), 600109);
     EXPECT_EQ(piece(bagSlot(looseId))->getProps(), rerolled);
     EXPECT_FALSE(bagua().transPieceProp(cell, bagSlot(bagua().addPiece(600201, false))))
         << "a piece of another title";
+    Slot* elsewhere = bagSlot(bagua().addPiece(600103, false));
+    const auto elsewhereProps = piece(elsewhere)->getProps();
+    EXPECT_FALSE(bagua().transPieceProp(cell, elsewhere)) << "a piece of another position";
+    EXPECT_EQ(piece(elsewhere)->getProps(), elsewhereProps);
+    EXPECT_EQ(piece(cell)->getProps(), looseProps);
+    bagua().getBag()->removeSlot(elsewhere);
     EXPECT_EQ(bagua().getBag()->getNum(), 2);
 
     reopenAll();
@@ -191,7 +197,7 @@ TEST_F(BaguaTest, AReRollAndATransferSurviveAReopen) {
     // The other title's piece was added without saving and nothing wrote the
     // bag after it.
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(piece(all[0])->getId(), 600103);
+    EXPECT_EQ(piece(all[0])->getId(), 600109);
     EXPECT_EQ(piece(all[0])->getProps(), rerolled);
 }
 

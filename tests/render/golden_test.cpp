@@ -4,7 +4,9 @@
 // ZIB_UPDATE_GOLDEN=1 (scripts/update_golden.sh) writes them anew.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "account/global_info.h"
@@ -34,6 +36,8 @@
 #include "gui/battle_ui_layer.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
+#include "items/bagua_item.h"
+#include "items/bagua_mgr.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
 #include "platform/server_config.h"
@@ -464,6 +468,34 @@ TEST(Golden, PetList) {
     app.step(40);
     ASSERT_NE(app.findNode("PetPropPanel/Petlist"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "pet_list"));
+}
+
+// The bagua board of the first board over the menu of a new archive 1: all
+// eight places worn (the spirit in the middle with its glow), the totals with
+// the suit's bonuses, and the bag pieces of the board in the list.
+TEST(Golden, BaguaBoardComplete) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::BaguaMgr* bagua = zib::BaguaMgr::instance();
+    bagua->setCurrentTitle(0);
+    const std::array<std::string, 6> props{"1|12|3", "2|8|4", "3|60|5", "0|0|0", "0|0|0", "0|0|0"};
+    auto give = [&](int id) {
+        zib::Slot* slot = bagua->getBag()->getSlotById(bagua->addPiece(id, false));
+        if (zib::BaguaItem* piece = slot ? zib::Item::toBaguaItem(slot->getItem()) : nullptr)
+            for (int n = 1; n <= 6; ++n) piece->setProp(n, props[static_cast<size_t>(n - 1)]);
+        return slot;
+    };
+    for (int pos = 1; pos <= 8; ++pos) ASSERT_TRUE(bagua->placePiece(give(600104 + 10 * pos)));
+    bagua->resetLastPlacedPos();
+    for (int id : {600115, 600125, 600113, 600121}) ASSERT_NE(give(id), nullptr);
+    bagua->updateInfo();
+    app.step(240);  // the power roll of the worn pieces is gone
+    ASSERT_NE(zib::GameContext::openPanel(4, "", -1, nullptr, true), nullptr);
+    app.step(70);  // the frame's mask lifts after a second
+    ASSERT_NE(app.findNode("BaguaPanel/GrpSlotBaGua8"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "bagua_board"));
 }
 
 }  // namespace

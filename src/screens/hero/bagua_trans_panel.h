@@ -1,13 +1,82 @@
 #pragma once
-// Panel 6: the bagua transfer screen.
-#include "gui/empty_panel.h"
+// Panel 6: the bagua transfer screen ("ZhuanYiLayer.ExportJson"): the worn
+// piece and a bag piece of the same position side by side; "BtnZhuanYi"
+// exchanges their rolled properties for 50 diamonds, each piece keeping its
+// own kind, name, colour and base property. The diamonds go only for a
+// transfer that took place. Frameless; nothing under it takes a touch. Main
+// thread only.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/base/ref_containers.h"
+#include "gui/base_panel.h"
+#include "items/slot.h"
+
+namespace eng {
+class TouchListener;
+}
+
+namespace eng::ui {
+class Text;
+class Widget;
+}  // namespace eng::ui
 
 namespace zib {
 
-// not built yet: the bagua transfer screen; opens as an empty panel.
-class BaguaTransPanel : public EmptyPanel<BaguaTransPanel, 6> {
+class BaguaPanel;
+
+class BaguaTransPanel : public BasePanel {
 public:
+    static constexpr int kPanelId = 6;
     static constexpr const char* kName = "BaguaTransPanel";
+    static constexpr const char* LAYOUT = "ZhuanYiLayer.ExportJson";
+    static constexpr int PRICE = 50;
+    static constexpr int ACHIEVE_TRANS = 7;
+    static constexpr int TEXT_DONE = 45;
+
+    // Autoreleased; null when init fails.
+    static BaguaTransPanel* create(const std::string& param) {
+        return createPanel<BaguaTransPanel>(param);
+    }
+    bool init() override;
+    ~BaguaTransPanel() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // The worn piece (left), the bag piece (right) and the board screen.
+    void setPiece(Slot* first, Slot* second, BasePanel* owner);
+    void transProp(eng::Ref* sender, int type);
+    void onTouchClose(eng::Ref* sender, int type);
+    void closeWin(bool refresh);
+    // The screen closes only through its buttons.
+    void backToMain() override {}
+    void payCheck(eng::Ref* sender, int type);
+    void payCancel(eng::Ref* sender, int type);
+    void setCloseHandle(std::function<void()> handle) { closeHandle_ = std::move(handle); }
+
+    eng::ui::Text* line(bool right, int i) const {
+        return (right ? rightLines_ : leftLines_)[static_cast<size_t>(i)];
+    }
+
+private:
+    friend class BasePanel;
+    BaguaTransPanel();
+
+    BaguaPanel* board() const;
+    void fillSide(eng::ui::Widget* side, Slot* slot, bool right);
+
+    BasePanel* owner_ = nullptr;
+    eng::RefPtr<Slot> first_;
+    eng::RefPtr<Slot> second_;
+    std::function<void()> closeHandle_;
+    eng::TouchListener* touches_ = nullptr;
+    eng::ui::Widget* root_ = nullptr;
+    eng::ui::Widget* group_ = nullptr;
+    eng::ui::Widget* left_ = nullptr;
+    eng::ui::Widget* right_ = nullptr;
+    std::array<eng::ui::Text*, 6> leftLines_{};
+    std::array<eng::ui::Text*, 6> rightLines_{};
 };
 
 }  // namespace zib
