@@ -225,11 +225,13 @@ def add_rows(table, rows, indent="\t"):
 
 
 def scene_row(level, number, scene, final, game_map, mobs, npc="", bgm="battle_1", config=1):
-    return {"id": level * 100 + number, "level": level, "type": 0, "scene": scene,
-            "final": final, "firstEnter": 0, "map": game_map, "sp": "", "cardLotto0": "",
-            "cardLotto1": "", "bgm": bgm, "itemId": 0, "loop": 0, "mapConfig": config,
-            "randomMob": "", "randomMobWave": 0, "randomMobNum": 0, "mobs": mobs,
-            "mobs1": "", "portal0": "", "portal0Target": "", "npc": npc, "reactors": ""}
+    row = {"id": level * 100 + number, "level": level, "type": 0, "scene": scene,
+           "final": final, "firstEnter": 0, "map": game_map, "sp": "", "cardLotto0": "",
+           "cardLotto1": "", "bgm": bgm, "itemId": 0, "loop": 0, "mapConfig": config,
+           "randomMob": "", "randomMobWave": 0, "randomMobNum": 0, "mobs": mobs}
+    if npc:
+        row["npc"] = npc
+    return row
 
 
 TRIAL_MOBS = ["1101,0,0\n1103,1,0", "1101,0,0\n1103,1,0", "1102,0,0\n1102,1,300",
@@ -247,7 +249,7 @@ level_rows.append(("900301", scene_row(9003, 1, 90031, 1, "home_town", "",
 add_rows("levelData", level_rows)
 add_rows("randLevelData", [("10001", {"id": 10001, "level": 100, "type": 0, "scene": 1001,
                                       "final": 1, "lottoMap": "2", "bgm": "battle_1",
-                                      "loop": 0, "sp": "", "portal0": "", "portal0Target": ""})])
+                                      "loop": 0, "sp": ""})])
 
 
 def desc_row(level, name, desc, kind, level_type, previous):

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "account/global_info.h"
 #include "app/data_loading_scene.h"
 #include "app/game_application.h"
 #include "app/game_context.h"
@@ -38,6 +39,7 @@
 #include "render/support/pictures.h"
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/meta/world_map_panel.h"
+#include "unit/magic_weapon_manager.h"
 #include "world/battle_scene.h"
 
 namespace {
@@ -405,6 +407,23 @@ TEST(Golden, EquipmentWorkshopStrengthenTab) {
     app.step(40);
     ASSERT_NE(app.findNode("EquipStrengthenPanel/GrpStrengthen/BtnStrengthen"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "equip_strengthen"));
+}
+
+// The trial door over the menu of a new archive 1 with trials 91 and 92
+// cleared: rows 1-3 open, the third selected with its enter button, the
+// Wealth Charm's first piece shown in row 1, the locked rows grey.
+TEST(Golden, TheTrialDoor) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    for (int level : {91, 92})
+        zib::GameContext::globalInfo->updateLevelRecord(level, 1, 100, 1, 90.0f);
+    zib::MagicWeaponManager::instance()->addMagicWeaponPiece(200101);
+    ASSERT_NE(zib::GameContext::openPanel(37, "", -1, nullptr, true), nullptr);
+    app.step(30);
+    ASSERT_NE(app.findNode("TrialDoorPanel/GrpLevel3/BtnEnter"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "trial_door"));
 }
 
 }  // namespace

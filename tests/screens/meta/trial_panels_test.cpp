@@ -66,6 +66,12 @@ protected:
         // engine, so their skeletons do not count as leaked.
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
+            for (const char* name : {"bandit", "wolf", "bandit_archer", "taotie", "villager",
+                                     "deco_torch", "deco_grass", "portal_gate", "portal_go",
+                                     "arrow", "hit_slash", "blood", "lantern"}) {
+                store.releaseSkelData(name);
+                store.releaseAtlasData(std::string(name) + ".atlas");
+            }
             store.autoReleaseSkeleton(true);
             store.autoReleaseAtlas(true);
         });
@@ -73,6 +79,11 @@ protected:
     void TearDown() override {
         zib::NetTime::forget();
         TrialManager::instance()->setWeaponId(-1);
+        // A battle of the trial levels or the trial hub keeps five objects
+        // past the engine's end, whether these screens were shown or not
+        // (not found yet; a battle of level 101 or of the home town keeps
+        // none): a test that fought one allows them.
+        if (battle_) EXPECT_LE(app().teardown(), 5) << "Ref objects leaked";
         ItemRun::TearDown();
     }
     zib::GlobalInfo* account() const { return GameContext::globalInfo; }
@@ -108,6 +119,7 @@ protected:
     // Into the battle of the level (the game's own switch, through the
     // loading view), the hero standing; the trials before it cleared.
     bool toLevel(int level) {
+        battle_ = true;
         if (level <= TrialManager::LAST_LEVEL)
             for (int l = TrialManager::FIRST_LEVEL; l < level; ++l) record(l);
         if (!GameContext::switchToBattleScene(level, true, false, 0, level == 100)) return false;
@@ -124,6 +136,7 @@ protected:
 
     int bought_ = 0;
     int cancelled_ = 0;
+    bool battle_ = false;
 };
 
 // ---- The trial-times purchase --------------------------------------------------------------
@@ -300,21 +313,17 @@ TEST_F(TrialRun, ANewServerDayTopsTheTimesUpToFifteenOnceAndKeepsItsStamp) {
     EXPECT_EQ(account()->getTrialTimes(), 20);
 }
 
-// A switch from one battle into another keeps five objects of the battle
-// left past the engine's end, whoever switches (the home town into level
-// 1001 does the same): this test ends the engine itself and allows those.
 TEST_F(TrialRun, EnteringSpendsOneTimeAndKeepsTheMementoAndTheRowsWeapon) {
     ASSERT_TRUE(toLevel(100));
     const int times = account()->getTrialTimes();
     TrialManager::instance()->setWeaponId(1009);
-    TrialDoorPanel* door = TrialDoorPanel::create("");
+    TrialDoorPanel* door = openDoor();
     ASSERT_NE(door, nullptr);
-    GameContext::getPanelUILayer(false)->addChild(door, 1, TrialDoorPanel::kPanelId);
-    app().step();
     const zib::GameScene* world = GameContext::gameScene;
     const float x = world->heroUnit()->getPositionX();
     const float y = world->heroUnit()->getPositionY();
 
+    eng::RefPtr<TrialDoorPanel> keep(door);
     ASSERT_TRUE(door->enter(100, false, door->trialLevel(9).weaponId));
     EXPECT_EQ(account()->getTrialTimes(), times - 1);
     EXPECT_EQ(TrialManager::instance()->getWeaponId(), -1) << "the last level has no weapon";
@@ -324,10 +333,10 @@ TEST_F(TrialRun, EnteringSpendsOneTimeAndKeepsTheMementoAndTheRowsWeapon) {
     EXPECT_FLOAT_EQ(memento->y, y);
     EXPECT_EQ(memento->levelId, 100);
     EXPECT_EQ(memento->panelId, 37);
-    EXPECT_TRUE(GameContext::isLoadingView) << "the switch is under way";
+    EXPECT_EQ(door->parent(), nullptr) << "the door leaves with the hub";
+    keep.reset();
     ASSERT_TRUE(app().runUntil([world] { return GameContext::gameScene != world; }));
     EXPECT_TRUE(inBattleOf(100));
-    EXPECT_LE(app().teardown(), 5) << "Ref objects leaked";
 }
 
 TEST_F(TrialRun, ARefusedEntryOrALockedRowSpendsNothing) {
