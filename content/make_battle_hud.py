@@ -167,7 +167,9 @@ def layout():
     root = group("BattleUILayer", 0, 0, 800, 480,
                  [hero, trial_hero, trial_clock, segment, boss, center, mini, iron, portrait]
                  + gifts)
-    doc = {"textures": ["BattleUI.plist"], "widgetTree": root}
+    # The trial's missing pieces show their "Icon/p<icon>.png" pictures of
+    # the trial door's sheet.
+    doc = {"textures": ["BattleUI.plist", "TrialDoor.plist"], "widgetTree": root}
     with open("packages/uicfg/uicfg.zib/BattleUILayer.ExportJson", "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

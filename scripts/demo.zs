@@ -839,6 +839,24 @@ check text GamePauseLayer/TxtEffectMic On
 tap node GamePauseLayer/BtnContinue
 wait 1s
 check no-node GamePauseLayer
+# ---- The trial hub and its door (trial times, hub and door) -----------------
+# Into the trial hub (level 9003), where the door (panel 37) lists the ten
+# trials, only the first open on a new archive, with the archive's fifteen
+# trial times; the first row's enter button spends one and goes into trial
+# 1 (level 91), leaving a return point to the hub.
+battle 9003
+wait 1s
+wait scene BattleScene
+check log level 9003: the battle runs
+panel 37
+wait 1
+check text TrialDoorPanel/TxtNum 15
+check node TrialDoorPanel/GrpLevel2/ImgLock
+tap node TrialDoorPanel/GrpLevel1/BtnEnter
+wait 1
+check log trial level 91 entered with weapon 1001; 14 trial times left
+wait 5s              # through the loading view into the trial
+check log level 91: the battle runs
 # ---- The settings, last (settings screen) ---------------------------------------
 # Sound and music on, screen effects and power saving off; the music switch
 # goes off (its knob slides, its label turns red "Off"); the exit button

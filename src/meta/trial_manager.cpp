@@ -38,8 +38,9 @@ void TrialManager::refreshTimes() {
     if (account && account->getTrialTimes() <= FULL_TIMES - 1) account->setTrialTimes(FULL_TIMES);
 }
 
-void TrialManager::enter(int level) {
-    GameContext::switchToBattleScene(level, true, level == LAST_LEVEL, 0, false);
+bool TrialManager::enter(int level) {
+    const bool last = level == LAST_LEVEL;
+    return GameContext::switchToBattleScene(level, true, last, 0, last);
 }
 
 bool TrialManager::isLastLevel() const {

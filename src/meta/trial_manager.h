@@ -27,8 +27,9 @@ public:
     bool isOpen(int level) const;
     // Tickets of 14 or fewer become 15; more are left as they are.
     void refreshTimes();
-    // Switches to the battle of the level (the last-level flag set for 100).
-    void enter(int level);
+    // Switches to the battle of the level (100 on a random map, with the
+    // last-level flag); false when the switch was refused.
+    bool enter(int level);
     bool isLastLevel() const;
     // In the last level, the reward cut scene after the final boss is playing.
     bool isRewardScene() const;

@@ -45,6 +45,7 @@
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/hero/pet_prop_panel.h"
 #include "screens/meta/world_map_panel.h"
+#include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
 #include "world/battle_scene.h"
 
@@ -496,6 +497,23 @@ TEST(Golden, BaguaBoardComplete) {
     app.step(70);  // the frame's mask lifts after a second
     ASSERT_NE(app.findNode("BaguaPanel/GrpSlotBaGua8"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "bagua_board"));
+}
+
+// The trial door over the menu of a new archive 1 with trials 91 and 92
+// cleared: rows 1-3 open, the third selected with its enter button, the
+// Wealth Charm's first piece shown in row 1, the locked rows grey.
+TEST(Golden, TheTrialDoor) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    for (int level : {91, 92})
+        zib::GameContext::globalInfo->updateLevelRecord(level, 1, 100, 1, 90.0f);
+    zib::MagicWeaponManager::instance()->addMagicWeaponPiece(200101);
+    ASSERT_NE(zib::GameContext::openPanel(37, "", -1, nullptr, true), nullptr);
+    app.step(30);
+    ASSERT_NE(app.findNode("TrialDoorPanel/GrpLevel3/BtnEnter"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "trial_door"));
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(DemoBuffs, EveryWeaponRowMakesAWeaponWithPiecesForSale) {
         ASSERT_NE(weapon.get(), nullptr);
         EXPECT_EQ(weapon->kind, row.asValueMap().at("skillID").asInt());
         const auto pieces = zib::MagicWeapon::getWeaponItemPieces(id, nullptr);
-        EXPECT_EQ(pieces.size(), 2u);
+        // The trials' Jade Mirror (1007) is made of four.
+        EXPECT_EQ(pieces.size(), id == 1007 ? 4u : 2u);
         for (int piece : pieces) {
             const eng::ValueMap& item = zib::Item::getData(piece);
             EXPECT_EQ(item.at("type").asInt(), 20) << piece << " is a weapon piece";

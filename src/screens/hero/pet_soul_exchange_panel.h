@@ -6,21 +6,12 @@
 // "BtnSell" buys them and leaves the pop-up open for another purchase;
 // "BtnQuXiao" calls the cancel callback and removes the pop-up. Main thread
 // only.
-#include <functional>
-
-#include "engine/core/scene.h"
-
-namespace eng::ui {
-class Text;
-}
+#include "gui/buy_pop_layer.h"
 
 namespace zib {
 
-class StepSlider;
-
-class PetSoulExchangePanel : public eng::ColorLayer {
+class PetSoulExchangePanel : public BuyPopLayer {
 public:
-    using Callback = std::function<void()>;
     static constexpr const char* LAYOUT = "GhostBuyPanel.ExportJson";
     static constexpr int SOUL_ITEM = 200009;
     static constexpr int SOULS_PER_CASH = 10;
@@ -36,23 +27,13 @@ public:
     // "BtnSell": the cash test, the charge, the souls into the item bag, the
     // prompt and the success callback. Nothing is charged when the souls
     // cannot all be given.
-    void exchange();
-    // "BtnQuXiao".
-    void cancel();
+    void exchange() override;
+
+    void sliderChanged(int percent) override;
 
     int selectNum() const { return selectNum_; }
-    StepSlider* slider() const { return slider_; }
-
-    // Run after each successful purchase, and on cancel.
-    Callback exchangedCallback;
-    Callback cancelCallback;
 
 private:
-    void sliderChanged();
-
-    eng::ui::Text* numText_ = nullptr;
-    eng::ui::Text* goldText_ = nullptr;
-    StepSlider* slider_ = nullptr;
     int selectNum_ = MIN_NUM;
 };
 

@@ -1,36 +1,37 @@
 #pragma once
-// The pop-up for buying trial times, shown through
-// ActionCaster::showTrialExchangePanel on the parent it is given.
-#include <functional>
-
-#include "engine/base/log.h"
-#include "gui/pop_panel.h"
+// The pop-up that sells trial times for cash, two cash a time, shown through
+// ActionCaster::showTrialExchangePanel on the parent it is given
+// ("KeyBuyPanel.ExportJson") whenever a trial is entered or continued with
+// no time left. A white veil under it swallows every touch. The slider
+// "Slidernb" offers 1 to 15 times; "BtnSell" buys them and leaves the
+// pop-up open for another purchase; "BtnQuXiao" calls the cancel callback
+// and removes the pop-up. Main thread only.
+#include "gui/buy_pop_layer.h"
 
 namespace zib {
 
-// not built yet: the exchange itself (the times offered, its price, the
-// purchase). Meanwhile the pop-up dims the screen and a tap closes it as
-// cancelled, which calls the cancel callback.
-class TrialExchangePanel : public PopPanel {
+class TrialExchangePanel : public BuyPopLayer {
 public:
-    using Callback = std::function<void()>;
+    static constexpr const char* LAYOUT = "KeyBuyPanel.ExportJson";
+    static constexpr int PRICE_PER_TIME = 2;
+    static constexpr int MAX_NUM = 15;
 
     // Autoreleased; null when init fails.
-    static TrialExchangePanel* create() { return createPop<TrialExchangePanel>(); }
-    bool init() override {
-        if (!PopPanel::init()) return false;
-        setName("TrialExchangePanel");
-        ENG_LOGI("panel", "TrialExchangePanel is not built yet: opened empty");
-        setCloseCallback([this](PopPanel* pop) {
-            Callback call = pop ? exchangedCallback : cancelCallback;
-            if (call) call();
-        });
-        return true;
-    }
+    static TrialExchangePanel* create() { return eng::createAuto<TrialExchangePanel>(); }
+    bool init() override;
 
-    // Run after a successful exchange, and on cancel.
-    Callback exchangedCallback;
-    Callback cancelCallback;
+    // 0 is ignored (the slider's start): the texts keep the last count.
+    void setSelectNum(int num);
+    // "BtnSell": the cash test and charge, the prompt, the times added and
+    // the purchase callback; nothing changes when the cash is short.
+    void exchange() override;
+
+    void sliderChanged(int percent) override;
+
+    int selectNum() const { return selectNum_; }
+
+private:
+    int selectNum_ = 1;
 };
 
 }  // namespace zib

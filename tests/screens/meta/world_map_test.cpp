@@ -329,14 +329,13 @@ TEST_F(WorldMap, AChapterWithoutAMapLevelStaysAndAClosedLevelPrompts) {
     EXPECT_EQ(WorldMapPanel::selectedChapter, -1);
     app().step(5);
     EXPECT_TRUE(run_->inPlace("MenuScene"));
-    // The trial hub is not in the demo content: the switch prompts and the
-    // trial stays remembered.
+    // The trial entrance goes into the trial hub, and the trial is
+    // remembered.
     const size_t before = zib::ActionCaster::instance()->promptLog().size();
     m->trialEntrance()->enter();
     EXPECT_TRUE(GameContext::isEnterTrial);
-    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().size(), before + 1);
-    app().step(5);
-    EXPECT_TRUE(run_->inPlace("MenuScene"));
+    EXPECT_EQ(zib::ActionCaster::instance()->promptLog().size(), before) << "no refusal";
+    EXPECT_TRUE(GameContext::isLoadingView) << "the switch is under way";
 }
 
 TEST_F(WorldMap, TheTrialEntranceIsRememberedAcrossAnArchiveReopen) {
