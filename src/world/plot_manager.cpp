@@ -78,9 +78,9 @@ bool PlotManager::init() {
     if (!dc->isArchiveOpen()) return true;
     SaveDoc* doc = dc->getCacheDoc(DataCenter::G_PLOT);
     if (!doc || !doc->IsObject()) return true;
-    auto list = doc->FindMember("plotRecords");
-    if (list == doc->MemberEnd() || !list->value.IsArray()) return true;
-    for (const auto& e : list->value.GetArray()) {
+    const SaveDoc& records = *doc;
+    if (!records.HasMember("plotRecords") || !records["plotRecords"].IsArray()) return true;
+    for (const auto& e : records["plotRecords"].GetArray()) {
         if (!e.IsObject()) continue;
         Record r;
         r.id = DataCenter::getSaveInt(e, "id");
@@ -206,7 +206,10 @@ void PlotManager::prePlot() {
 }
 
 void PlotManager::preLoad(int chapterId) {
-    PackageLoader::instance()->start();
+    // Only into the game's loader; none is made for it.
+    PackageLoader* loader = PackageLoader::existingInstance();
+    if (!loader) return;
+    loader->start();
     for (PlotData* step : ResourceManager::instance().getPlotByChapterId(chapterId)) {
         eng::RefPtr<ActionClip> clip(ActionClipFactory::make(step->action));
         clip->init();
