@@ -5,7 +5,7 @@ checked in.
 
 - files/map/tile/: the maps the levels of chapter 1 name ("forest_a",
   "forest_b", "cave_a", "cave_b", "temple_a", "temple_b") and the home
-  town's ("home_town"), drawn from the
+  town's ("home_town") and chapter 1's camp ("forest_camp"), drawn from the
   tiles of demo_ground.png and two image-collection tile sets whose tiles are
   frames of the map-object sheets. Each has the act area, the hero's and the
   mobs' spawn points, item and NPC points, the portals its scene links
@@ -357,6 +357,20 @@ def town(s):
     s.groups.setdefault("port", [])
 
 
+def camp(s, portal):
+    """Chapter 1's camp, its map level: ground, the hero's landing, the
+    warden who shows the chapter's levels, and the road back to the world
+    map at the left edge (where the hero stands again after a level)."""
+    w = s.width
+    s.obj("actArea", "actArea", 0, 32, w, 208)
+    s.obj("spawnInfo", "heroSpawn", 160, 100)
+    s.obj("npc", "npc1", 300, 64)
+    s.obj("plat", "ground", 0, 0, w, 64, values={"type": 1})
+    s.obj("layer5", "deco_torch", 520, 64)
+    s.obj("port", "exit", 0, 32, 100, 192, values=portal)
+    s.groups.setdefault("item", [])
+
+
 def stages():
     gate = {"type": 1, "id": 1, "res": "portal_gate", "goRes": "portal_go|go"}
     back = {"type": 0, "id": 2}
@@ -391,6 +405,12 @@ def stages():
               "down from the top, as the editor writes them.")
     scenery(s, 2)
     town(s)
+    s.write()
+    s = Stage("forest_camp", 30, "Chapter 1's camp, written by make_stage_content.py: its "
+              "tiles from demo_ground.png and the map-object sheets; object y values are "
+              "measured down from the top, as the editor writes them.")
+    scenery(s, 8)
+    camp(s, gate)
     s.write()
 
 

@@ -2,28 +2,33 @@
 # the start area, the archive screen; a tap on the highlighted archive 1
 # (empty) makes it, the opening story is taken (the demo content has no
 # tutorial fight, so the menu follows), the loading panel shows
-# its tip, the menu scene follows; a framed panel opened over the menu shows
-# the archive's gold and closes by its back button; then the menu's back key
+# its tip, the menu scene follows; the chapter rewards show chapter 1's
+# steps, none due yet, and close; then the menu's back key
 # asks before quitting, and the question is cancelled; the main shop sells
 # diamonds through the simulated Java side, after which the first top-up
 # reward gives its gift; the daily gift shows its sign-in days (day 1
 # taken when the server clock answers) and the month card its price; the
 # leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
-# opening plays a guide whose hole lets a tap reach their back button, then
+# opening plays a guide whose hole lets a tap reach their close button, then
 # a dialog-only step; the world map, whose chapter 1 entrance leads to
+# the chapter's camp, where the chapter screen's first level opens its
+# level card, whose go button leads to
 # the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
 # controls, its two waves of mobs, which the hero fells by holding attack,
 # and its door to the level's second scene, whose first wave comes in;
 # the control layout saved with the floating pad; the second scene's two
-# waves felled, the level graded, paid and ended on its success overlay,
-# then the menu; last, the home town, whose
+# waves felled, the level graded, paid and ended on its success overlay and
+# the victory panel,
+# then back at the camp, whose road leads to the world map; then the home
+# town, whose
 # magic-weapon button says the weapons are still closed, whose hero button
 # opens the hero screen and whose skill button opens the skill screen, where
 # a skill rises a level and goes into a skill slot; over the town a treasure
 # box is opened for diamonds and shows what it held, and the mystery shop
-# its offers.
+# its offers; the level card from the town and the pause menu; last, the
+# settings, whose music switch goes off and whose exit leads to the title.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -44,14 +49,20 @@ check log the tip shows "Tip:
 wait scene MenuScene
 check node WorldMapPanel
 check log scene: LoadingLayer -> MenuScene
-panel 14             # the chapter rewards, in the common frame
+# ---- The chapter rewards (chapter screens) -----------------------------------
+# Opened on chapter 1: its tab titled, its three steps with their needs, no
+# best grade yet, so none is due and no tab has a red dot.
+panel 14 1
 wait 2
-check node ChapterRewardPanel/BtnBack
-check text ChapterRewardPanel/TxtGold 5000
-check text ChapterRewardPanel/TxtDiamond 0
-tap node ChapterRewardPanel/BtnBack
+check text ChapterRewardPanel/GrpChapterReward/Btn1 Forest Road
+check text ChapterRewardPanel/Txt1_1 Best grades needed: 3
+check text ChapterRewardPanel/Txt1 0/3
+check text ChapterRewardPanel/Txt1_0 Not taken
+check no-node ChapterRewardPanel/Btn1/spPoint
+tap node ChapterRewardPanel/GrpChapterReward/BtnClose
 wait 1s              # the black fade the panel leaves behind
 check no-node ChapterRewardPanel
+# ---- end of the chapter rewards
 key back             # this edition's menu answers the back key
 wait 2
 check node AlertPanel/BtnCancel
@@ -140,14 +151,15 @@ check no-node SellFishPanel
 # first start would head for that fight); they are turned on from here.
 option hasGuide 1
 # The settings' first opening starts a guide: a dark screen with a hole over
-# their back button and a speaker's dialog; a tap in the hole reaches the
-# button and ends the step, and a dialog-only step follows.
+# their close button and a speaker's dialog; a tap in the hole reaches the
+# button, whose touch lifts the settings away, and ends the step; a
+# dialog-only step follows.
 panel 22
 wait 1s
 check node ShadowLayer/Content/GuideHole
 check text ShadowLayer/Content/TalkDialog/Name Guide
-tap node SetPanel/BtnBack
-wait 1s
+tap node SetPanel/BtnClose
+wait 1.5s            # lifted away, then the black fade
 check no-node SetPanel
 check log shadow layer of type 4 done: flow 9
 check node ShadowLayer/Content/TalkDialog2
@@ -157,24 +169,44 @@ wait 10
 check no-node ShadowLayer
 # The world map: the hero marker stands on chapter 1's tower, the only
 # chapter open; a tap on the tower shows the chapter's entrance, and its
-# enter button takes the chapter's map level, 1001.
+# enter button takes the chapter's map level, the camp (level 1000).
 check node WorldMapPanel/GrpMap/Grp1
 check node WorldMapPanel/BtnTown
 tap node WorldMapPanel/Grp1/Btn1
 wait 0.5s
 check node Grp1/WorldMapEntrance/BtnEnter
 tap node Grp1/BtnEnter
+# ---- The chapter screen (chapter screens) ------------------------------------
+# The camp: a safe level with the road warden, who shows the chapter's
+# levels. The chapter screen (panel 12 with chapter 1): three level buttons,
+# all open, no grade yet; the first one opens the level card of 1001, whose
+# go button starts the fight (the camp is kept to come back to).
+wait scene BattleScene
+check log chapter 1 enters its map level 1000
+wait log level 1000: the battle runs
+wait 0.5s
+check log NPC 3008 (1) enters at (300, 64)
+panel 12 1
+wait 1
+check node ChooseChapterPanel/Grp3/BtnLevel
+check no-node ChooseChapterPanel/Grp4
+check text ChooseChapterPanel/Grp1/BtnLevel 1-1 Forest
+tap node ChooseChapterPanel/Grp1/BtnLevel
+wait 1
+check node BattlePrePanel
+check text BattlePrePanel/TxtTitle Edge of the Forest
+tap node BattlePrePanel/GrpRight/BtnGo
+wait log level 1001: the battle runs
+wait 0.2s            # the scene's fade-in
+# ---- end of the chapter screen
 # The first level of chapter 1: the battle scene's layers are in place (the
 # world canvas with its planes, the HUD, the controls, the touch layer), the
 # scene's tile map is on them (its tile layers, ground, platforms, portal and
 # decorations) with its crates, its battle world runs and the hero lands at its spawn point.
-wait scene BattleScene
-check log chapter 1 enters its map level 1001
 check log level 1001: map "forest_a" on stage (4 platforms, 1 portals)
 # The scene's two crates stand at the map's item points.
 check log scene 10011: reactor 4001 "crate_a" stands at (700, 64)
 check log scene 10011: reactor 4001 "crate_b" stands at (1000, 64)
-check log level 1001: the battle runs
 check node SceneCanvas/FarLayer/layer1
 check node SceneCanvas/MidLayer1/layer2
 check node SceneCanvas/MidLayer2/layer3
@@ -207,7 +239,7 @@ check node BattleUILayer/GrpMiniMap/MiniMap/HeroMarker
 check text BattleUILayer/GrpBoss/TxtBarNum ""
 # --- end of the battle HUD block
 # The scene's villager came in at its NPC point.
-check log NPC 3001 (1) enters at (360, 64)
+check log NPC 3001 (2) enters at (360, 64)
 # The controls: the fixed joystick, attack, jump and dash. The hero runs the
 # light chain (taps on attack: the second, pressed in the first one's input
 # window, starts as the first lets go; then it stands again), jumps twice (a
@@ -242,7 +274,7 @@ wait 0.5s
 check log hero: state 1 -> 9
 check scene BattleScene
 # NPCs: the villager's talk button shows while the hero stands by him.
-check log NPC 3001 (1) shows its button
+check log NPC 3001 (2) shows its button
 check node SceneCanvas/BattleLayer/Npc3001/BtnNpc
 # The first wave (two bandits) comes in at the map's first two spawn
 # points; a bandit wanders, notices the hero, chases it, closes in warily
@@ -269,6 +301,11 @@ up node InputLayer/BtnAttack
 wait 3s
 down node InputLayer/BtnAttack
 wait 3s
+up node InputLayer/BtnAttack
+wait 1s
+# Until both have fallen, whichever way the fight went.
+down node InputLayer/BtnAttack
+wait log level 1001: a mob is killed (2 kills)
 up node InputLayer/BtnAttack
 wait 1s
 check log mob 1101 (1): state 3 -> 4
@@ -337,12 +374,17 @@ wait 0.5s
 up node InputLayer/JoystickPad 100 0
 wait 0.1s
 wait 1s
+# Until the wave has fallen, whichever way the fight went.
+down node InputLayer/BtnAttack
+wait log level 1001: a mob is killed (4 kills)
+up node InputLayer/BtnAttack
+wait 1s
 check log level 1001: a mob is killed (4 kills)
 # NPCs: a herb bush came in by the villager 10 s into the scene; with the
 # hero beside it, a tap on its button has him collect, and the bush pays
 # its two lottos with a prompt and goes.
-check log NPC 3003 (2) enters at (360, 64)
-check log NPC 3003 (2) shows its button
+check log NPC 3003 (3) enters at (360, 64)
+check log NPC 3003 (3) shows its button
 tap node SceneCanvas/BattleLayer/Npc3003/BtnNpc
 wait 1.5s
 check log the hero collects at NPC 3003
@@ -569,7 +611,9 @@ check node ShadowLayer
 # ---- The victory panel (battle end) ------------------------------------------
 # The success overlay's result opens the victory panel (panel 24) over the
 # held battle: the level's figures, the score counting up and the grade,
-# then the buttons; its back button goes to the menu (no level to return to).
+# then the buttons; its back button goes back to the camp the fight was
+# entered from, where the hero stands at the road to the world map, and Up
+# takes it: the menu.
 check log level 1001 won: panel 24
 wait 4s
 check text WinPanel/GrpRight/Txt2 Bandits have been seen on the forest road.
@@ -577,7 +621,13 @@ check node WinPanel/BtnNext
 check node WinPanel/BtnAgain
 check log guide trigger 3 "1001"
 tap node WinPanel/BtnBack
+wait log level 1000: the battle runs
+wait 1s
+joy press up
+wait 0.3s
+joy release up
 wait scene MenuScene
+check log portal exit leads to the world map
 check node WorldMapPanel
 # The home town: its button bar; the magic weapons are still closed. A safe
 # level, its only control is the pad, floating as the layout says.
@@ -698,3 +748,18 @@ check text GamePauseLayer/TxtEffectMic On
 tap node GamePauseLayer/BtnContinue
 wait 1s
 check no-node GamePauseLayer
+# ---- The settings, last (settings screen) ---------------------------------------
+# Sound and music on, screen effects and power saving off; the music switch
+# goes off (its knob slides, its label turns red "Off"); the exit button
+# leads to the title.
+panel 22
+wait 1s
+check text SetPanel/TxtAudio On
+check text SetPanel/TxtMusic On
+check text SetPanel/TxtElec Off
+tap node SetPanel/GrpMusic/BtnOn
+wait 0.5s
+check text SetPanel/TxtMusic Off
+tap node SetPanel/BtnExit
+wait scene WelcomeScene
+check no-node SetPanel

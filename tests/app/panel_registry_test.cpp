@@ -31,8 +31,9 @@ TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
     AppRun run(options);
     ASSERT_TRUE(run.toMenu());
     // No pets are held, no trial is open, and no battle runs: those refuse;
-    // so does the victory panel, without a level being played.
-    const std::set<int> none = {0, 3, 11, 23, 24, 25, 26, 45, 49, -1};
+    // so does the victory panel, without a level being played, and the
+    // chapter screen, whose "x" names no chapter's layout.
+    const std::set<int> none = {0, 3, 11, 12, 23, 24, 25, 26, 45, 49, -1};
     for (int id = -1; id <= 49; ++id) {
         SCOPED_TRACE(id);
         BasePanel* panel = GameContext::openPanel(id, "x", -1, nullptr, false);
@@ -110,7 +111,7 @@ TEST(PanelRegistry, ANewPanelClosesTheOthersExceptTheThreeThatOpenOverThem) {
         bool closeOthers;
         size_t left;
     };
-    const Case cases[] = {{12, true, 1}, {12, false, 3}, {5, true, 3}, {6, true, 3}, {21, true, 3}};
+    const Case cases[] = {{9, true, 1}, {9, false, 3}, {5, true, 3}, {6, true, 3}, {21, true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << (c.closeOthers ? " closing" : " keeping"));
         AppRun run;

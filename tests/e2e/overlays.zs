@@ -25,15 +25,15 @@ tap 400 240          # outside the hole: swallowed, the step stays
 wait 10
 check node SetPanel
 check no-log shadow layer of type 4 done
-tap node SetPanel/BtnBack
+tap node SetPanel/BtnClose
 wait 10
 check log shadow layer of type 4 done: flow 9
 check node ShadowLayer/Content/TalkDialog2
 tap 400 240          # the text still runs: nothing ends
 wait 10
 check node ShadowLayer/Content/TalkDialog2
-check no-node SetPanel
 wait 2s
+check no-node SetPanel  # lifted away and faded out
 tap 400 240
 wait 10
 check no-node ShadowLayer

@@ -71,29 +71,29 @@ TEST(BasePanelFrame, APanelOfTheRegistryShowsTheMoneyAndFollowsItWhileCovered) {
     ASSERT_TRUE(run.toMenu());
     zib::GlobalInfo* account = GameContext::globalInfo;
     ASSERT_NE(account, nullptr);
-    BasePanel* rewards = GameContext::openPanel(14, "", -1, nullptr, true);
-    ASSERT_NE(rewards, nullptr);
-    ASSERT_NE(rewards->goldText(), nullptr);
-    ASSERT_NE(rewards->diamondText(), nullptr);
-    EXPECT_EQ(rewards->goldText()->string(), std::to_string(account->getMoney()));
-    EXPECT_EQ(rewards->diamondText()->string(), std::to_string(account->getCash()));
-    EXPECT_EQ(rewards->goldText()->renderer()->outlineSize(), 1);
+    BasePanel* quests = GameContext::openPanel(9, "", -1, nullptr, true);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_NE(quests->goldText(), nullptr);
+    ASSERT_NE(quests->diamondText(), nullptr);
+    EXPECT_EQ(quests->goldText()->string(), std::to_string(account->getMoney()));
+    EXPECT_EQ(quests->diamondText()->string(), std::to_string(account->getCash()));
+    EXPECT_EQ(quests->goldText()->renderer()->outlineSize(), 1);
     // The frame over its background, which swallows the touches that reach it.
-    EXPECT_EQ(rewards->frame()->localZOrder(), 10);
-    ASSERT_NE(rewards->background(), nullptr);
-    EXPECT_EQ(rewards->background()->parent(), rewards);
-    EXPECT_EQ(rewards->background()->localZOrder(), -1);
-    EXPECT_TRUE(rewards->background()->isTouchEnabled());
-    EXPECT_EQ(rewards->contentSize(), eng::Size(800, 480));
+    EXPECT_EQ(quests->frame()->localZOrder(), 10);
+    ASSERT_NE(quests->background(), nullptr);
+    EXPECT_EQ(quests->background()->parent(), quests);
+    EXPECT_EQ(quests->background()->localZOrder(), -1);
+    EXPECT_TRUE(quests->background()->isTouchEnabled());
+    EXPECT_EQ(quests->contentSize(), eng::Size(800, 480));
     EXPECT_EQ(gui_test::effectsPlayed(run.app(), "BtnClick"), 1u);
 
     // The shop opens over it; both follow every change of the wallet.
     BasePanel* shop = GameContext::openPanel(21, "", -1, nullptr, true);
     ASSERT_NE(shop, nullptr);
-    ASSERT_EQ(rewards->parent(), panelLayer());
+    ASSERT_EQ(quests->parent(), panelLayer());
     ASSERT_TRUE(account->addMoney(250, 0, true));
     ASSERT_TRUE(account->addCash(7, 0, true));
-    for (BasePanel* panel : {rewards, shop}) {
+    for (BasePanel* panel : {quests, shop}) {
         EXPECT_EQ(panel->goldText()->string(), std::to_string(account->getMoney()));
         EXPECT_EQ(panel->diamondText()->string(), std::to_string(account->getCash()));
     }
@@ -102,7 +102,7 @@ TEST(BasePanelFrame, APanelOfTheRegistryShowsTheMoneyAndFollowsItWhileCovered) {
 TEST(BasePanelFrame, OnlyTheBackButtonsRectClosesAndTheFadeOutlivesThePanelByHalfASecond) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(14, "", -1, nullptr, true);
+    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
     ASSERT_NE(panel, nullptr);
     run.app().step(2);  // the button takes its z
 
@@ -111,13 +111,13 @@ TEST(BasePanelFrame, OnlyTheBackButtonsRectClosesAndTheFadeOutlivesThePanelByHal
         const eng::Vec2 at = onBackButton(panel, local);
         run.app().tap(at.x, at.y);
         run.app().step(1);
-        EXPECT_EQ(panelLayer()->getChildByTag(14), panel) << local.x << "," << local.y;
+        EXPECT_EQ(panelLayer()->getChildByTag(9), panel) << local.x << "," << local.y;
     }
     markUnsaved();
     const eng::Vec2 at = onBackButton(panel, {75, 25});
     run.app().tap(at.x, at.y);
     run.app().step(1);
-    EXPECT_EQ(panelLayer()->getChildByTag(14), nullptr);
+    EXPECT_EQ(panelLayer()->getChildByTag(9), nullptr);
     EXPECT_EQ(gui_test::effectsPlayed(run.app(), "BtnClose"), 1u);
     EXPECT_FALSE(unsaved()) << "closing flushes";
     EXPECT_EQ(fadeLayers(), 1);
@@ -194,10 +194,10 @@ TEST(BasePanelFrame, TheBackKeyClosesPanelsOnlyOnBrindoAndNotDuringAPlotSaveForP
         bool closes;
     };
     const Case cases[] = {
-        {"brindo", false, 14, true},
-        {"brindo", true, 14, false},
+        {"brindo", false, 9, true},
+        {"brindo", true, 9, false},
         {"brindo", true, 27, true},
-        {"quvo", false, 14, false},
+        {"quvo", false, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.channel) + (c.plot ? " plot " : " ") +
@@ -220,7 +220,7 @@ TEST(BasePanelFrame, TheBackKeyClosesPanelsOnlyOnBrindoAndNotDuringAPlotSaveForP
 TEST(BasePanelFrame, TextLookUpsOfANullRootOrAMissingNameGiveNull) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(14, "", -1, nullptr, true);
+    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(BasePanel::getUIText(nullptr, "TxtGold", true, 2), nullptr);
     EXPECT_EQ(BasePanel::getUIText(panel->frame(), "TxtNone", true, 2), nullptr);
@@ -257,11 +257,11 @@ TEST(BasePanelFrame, AFrameLackingItsWidgetsIsLoggedByPanelAndWidgetAndStillClos
           {"classname": "Label", "options": {"name": "TxtGold", "text": "0"}}]}})");
     AppRun run(content.options());
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(14, "", -1, nullptr, true);
+    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
     ASSERT_NE(panel, nullptr);
     for (const char* widget : {"BtnBack", "TxtDiamond"})
         EXPECT_EQ(
-            run.app().countLog(std::string("panel 14: the frame BasePanel.ExportJson has no \"") +
+            run.app().countLog(std::string("panel 9: the frame BasePanel.ExportJson has no \"") +
                                widget + "\""),
             1u)
             << widget;
@@ -271,29 +271,29 @@ TEST(BasePanelFrame, AFrameLackingItsWidgetsIsLoggedByPanelAndWidgetAndStillClos
     ASSERT_TRUE(GameContext::globalInfo->addMoney(1, 0, true));
     EXPECT_EQ(panel->goldText()->string(), std::to_string(GameContext::globalInfo->getMoney()));
     panel->close();
-    EXPECT_EQ(panelLayer()->getChildByTag(14), nullptr);
+    EXPECT_EQ(panelLayer()->getChildByTag(9), nullptr);
 }
 
 TEST(BasePanelFrame, WithoutAFrameDocumentAPanelOpensBareAndSaysSo) {
     AppRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(14, "", -1, nullptr, true);
+    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->frame(), nullptr);
-    EXPECT_EQ(run.app().countLog("panel 14: the frame BasePanel.ExportJson cannot be built"), 1u);
+    EXPECT_EQ(run.app().countLog("panel 9: the frame BasePanel.ExportJson cannot be built"), 1u);
     ASSERT_TRUE(GameContext::globalInfo->addMoney(1, 0, true));
     panel->close();
-    EXPECT_EQ(panelLayer()->getChildByTag(14), nullptr);
+    EXPECT_EQ(panelLayer()->getChildByTag(9), nullptr);
 }
 
 TEST(BasePanelFrame, PanelsClosedByCloseOthersAreSaved) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
-    ASSERT_NE(GameContext::openPanel(14, "", -1, nullptr, true), nullptr);
+    ASSERT_NE(GameContext::openPanel(9, "", -1, nullptr, true), nullptr);
     // A new panel with close-others set.
     markUnsaved();
     ASSERT_NE(GameContext::openPanel(20, "", -1, nullptr, true), nullptr);
-    EXPECT_EQ(panelLayer()->getChildByTag(14), nullptr);
+    EXPECT_EQ(panelLayer()->getChildByTag(9), nullptr);
     EXPECT_FALSE(unsaved());
     // An open panel brought back to the front, the others closed.
     ASSERT_NE(GameContext::openPanel(21, "", -1, nullptr, false), nullptr);

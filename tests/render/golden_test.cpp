@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "account/global_info.h"
 #include "app/data_loading_scene.h"
 #include "app/game_application.h"
 #include "app/game_context.h"
@@ -254,6 +255,26 @@ TEST(Golden, TreasureLottery) {
     app.step(60);
     ASSERT_NE(app.findNode("GrpTreasure2/BtnBuy10"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "treasure"));
+}
+
+// The chapter screen of chapter 1 over the menu of a new archive 1: level
+// 1001 cleared with the best grade and 1002 with the next, so the arrow
+// stands over 1003; the chest of scene 10012 taken, the other still closed
+// to the player.
+TEST(Golden, TheChapterScreen) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::GlobalInfo* account = zib::GameContext::globalInfo;
+    ASSERT_NE(account, nullptr);
+    account->updateLevelRecord(1001, 0, 300, 1, 30);
+    account->updateLevelRecord(1002, 1, 250, 1, 30);
+    account->setRewardScene(10012);
+    ASSERT_NE(zib::GameContext::openPanel(12, "1", -1, nullptr, true), nullptr);
+    app.step(30);
+    ASSERT_NE(app.findNode("ChooseChapterPanel/jian"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "chapter_screen"));
 }
 
 // The daily gift panel on its sign-in tab over the menu of a new archive 1,

@@ -1,7 +1,7 @@
 // The world map of the menu scene, its entrances and its announcements,
 // inside the game over the demo content with archive 1 open. The demo's map
 // is 1600 x 960 on an 800 x 480 layer; "ChapterData" sends chapter 1 to
-// level 1001, 2 to 6001 and 3 to 6002. The tests add chapters 2 and 3 of
+// level 1000 (its camp), 2 to 6001 and 3 to 6002. The tests add chapters 2 and 3 of
 // one level each (2001 after 1003, 3001 after 2001) and the hard level
 // 11001 after them, so progress can reach them.
 #include <gtest/gtest.h>
