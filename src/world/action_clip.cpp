@@ -22,9 +22,10 @@ const std::string& emptyText() {
 
 }  // namespace
 
-ActionClip::~ActionClip() {
-    if (GameContext::gameScheduler) GameContext::gameScheduler->unscheduleAll(this);
-}
+// The scheduler retains what it has scheduled: a clip that goes has no
+// timer left, so its end does not reach for the scheduler (which may be
+// the one going).
+ActionClip::~ActionClip() = default;
 
 void ActionClip::action(const std::string* target, const std::string* var, float delay) {
     target_ = target;
