@@ -34,6 +34,7 @@ class LoadingLayer;
 class MenuScene;
 class NetTime;
 class NpcOpLayer;
+class PlotLayer;
 class PetMgr;
 class PopUILayer;
 class ShadowLayer;
@@ -153,7 +154,7 @@ public:
 
     // ---- Battle glue (nothing without a battle scene) --------------------
     static eng::Node* getBattleView();
-    static eng::Node* getPlotLayer();
+    static PlotLayer* getPlotLayer();
     static NpcOpLayer* getNpcOpLayer();
     static void setBattleUIVisible(bool visible);
     static void showBattleUI();

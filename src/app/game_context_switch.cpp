@@ -239,7 +239,7 @@ eng::Node* GameContext::getBattleView() {
     return battleScene ? battleScene->getBattleView() : nullptr;
 }
 
-eng::Node* GameContext::getPlotLayer() {
+PlotLayer* GameContext::getPlotLayer() {
     return battleScene ? battleScene->getPlotLayer() : nullptr;
 }
 

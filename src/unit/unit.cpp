@@ -997,9 +997,11 @@ void Unit::playOnScene(const std::string& skeleton, const std::string& animation
 
 void Unit::talkPop(const std::string& text, float /*duration*/, const std::string& /*picture*/,
                    float /*offsetX*/, float /*offsetY*/, int /*type*/,
-                   std::function<void()> /*callback*/) {
-    if (!getScene()) return;
-    seam::talkPop(this, text);
+                   std::function<void()> callback) {
+    if (getScene()) seam::talkPop(this, text);
+    // Until bubbles type their text, the text counts as typed at once: a
+    // plot step waiting on it goes on.
+    if (callback) callback();
 }
 
 // ---- Machinery ------------------------------------------------------------------

@@ -10,7 +10,7 @@ class Unit;
 namespace seam {
 
 // not built yet: speech bubbles (TalkPop) on the plot layer. Meanwhile the
-// text is logged and the callback is not run.
+// text is logged, and Unit::talkPop runs its callback at once.
 void talkPop(Unit* unit, const std::string& text);
 
 }  // namespace seam

@@ -23,6 +23,7 @@
 #include "gui/light_layer.h"
 #include "gui/main_layer.h"
 #include "gui/npc_op_layer.h"
+#include "gui/plot_layer.h"
 #include "gui/shadow_layer.h"
 #include "meta/guide_manager.h"
 #include "meta/leaderboard_manager.h"
@@ -33,6 +34,7 @@
 #include "world/game_scene.h"
 #include "world/level_manager.h"
 #include "world/plot_manager.h"
+#include "world/plot_trigger.h"
 #include "world/scene_canvas.h"
 
 namespace zib {
@@ -215,7 +217,7 @@ void BattleScene::startScene() {
     GameContext::enableShader = true;
     GuideManager* guides = GuideManager::instance();
     guides->reset();
-    PlotManager::instance()->checkTrigger(1, cutScene, 0.2f);
+    PlotTrigger::instance().checkTrigger(PlotTrigger::BATTLE_START, cutScene, 0.2f, nullptr);
     guides->checkTrigger(2, std::to_string(levelId_));
     if (GameContext::isDieGuide) {
         guides->guideStart(1601, false);
@@ -290,10 +292,11 @@ eng::Node* BattleScene::getWeatherHolder() const {
     return weatherHolder_;
 }
 
-eng::Node* BattleScene::getPlotLayer() {
+PlotLayer* BattleScene::getPlotLayer() {
     if (!plotLayer_) {
-        // not built yet: the plot layer's cinema bars, texts and animations.
-        plotLayer_ = makeLayer("PlotLayer");
+        plotLayer_ = PlotLayer::create();
+        plotLayer_->setPosition(layerOrigin());
+        if (GameContext::gameScheduler) plotLayer_->setScheduler(GameContext::gameScheduler);
         addChild(plotLayer_, Z_PLOT);
     }
     return plotLayer_;

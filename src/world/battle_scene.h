@@ -39,6 +39,7 @@ class InputLayer;
 class LightLayer;
 class MainLayer;
 class NpcOpLayer;
+class PlotLayer;
 class SceneCanvas;
 class ScreenSqureEffect;
 class ShaderEffectNode;
@@ -144,7 +145,7 @@ public:
     MainLayer* getMainLayer() const { return mainLayer_; }
     ShadowLayer* getShadowLayer() const { return shadowLayer_; }
     // Made on first use.
-    eng::Node* getPlotLayer();
+    PlotLayer* getPlotLayer();
     NpcOpLayer* getNpcOpLayer();
     // A new input layer (z 10) / home HUD (z 9) in place of the old one.
     void showInputLayer();
@@ -260,7 +261,7 @@ private:
     InputLayer* inputLayer_ = nullptr;
     MainLayer* mainLayer_ = nullptr;
     ShadowLayer* shadowLayer_ = nullptr;
-    eng::Node* plotLayer_ = nullptr;
+    PlotLayer* plotLayer_ = nullptr;
     NpcOpLayer* npcOpLayer_ = nullptr;
     eng::Node* guideNode_ = nullptr;
     eng::Node* touchLayer_ = nullptr;

@@ -73,6 +73,9 @@ GameScene::GameScene(int levelId, BattleScene* scene)
       startTime_(getMillisecond()) {}
 
 GameScene::~GameScene() {
+    // A plot of this battle (started or waiting to) ends with it, so that
+    // the next battle's plots and portals are not held by it.
+    PlotManager::instance()->worldGone();
     // Only a slow motion of this battle has touched the root scheduler.
     if (slowMotion_.activeType() >= 0) slowMotion_.reset();
     // A cover still standing stays with the battle scene.

@@ -43,6 +43,7 @@
 #include "world/level.h"
 #include "world/level_manager.h"
 #include "world/plot_manager.h"
+#include "world/plot_trigger.h"
 
 namespace zib {
 
@@ -244,9 +245,13 @@ void GameScene::battleEnd() {
         return;
     }
     endAsked_ = true;
-    PlotManager::instance()->checkTrigger(kEndPlotTrigger, levelId_, kEndPlotDelay);
-    // An end plot, once plots exist, runs the end when it ends.
-    if (!GameContext::isPloting) _battleEnd();
+    // An end plot runs the rest of the end when it ends; none, at once.
+    std::weak_ptr<int> alive = alive_;
+    const bool plot = PlotTrigger::instance().checkTrigger(kEndPlotTrigger, levelId_, kEndPlotDelay,
+                                                           [this, alive] {
+                                                               if (!alive.expired()) _battleEnd();
+                                                           });
+    if (!plot) _battleEnd();
 }
 
 void GameScene::_battleEnd() {

@@ -30,6 +30,7 @@
 #include "world/game_scene.h"
 #include "world/map.h"
 #include "world/plot_manager.h"
+#include "world/plot_trigger.h"
 #include "world/portal.h"
 
 namespace zib {
@@ -346,7 +347,7 @@ void LevelManager::performChangeScene() {
         }
     }
     if (Camera* camera = world ? world->getCamera() : nullptr) camera->relocate();
-    PlotManager::instance()->checkTrigger(kPlotSceneTrigger, sceneId_, 0.0f);
+    PlotTrigger::instance().checkTrigger(kPlotSceneTrigger, sceneId_, 0.0f, nullptr);
     GuideManager* guides = GuideManager::instance();
     guides->checkTrigger(kGuideSceneTrigger, std::to_string(sceneId_));
     if (TrialManager::instance()->isRewardScene() &&

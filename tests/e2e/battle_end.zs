@@ -299,3 +299,21 @@ check node WinPanel/BtnNext
 tap node WinPanel/BtnNext
 wait 5s
 check log level 1002: the battle runs
+
+# --- The plot of level 1002's start (chapter 900) ---
+# 0.2 s into the battle the plot takes the hero; its first section talks,
+# shows a smoke, a screen animation, moves the camera and zooms, then waits
+# for a touch. The second brings the slime and the villager, walks the hero
+# and waits for a jump; then music, a sound, the zoom back, and the plot
+# ends with the hero his own again.
+wait log plot 900 has the hero
+wait log plot layer: section end
+check log plot layer: talk dialog left "Villager": "The wolves came down from the hills."
+check log plot step 90001 (chapter 900 section 1, step 30)
+tap 400 240
+wait log plot 900 section 2
+wait log plot step 90013 (chapter 900 section 2, step 50)
+wait 0.5s
+joy tap jump
+wait log plot 900 ended
+check log plot layer: bars out

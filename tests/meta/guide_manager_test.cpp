@@ -210,7 +210,7 @@ TEST_F(GuideTest, AWaitingStepAndAPlotStep) {
     EXPECT_EQ(gm()->getCurGuide(), 701);
 
     gm()->guideStart(800, true);
-    EXPECT_EQ(app_->countLog("plot 3"), 1u);
+    EXPECT_EQ(app_->countLog("plot 3 starts"), 1u);
     EXPECT_TRUE(gm()->isGuided(800));
 }
 

@@ -427,7 +427,7 @@ TEST(MobStates, ThePlotBossStartsItsChapterWhenItDies) {
     Mob* boss = b.enter(kPlotBoss, 600);
     ASSERT_NE(boss, nullptr);
     boss->addHp(-boss->hp);
-    EXPECT_EQ(b.logWith("plot 307").size(), 1u);
+    EXPECT_EQ(b.logWith("plot 307 starts").size(), 1u);
 }
 
 TEST(MobStates, ADeadMobFadesAndLeavesTheBattle) {

@@ -34,6 +34,7 @@
 #include "gui/input_layer.h"
 #include "gui/light_layer.h"
 #include "gui/npc_op_layer.h"
+#include "gui/plot_layer.h"
 #include "gui/shadow_layer.h"
 #include "skeleton/json_reader.h"
 #include "skeleton/skeleton_node.h"
