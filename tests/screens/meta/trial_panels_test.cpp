@@ -83,7 +83,9 @@ protected:
         // past the engine's end, whether these screens were shown or not
         // (not found yet; a battle of level 101 or of the home town keeps
         // none): a test that fought one allows them.
-        if (battle_) EXPECT_LE(app().teardown(), 5) << "Ref objects leaked";
+        if (battle_) {
+            EXPECT_LE(app().teardown(), 5) << "Ref objects leaked";
+        }
         ItemRun::TearDown();
     }
     zib::GlobalInfo* account() const { return GameContext::globalInfo; }
