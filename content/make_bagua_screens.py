@@ -13,7 +13,9 @@ import json
 import math
 import os
 
+import layout
 from drawing import Picture, pixels_of, write_png, write_sheet
+from layout import document, frame_button, image, label, panel, widget, write_layout
 
 GOLD = (240, 200, 80, 255)
 BROWN = (90, 60, 40, 255)
@@ -29,50 +31,9 @@ SPIRIT_COLOURS = [(60, 170, 120, 255), (220, 220, 230, 255), (220, 70, 50, 255),
 TRIGRAMS = ["111", "011", "101", "001", "110", "010", "100", "000"]
 
 
-# ---- Layout helpers --------------------------------------------------------------
-
-def widget(kind, name, x=0, y=0, children=None, **options):
-    o = {"name": name, "x": x, "y": y}
-    o.update(options)
-    w = {"classname": kind, "options": o}
-    if kind in ("Panel", "ScrollView", "Widget"):
-        w["children"] = children or []
-    return w
-
-
-def panel(name, x, y, w, h, children=None, colour=None, **options):
-    extra = {"width": w, "height": h}
-    if colour:
-        extra.update({"colorType": 1, "bgColorR": colour[0], "bgColorG": colour[1],
-                      "bgColorB": colour[2], "bgColorOpacity": colour[3]})
-    extra.update(options)
-    return widget("Panel", name, x, y, children, **extra)
-
-
-def label(name, x, y, text="", size=16, left=False, **options):
-    if left:
-        return widget("Label", name, x, y, text=text, fontSize=size, anchorPointX=0,
-                      anchorPointY=0.5, **options)
-    return widget("Label", name, x, y, text=text, fontSize=size, anchorPointX=0.5,
-                  anchorPointY=0.5, hAlignment=1, **options)
-
-
+# The screens' buttons are a little smaller than the common ones.
 def button(name, x, y, text, w=110, h=40, **options):
-    return widget("Button", name, x, y, width=w, height=h, ignoreSize=False, touchAble=True,
-                  scale9Enable=True, text=text, fontSize=18,
-                  normalData={"path": "Button/btn_normal.png", "resourceType": 1},
-                  pressedData={"path": "Button/btn_pressed.png", "resourceType": 1},
-                  **options)
-
-
-def frame_button(name, x, y, picture, **options):
-    return widget("Button", name, x, y, touchAble=True,
-                  normalData={"path": picture, "resourceType": 1}, **options)
-
-
-def image(name, x, y, picture, **options):
-    return widget("ImageView", name, x, y, fileNameData={"path": picture, "resourceType": 1},
-                  **options)
+    return layout.button(name, x, y, text, w, h, **options)
 
 
 def check_box(name, x, y, **options):
@@ -80,18 +41,6 @@ def check_box(name, x, y, **options):
                   backGroundBoxData={"path": "Common/check_box.png", "resourceType": 1},
                   frontCrossData={"path": "Common/check_cross.png", "resourceType": 1},
                   **options)
-
-
-def document(name, textures, children):
-    return {"textures": textures,
-            "widgetTree": panel(name, 0, 0, 800, 480, children)}
-
-
-def write_layout(name, doc):
-    path = os.path.join("packages/uicfg/uicfg.zib", name + ".ExportJson")
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 SHEETS = ["Common.plist", "Button.plist", "Bagua.plist"]

@@ -8,10 +8,10 @@ sheet (the small grade pictures, the level plates, the chests, the tab
 frames and the red dot), and the arrow skeleton "jian" ("jian", looped)
 that marks the level to play next. Plain shapes in a few colours, made
 without any imaging library. Run it from this folder after changing them."""
-import json
 import os
 
 from drawing import Picture, write_sheet
+from layout import button, document, image, label, panel, widget, write_layout
 from make_stage_content import one_slot
 from make_battle_effects import write_skeleton
 
@@ -20,58 +20,10 @@ BROWN = (90, 60, 40, 255)
 PLATE = (36, 40, 56, 235)
 
 
-# ---- Layout helpers --------------------------------------------------------------
-
-def widget(kind, name, x=0, y=0, children=None, **options):
-    o = {"name": name, "x": x, "y": y}
-    o.update(options)
-    w = {"classname": kind, "options": o}
-    if kind in ("Panel", "ScrollView", "ListView", "Widget"):
-        w["children"] = children or []
-    return w
-
-
-def panel(name, x, y, w, h, children=None, colour=None, **options):
-    extra = {"width": w, "height": h}
-    if colour:
-        extra.update({"colorType": 1, "bgColorR": colour[0], "bgColorG": colour[1],
-                      "bgColorB": colour[2], "bgColorOpacity": colour[3]})
-    extra.update(options)
-    return widget("Panel", name, x, y, children, **extra)
-
-
-def label(name, x, y, text="", size=16, **options):
-    return widget("Label", name, x, y, text=text, fontSize=size, anchorPointX=0.5,
-                  anchorPointY=0.5, hAlignment=1, **options)
-
-
-def button(name, x, y, text, w=120, h=44, **options):
-    return widget("Button", name, x, y, width=w, height=h, ignoreSize=False, touchAble=True,
-                  scale9Enable=True, text=text, fontSize=18,
-                  normalData={"path": "Button/btn_normal.png", "resourceType": 1},
-                  pressedData={"path": "Button/btn_pressed.png", "resourceType": 1},
-                  **options)
-
-
+# A picture button with a text on it.
 def frame_button(name, x, y, picture, text="", **options):
     return widget("Button", name, x, y, touchAble=True, text=text, fontSize=16,
                   normalData={"path": picture, "resourceType": 1}, **options)
-
-
-def image(name, x, y, picture, **options):
-    return widget("ImageView", name, x, y, fileNameData={"path": picture, "resourceType": 1},
-                  **options)
-
-
-def document(name, textures, children, w=800, h=480):
-    return {"textures": textures, "widgetTree": panel(name, 0, 0, w, h, children)}
-
-
-def write_layout(name, doc):
-    path = os.path.join("packages/uicfg/uicfg.zib", name + ".ExportJson")
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 SHEETS = ["Common.plist", "Button.plist", "BattleEnd.plist", "Chapter.plist"]
