@@ -13,6 +13,7 @@ namespace zib {
 
 namespace {
 
+constexpr const char* kTag = "plot";
 constexpr const char* kCompleteKey = "doActionComplete";
 
 const std::string& emptyText() {
@@ -96,6 +97,16 @@ std::vector<std::string> ActionClip::fields(const std::string* var) {
     std::vector<std::string> out;
     if (var) strsplit(*var, '|', out);
     return out;
+}
+
+const std::string& ActionClip::fieldAt(const std::vector<std::string>& f, size_t i) {
+    return i < f.size() ? f[i] : emptyText();
+}
+
+void ActionClip::logShortVar(int type, const std::vector<std::string>& f, size_t need) {
+    if (f.size() < need)
+        ENG_LOGW(kTag, "plot step of type %d: \"var\" has %zu fields of %zu; the rest default",
+                 type, f.size(), need);
 }
 
 const std::string& ActionClip::targetText() const {

@@ -105,6 +105,11 @@ public:
 
     // The fields of var at "|" (none for an empty or absent var).
     static std::vector<std::string> fields(const std::string* var);
+    // Field i of f, or the empty text past its end.
+    static const std::string& fieldAt(const std::vector<std::string>& f, size_t i);
+    // Logs a step of the given type whose var has fewer than need fields:
+    // it goes on with the defaults for the rest.
+    static void logShortVar(int type, const std::vector<std::string>& f, size_t need);
     const std::string& targetText() const;
     const std::string& varText() const;
 

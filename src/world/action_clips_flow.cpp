@@ -33,19 +33,6 @@ PlotLayer* plotLayer() {
     return GameContext::getPlotLayer();
 }
 
-// The field or the empty text.
-const std::string& fieldAt(const std::vector<std::string>& f, size_t i) {
-    static const std::string empty;
-    return i < f.size() ? f[i] : empty;
-}
-
-// Fewer fields than the step needs: it goes on with what it has.
-void logShort(int type, const std::vector<std::string>& f, size_t need) {
-    if (f.size() < need)
-        ENG_LOGW(kTag, "plot step of type %d: \"var\" has %zu fields of %zu; the rest default",
-                 type, f.size(), need);
-}
-
 }  // namespace
 
 // ---- Dialogue ------------------------------------------------------------------------------
@@ -54,7 +41,7 @@ void ActionClipTalkDialog::action(const std::string* target, const std::string* 
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(TALK_DIALOG, f, 5);
+    logShortVar(TALK_DIALOG, f, 5);
     if (PlotLayer* layer = plotLayer()) {
         layer->setVisible(true);
         layer->showTalkDialog(fieldAt(f, 2), fieldAt(f, 0), fieldAt(f, 1), fieldAt(f, 3),
@@ -76,7 +63,7 @@ void ActionClipTalkScene::action(const std::string* target, const std::string* v
     var_ = var;
     delay_ = delay;
     const std::vector<std::string> f = fields(var);
-    logShort(TALK_SCENE, f, 3);
+    logShortVar(TALK_SCENE, f, 3);
     PlotLayer* layer = plotLayer();
     if (!layer) {
         actionComplete(delay);
@@ -106,7 +93,7 @@ void ActionClipTalkPop::action(const std::string* target, const std::string* var
         return;
     }
     const std::vector<std::string> f = fields(var);
-    logShort(TALK_POP, f, 3);
+    logShortVar(TALK_POP, f, 3);
     float dx = 0.0f;
     float dy = 0.0f;
     if (f.size() >= 4) {
@@ -150,7 +137,7 @@ void ActionClipSceneFadeIn::action(const std::string* target, const std::string*
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(SCENE_FADE_IN, f, 2);
+    logShortVar(SCENE_FADE_IN, f, 2);
     std::vector<std::string> rgb;
     strsplit(fieldAt(f, 0), ',', rgb);
     auto channel = [&rgb](size_t i) {
@@ -178,7 +165,7 @@ void ActionClipPlayAnimation::action(const std::string* target, const std::strin
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(PLAY_ANIMATION, f, 5);
+    logShortVar(PLAY_ANIMATION, f, 5);
     const std::string& ms = fieldAt(f, 4);
     PlotLayer* layer = plotLayer();
     if (layer) {
@@ -220,7 +207,7 @@ void ActionClipSceneEffect::action(const std::string* target, const std::string*
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(SCENE_EFFECT, f, 5);
+    logShortVar(SCENE_EFFECT, f, 5);
     GameScene* scene = world();
     skel::SkeletonNode* node =
         scene ? ResourceManager::instance().makeSkeletonAnimation(fieldAt(f, 0), 0) : nullptr;
@@ -339,7 +326,7 @@ void ActionClipPlayBgm::action(const std::string* target, const std::string* var
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(PLAY_BGM, f, 1);
+    logShortVar(PLAY_BGM, f, 1);
     if (!fieldAt(f, 0).empty()) {
         const std::string path = "music/" + f[0];
         Audio::preloadBackgroundMusic(path);
@@ -386,7 +373,7 @@ void ActionClipCheckInput::action(const std::string* target, const std::string* 
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(CHECK_INPUT, f, 2);
+    logShortVar(CHECK_INPUT, f, 2);
     key_ = f.empty() ? Joystick::NONE : to_int(f[0]);
     direction_ = f.size() >= 2 ? f[1] : "-1";
     PlotManager::instance()->frameHook = [this](float dt) { check(dt); };

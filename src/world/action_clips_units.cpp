@@ -36,17 +36,6 @@ constexpr const char* kWalkKey = "targetMoveTo";
 constexpr float kNpcEnteredDelay = 0.2f;
 constexpr int kNpcSkeletonZ = 1000;
 
-const std::string& fieldAt(const std::vector<std::string>& f, size_t i) {
-    static const std::string empty;
-    return i < f.size() ? f[i] : empty;
-}
-
-void logShort(int type, const std::vector<std::string>& f, size_t need) {
-    if (f.size() < need)
-        ENG_LOGW(kTag, "plot step of type %d: \"var\" has %zu fields of %zu; the rest default",
-                 type, f.size(), need);
-}
-
 void logNoTarget(int type, const std::string& target) {
     ENG_LOGI(kTag, "plot step of type %d: no unit \"%s\"", type, target.c_str());
 }
@@ -72,7 +61,7 @@ void ActionClipCreateMob::action(const std::string* target, const std::string* v
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(CREATE_MOB, f, 4);
+    logShortVar(CREATE_MOB, f, 4);
     std::vector<std::string> xy;
     strsplit(fieldAt(f, 0), ',', xy);
     float x = to_float(fieldAt(xy, 0));
@@ -112,7 +101,7 @@ void ActionClipCreateNpc::action(const std::string* target, const std::string* v
     delay_ = delay;
     done_ = false;
     const std::vector<std::string> f = fields(var);
-    logShort(CREATE_NPC, f, 4);
+    logShortVar(CREATE_NPC, f, 4);
     npcId_ = to_int(targetText());
     const float x = to_float(fieldAt(f, 0));
     const float y = to_float(fieldAt(f, 1));
@@ -240,7 +229,7 @@ void ActionClipSetTargetPos::action(const std::string* target, const std::string
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(SET_TARGET_POS, f, 2);
+    logShortVar(SET_TARGET_POS, f, 2);
     if (Unit* unit = getTarget(targetText()))
         unit->setPos(to_float(fieldAt(f, 0)), to_float(fieldAt(f, 1)), 0.0f);
     else
@@ -293,7 +282,7 @@ void ActionClipSetTargetAction::action(const std::string* target, const std::str
         return;
     }
     const std::vector<std::string> f = fields(var);
-    logShort(SET_TARGET_ACTION, f, 3);
+    logShortVar(SET_TARGET_ACTION, f, 3);
     if (UnitSprite* sprite = unit->getSprite()) sprite->stopAllActions();
     const int mode = to_int(fieldAt(f, 2));
     const int p1 = to_int(fieldAt(f, 3));
@@ -361,7 +350,7 @@ void ActionClipTargetMoveTo::action(const std::string* target, const std::string
         return;
     }
     const std::vector<std::string> f = fields(var);
-    logShort(TARGET_MOVE_TO, f, 2);
+    logShortVar(TARGET_MOVE_TO, f, 2);
     unit_ = UnitRef(unit);
     if (UnitSprite* sprite = unit->getSprite()) sprite->stopAllActions();
     destX_ = to_float(fieldAt(f, 0));
@@ -475,7 +464,7 @@ void ActionClipMoveCamera::action(const std::string* target, const std::string* 
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(MOVE_CAMERA, f, 3);
+    logShortVar(MOVE_CAMERA, f, 3);
     const float x = to_float(fieldAt(f, 0));
     const float y = to_float(fieldAt(f, 1));
     if (Camera* cam = camera()) {
@@ -500,7 +489,7 @@ void ActionClipShake::action(const std::string* target, const std::string* var, 
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(SHAKE, f, 2);
+    logShortVar(SHAKE, f, 2);
     if (Camera* cam = camera())
         cam->shake(to_int(fieldAt(f, 0)), static_cast<float>(to_int(fieldAt(f, 1))), true);
     actionComplete(delay);
@@ -522,7 +511,7 @@ void ActionClipSceneScale::action(const std::string* target, const std::string* 
     target_ = target;
     var_ = var;
     const std::vector<std::string> f = fields(var);
-    logShort(SCENE_SCALE, f, 2);
+    logShortVar(SCENE_SCALE, f, 2);
     if (GameScene* scene = world())
         scene->scaleTo(to_float(fieldAt(f, 0)), to_float(fieldAt(f, 1)) / 1000.0f, 0.0f, nullptr);
     actionComplete(delay);
