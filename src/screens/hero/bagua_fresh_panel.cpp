@@ -9,9 +9,6 @@
 #include "data/prop_data.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "engine/core/engine.h"
-#include "engine/input/event_hub.h"
-#include "engine/input/listeners.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -61,11 +58,6 @@ BaguaFreshPanel::BaguaFreshPanel() {
     panelId_ = kPanelId;
     useFrame_ = false;
     closeMode_ = CLOSE_REMOVE;
-}
-
-BaguaFreshPanel::~BaguaFreshPanel() {
-    if (touches_)
-        if (eng::Engine* engine = eng::Engine::current()) engine->eventHub().remove(touches_);
 }
 
 BaguaPanel* BaguaFreshPanel::board() const {
@@ -155,22 +147,11 @@ bool BaguaFreshPanel::init() {
 
 void BaguaFreshPanel::onEnter() {
     BasePanel::onEnter();
-    if (touches_) return;
-    auto* listener = eng::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onBegan = [](eng::Touch*, eng::Event*) { return true; };
-    listener->onEnded = [](eng::Touch*, eng::Event* event) {
-        if (event) event->stopPropagation();
-    };
-    if (eng::Engine::get().eventHub().addWithNodePriority(listener, this, this))
-        touches_ = listener;
+    swallower_.attach(this);
 }
 
 void BaguaFreshPanel::onExit() {
-    if (touches_) {
-        eng::Engine::get().eventHub().remove(touches_);
-        touches_ = nullptr;
-    }
+    swallower_.detach();
     BasePanel::onExit();
 }
 

@@ -14,11 +14,8 @@
 
 #include "engine/base/ref_containers.h"
 #include "gui/base_panel.h"
+#include "gui/touch_swallower.h"
 #include "items/slot.h"
-
-namespace eng {
-class TouchListener;
-}
 
 namespace eng::ui {
 class CheckBox;
@@ -49,7 +46,6 @@ public:
         return createPanel<BaguaFreshPanel>(param);
     }
     bool init() override;
-    ~BaguaFreshPanel() override;
     void onEnter() override;
     void onExit() override;
 
@@ -111,7 +107,7 @@ private:
     float timer_ = 0;
     int blinks_ = 0;
     std::function<void()> closeHandle_;
-    eng::TouchListener* touches_ = nullptr;
+    TouchSwallower swallower_;
 
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Widget* rollGroup_ = nullptr;

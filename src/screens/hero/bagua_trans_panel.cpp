@@ -8,9 +8,6 @@
 #include "data/prop_data.h"
 #include "data/template_reader.h"
 #include "engine/base/log.h"
-#include "engine/core/engine.h"
-#include "engine/input/event_hub.h"
-#include "engine/input/listeners.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "gui/action_caster.h"
@@ -35,11 +32,6 @@ BaguaTransPanel::BaguaTransPanel() {
     panelId_ = kPanelId;
     useFrame_ = false;
     closeMode_ = CLOSE_REMOVE;
-}
-
-BaguaTransPanel::~BaguaTransPanel() {
-    if (touches_)
-        if (eng::Engine* engine = eng::Engine::current()) engine->eventHub().remove(touches_);
 }
 
 BaguaPanel* BaguaTransPanel::board() const {
@@ -78,22 +70,11 @@ bool BaguaTransPanel::init() {
 
 void BaguaTransPanel::onEnter() {
     BasePanel::onEnter();
-    if (touches_) return;
-    auto* listener = eng::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onBegan = [](eng::Touch*, eng::Event*) { return true; };
-    listener->onEnded = [](eng::Touch*, eng::Event* event) {
-        if (event) event->stopPropagation();
-    };
-    if (eng::Engine::get().eventHub().addWithNodePriority(listener, this, this))
-        touches_ = listener;
+    swallower_.attach(this);
 }
 
 void BaguaTransPanel::onExit() {
-    if (touches_) {
-        eng::Engine::get().eventHub().remove(touches_);
-        touches_ = nullptr;
-    }
+    swallower_.detach();
     BasePanel::onExit();
 }
 

@@ -11,11 +11,8 @@
 
 #include "engine/base/ref_containers.h"
 #include "gui/base_panel.h"
+#include "gui/touch_swallower.h"
 #include "items/slot.h"
-
-namespace eng {
-class TouchListener;
-}
 
 namespace eng::ui {
 class Text;
@@ -40,7 +37,6 @@ public:
         return createPanel<BaguaTransPanel>(param);
     }
     bool init() override;
-    ~BaguaTransPanel() override;
     void onEnter() override;
     void onExit() override;
 
@@ -70,7 +66,7 @@ private:
     eng::RefPtr<Slot> first_;
     eng::RefPtr<Slot> second_;
     std::function<void()> closeHandle_;
-    eng::TouchListener* touches_ = nullptr;
+    TouchSwallower swallower_;
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Widget* group_ = nullptr;
     eng::ui::Widget* left_ = nullptr;
