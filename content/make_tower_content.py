@@ -83,27 +83,28 @@ SHEETS = ["Common.plist", "Button.plist", "Liudao.plist"]
 
 # ---- The tower's screen ------------------------------------------------------------
 
-ticket_texts = [label("Txt%d" % i, 40 + 30 * i, 20, t, 16) for i, t in
-                enumerate(["Talismans", "x", "held:", "", "0", ""], start=1)]
+ticket_texts = [label("Txt%d" % i, x, 20, t, 16) for i, (x, t) in
+                enumerate([(100, "Talismans"), (150, "x"), (0, ""), (0, ""), (170, "0"),
+                           (0, "")], start=1)]
 write_layout("LunHui", SHEETS, [
     panel("GrpCenter", 0, 0, 800, 480, [
-        panel("GrpStage", 60, 40, 380, 400, [], colour=(30, 30, 45, 220), clipAble=True),
-        image("ImgBack", 600, 380, "Liudao/back1.png"),
-        label("Text6", 600, 320, "", 24),
-        label("Text4", 600, 280, "", 16, tag=101),
-        label("Text3", 600, 255, "", 16, tag=102),
-        label("Text2", 600, 230, "", 16, tag=103),
-        label("TxtBest", 540, 200, "Best:", 16),
-        label("TxtMaxLevel", 640, 200, "", 16),
-        label("TextChongZhi", 520, 160, "Resets", 16),
-        label("TextNum", 600, 160, "1/1", 16),
-        label("TextSaoDang", 600, 60, "", 16),
-        label("TextOver", 600, 120, "The tower is cleared", 20),
-        button("BtnPk", 600, 120, "Challenge", 130, 44),
-        button("BtnChongZhi", 690, 160, "Reset", 90, 36),
-        button("BtnSaoDang", 690, 60, "Sweep", 90, 36),
+        panel("GrpStage", 60, 20, 380, 400, [], colour=(30, 30, 45, 220), clipAble=True),
+        image("ImgBack", 620, 375, "Liudao/back1.png"),
+        label("Text6", 620, 320, "", 24),
+        label("Text4", 620, 286, "", 16, tag=101),
+        label("Text3", 620, 264, "", 16, tag=102),
+        label("Text2", 620, 242, "", 16, tag=103),
+        label("TxtBest", 620, 214, "Best floor", 14),
+        label("TxtMaxLevel", 620, 194, "", 16),
+        label("TextChongZhi", 520, 152, "Resets", 16),
+        label("TextNum", 590, 152, "1/1", 16),
+        label("TextSaoDang", 590, 40, "", 16),
+        label("TextOver", 620, 102, "The tower is cleared", 20),
+        button("BtnPk", 620, 102, "Challenge", 130, 44),
+        button("BtnChongZhi", 710, 152, "Reset", 90, 36),
+        button("BtnSaoDang", 730, 40, "Sweep", 90, 36),
     ]),
-    panel("GrpFuMoLing", 460, 80, 260, 40, ticket_texts + [panel("Grp1", 0, 0, 40, 40)]),
+    panel("GrpFuMoLing", 450, 20, 230, 40, ticket_texts + [panel("Grp1", 10, 0, 40, 40)]),
     panel("GrpRefresh", 200, 100, 400, 280, [
         panel("Back", 0, 0, 400, 280, colour=(36, 40, 56, 240)),
         label("TxtTitle", 200, 255, "Reset the climb to", 20),
