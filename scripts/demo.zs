@@ -27,7 +27,8 @@
 # opens the hero screen and whose skill button opens the skill screen, where
 # a skill rises a level and goes into a skill slot; over the town a treasure
 # box is opened for diamonds and shows what it held, the mystery shop
-# its offers and the six-paths tower its first floor; the level card from the town and the pause menu; last, the
+# its offers, then the pet screens and the six-paths tower its first floor;
+# the level card from the town and the pause menu; last, the
 # settings, whose music switch goes off and whose exit leads to the title.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
@@ -726,6 +727,45 @@ check node MysteryShop/Btn1
 tap node MysteryShop/BtnBack
 wait 1s
 check no-node MysteryShop
+# ---- The pet screens (pet shop, pet list, formation) --------------------------
+# The demo's archive owns no pet yet, so the pet list (panel 3) would not
+# open. The pet shop (panel 29) needs none: a hundred pet souls from its
+# soul pop-up for 10 diamonds, then the first goods of its first tab, the
+# Fox Cub charm for 50 souls, which brings the cub at once. Now the pet list
+# shows it and the formation (panel 26) opens with its four places.
+panel 29
+wait 1s
+check text PetExChangePanel/TxtNum 0
+tap node PetExChangePanel/Btn5
+wait 1s
+check text PetSoulExchangePanel/txNum 100
+tap node PetSoulExchangePanel/BtnSell
+wait 0.5s
+check text PetExChangePanel/TxtNum 100
+tap node PetSoulExchangePanel/BtnQuXiao
+wait 0.5s
+check no-node PetSoulExchangePanel
+tap node PetExChangePanel/BtnBuy
+wait 0.5s
+check text PetExChangePanel/TxtNum 50
+tap node PetExChangePanel/BtnBack
+wait 1s
+check no-node PetExChangePanel
+panel 3
+wait 1s
+check text PetPropPanel/TxtPetName Fox Cub
+check text PetPropPanel/TxtPetNum 1/50
+check text PetPropPanel/TxtPetLV LV1
+tap node PetPropPanel/BtnBack
+wait 1s
+check no-node PetPropPanel
+panel 26
+wait 1s
+check node PetRelationPanel/SlotGem3
+check text PetRelationPanel/TxtPropNum4 +0
+tap node PetRelationPanel/BtnBack
+wait 1s
+check no-node PetRelationPanel
 # ---- The six-paths tower (tower) -----------------------------------------------
 # Over the home town the tower (panel 8): floor 1 with the hero on the first
 # of its ten platforms, the best floor's level, one reset and the ticket

@@ -381,6 +381,7 @@ void PackageLoader::beginLoad(eng::RefPtr<LoaderData> data) {
                                           data_->projectileCounts.end());
         }
         replaced = std::exchange(data_, std::move(data));
+        missingPackages_.clear();
     }
     // The pending count and the pictures awaited stay: they belong to jobs
     // still under way, which end into this load (zeroing them would let a
@@ -616,11 +617,17 @@ void PackageLoader::genSkelPackage(const std::string& name, int skin, int retent
         return;
     }
     const std::string pkgName = name + ".zib";
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (missingPackages_.count(pkgName)) return;
+    }
     std::optional<std::string> atlasText, skelBytes;
     {
         OpenPackage pkg(pkgName);
         if (!pkg) {
             ENG_LOGW(kTag, "skeleton package %s is missing", pkgName.c_str());
+            std::lock_guard<std::mutex> lock(mutex_);
+            missingPackages_.insert(pkgName);
             return;
         }
         atlasText = pkg.read(name + ".atlas");

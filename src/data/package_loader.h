@@ -313,10 +313,15 @@ private:
     std::condition_variable wake_;
     std::map<std::string, int> imageWait_;
     // The one mutex: guards every loader data's projectile names and counts,
-    // data_ (for workers), loading_ and the workers' queue.
+    // data_ (for workers), loading_, missingPackages_ and the workers' queue.
     mutable std::mutex mutex_;
     // Skeleton keys with a job under way (multi-thread path).
     std::set<std::string> loading_;
+    // Skeleton packages found missing since the current load began: a
+    // battle asks for a missing hit effect at every hit, and each search
+    // walks the search paths through the file system. Looked for again
+    // from the next load on.
+    std::set<std::string> missingPackages_;
     // The workers' queue, and whether stop() has been asked (no worker
     // starts after it; jobs then run on the caller).
     std::deque<SkeletonJob> jobs_;

@@ -1,6 +1,7 @@
 #include "skeleton/skeleton.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 
@@ -11,6 +12,8 @@ namespace skel {
 namespace {
 constexpr float kDegRad = static_cast<float>(M_PI / 180.0);
 constexpr float kRadDeg = static_cast<float>(180.0 / M_PI);
+// Skeletons may be made on a loader thread.
+std::atomic<uint64_t> nextPoseStamp{1};
 }  // namespace
 
 Bone::Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) {
@@ -168,6 +171,11 @@ void Skeleton::setSlotsToSetupPose() {
 void Skeleton::updateWorldTransform() {
     // Parents come before their children in the data, so one pass suffices.
     for (auto& b : bones_) b.updateWorldTransform();
+    poseStamp_ = nextPoseStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t Skeleton::stampsIssued() {
+    return nextPoseStamp.load(std::memory_order_relaxed);
 }
 
 Bounds Skeleton::bounds() const {

@@ -3,6 +3,7 @@
 // slots with their colour and current attachment, the skin. Main thread (it
 // belongs to one node). World transforms are in skeleton space: the
 // skeleton's own origin, before any node transform.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,13 @@ public:
     void setSlotsToSetupPose();
 
     void updateWorldTransform();
+    // Changes with every world-transform pass and is never the same for two
+    // passes of any skeletons: what was measured from the world transforms
+    // under one stamp still holds while the stamp is the same.
+    uint64_t poseStamp() const { return poseStamp_; }
+    // Changes whenever any skeleton takes a new stamp: while it stays the
+    // same, no skeleton's world transforms moved.
+    static uint64_t stampsIssued();
 
     // The box around the region and mesh vertices shown, in skeleton space
     // (zero when nothing is shown).
@@ -116,6 +124,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<Slot*> drawOrder_;
     const Skin* skin_ = nullptr;
+    uint64_t poseStamp_ = 0;
 };
 
 }  // namespace skel

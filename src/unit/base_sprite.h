@@ -7,6 +7,8 @@
 // battle pause freezes it. It also holds the names of animations, skeleton
 // events, bounding boxes, slots and skins that states, skills, projectiles
 // and reactors use to talk about skeleton content. Main thread only.
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,7 +234,13 @@ public:
     float getSpriteScale() const { return scale_; }
     float getEffectScale() const { return effectScale_; }
     void setEffectScale(float s) { effectScale_ = s; }
-    void setBoxOffset(eng::Vec2 offset) { boxOffset_ = offset; }
+    void setBoxOffset(eng::Vec2 offset) {
+        boxOffset_ = offset;
+        boxOffsetsSet_.fetch_add(1, std::memory_order_relaxed);
+    }
+    eng::Vec2 boxOffset() const { return boxOffset_; }
+    // Counts every box offset set on any sprite.
+    static uint64_t boxOffsetsSet() { return boxOffsetsSet_.load(std::memory_order_relaxed); }
 
     // A stable pointer to a text equal to name, shared process-wide (the
     // first call interns it). Main thread.
@@ -250,6 +258,7 @@ protected:
     std::string extraName_;
     eng::RefPtr<skel::SkeletonNode> skeleton_;
     eng::Vec2 boxOffset_{0.0f, 0.0f};
+    inline static std::atomic<uint64_t> boxOffsetsSet_{0};
 
 private:
     void clearListeners();

@@ -512,15 +512,17 @@ void Mob::playIronShader() {
     if (!isBoss()) AIUnit::playIronShader();
 }
 
-std::vector<HitBox> Mob::getHitBoxes() {
-    if (!hasCustomHitBoxes_) return AIUnit::getHitBoxes();
-    hitBoxes_.clear();
+void Mob::measureHitBoxes(std::vector<HitBox>& out) {
+    if (!hasCustomHitBoxes_) {
+        AIUnit::measureHitBoxes(out);
+        return;
+    }
+    out.clear();
     for (const std::string& name : customHitBoxNames_) {
         Rect2D box = getHitBox(name);
         box.translate(getPositionX(), getPositionY());
-        hitBoxes_.push_back({name, box});
+        out.push_back({name, box});
     }
-    return hitBoxes_;
 }
 
 Rect2D Mob::getHitBox(const std::string& name) const {

@@ -104,9 +104,16 @@ public:
     float getSceneY() const { return sceneY_; }
     void setSceneY(float y) { sceneY_ = y; }
     // With the flag set the mob is hit only on the named bones' boxes.
-    void setUseBoneBoxes(bool on) { hasCustomHitBoxes_ = on; }
+    void setUseBoneBoxes(bool on) {
+        hasCustomHitBoxes_ = on;
+        forgetHitBoxes();
+    }
     bool usesBoneBoxes() const { return hasCustomHitBoxes_; }
-    std::vector<std::string>& hitBoneNames() { return customHitBoxNames_; }
+    // For a change of the names: the boxes are measured anew.
+    std::vector<std::string>& hitBoneNames() {
+        forgetHitBoxes();
+        return customHitBoxNames_;
+    }
     // Set for a mob summoned by a "rand_mob" event.
     void setSummoner(int type, int id) {
         summonerType_ = type;
@@ -119,7 +126,6 @@ public:
     // the physics, the animation and the display, then the mob's timers.
     void update(float dt) override;
     bool canBeAttacked() const override;
-    std::vector<HitBox> getHitBoxes() override;
     // The named bone's box (its hit-collision attachment centred on the
     // bone), mirrored when facing left, scaled; in unit space.
     Rect2D getHitBox(const std::string& name) const;
@@ -141,6 +147,8 @@ public:
     void changeState(int id, void* data = nullptr) override;
 
 protected:
+    // With bone boxes on, the named bones' boxes; else the body box.
+    void measureHitBoxes(std::vector<HitBox>& out) override;
     void onEnterScene(const float* position) override;
     // Places the mob and tells the world; the kinds differ in how the world
     // takes them in.

@@ -223,7 +223,7 @@ void Projectile::updateAttack() {
         return;
     const uint32_t seq = getAttackSeqno();
     if (seq < startSeq_ || seq - startSeq_ > hitTimes_) return;
-    const std::vector<HitBox> boxes = getHitBoxes();
+    const std::vector<HitBox>& boxes = getHitBoxes();
     if (boxes.empty()) return;
     const Rect2D box = boxes.front().rect;
     if (box.width() * box.height() < 0.1f) return;
@@ -233,6 +233,9 @@ void Projectile::updateAttack() {
     world->getOppositeUnits(this, hostile);
     for (Unit* unit : hostile) {
         if (destroyed_) break;
+        // Most units stand far from the box: their bounds turn them away
+        // before the costlier tests.
+        if (!box.intersects(unit->getHitBounds())) continue;
         if (unit->lastHitSeqno(getGuid()) >= seq || !unit->canBeAttacked()) continue;
         for (const HitBox& h : unit->getHitBoxes()) {
             if (!box.intersects(h.rect)) continue;
@@ -364,7 +367,7 @@ void AnimProjectile::play() {
     if (skeleton_) skeleton_->setAnimation(0, animName_, loops());
 }
 
-std::vector<HitBox> AnimProjectile::getHitBoxes() {
+const std::vector<HitBox>& AnimProjectile::getHitBoxes() {
     hitBoxes_.assign(1, HitBox{"", getBodyBox()});
     return hitBoxes_;
 }
@@ -450,7 +453,7 @@ bool AnimExplodeProjectile::touchesPlatform() {
     const GameScene* world = getScene();
     const Map* map = world ? world->getMap() : nullptr;
     if (!map) return false;
-    const std::vector<HitBox> boxes = getHitBoxes();
+    const std::vector<HitBox>& boxes = getHitBoxes();
     if (boxes.empty()) return false;
     const Rect2D box = boxes.front().rect;
     for (const PlatForm* p : map->getPlatforms())

@@ -151,7 +151,7 @@ public:
     ~AnimProjectile() override;
     bool init(Unit* owner, float x, float y, float z) override;
     void play() override;
-    std::vector<HitBox> getHitBoxes() override;
+    const std::vector<HitBox>& getHitBoxes() override;
     virtual void animEndListener(int track);
     skel::SkeletonNode* skeleton() const { return skeleton_.get(); }
     const std::string& animName() const { return animName_; }

@@ -1,6 +1,8 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -429,6 +431,68 @@ Rect2D Unit::getBodyBox() const {
     return toWorld(body, facing_, scale, getPositionX(), getPositionY());
 }
 
+Unit::BoxKey Unit::boxKey() const {
+    BoxKey key;
+    if (UnitSprite* sprite = sprite_.get()) {
+        key.sprite = sprite;
+        if (skel::SkeletonNode* node = sprite->getSkeleton())
+            key.pose = node->skeleton().poseStamp();
+        const eng::Vec2 offset = sprite->boxOffset();
+        key.offsetX = std::bit_cast<uint32_t>(offset.x);
+        key.offsetY = std::bit_cast<uint32_t>(offset.y);
+    }
+    key.x = std::bit_cast<uint32_t>(getPositionX());
+    key.y = std::bit_cast<uint32_t>(getPositionY());
+    key.scale = std::bit_cast<uint32_t>(scale);
+    key.facing = getFacing();
+    return key;
+}
+
+bool Unit::keptKeyHoldsHere() const {
+    return boxKey_.sprite == sprite_.get() &&
+           boxKey_.x == std::bit_cast<uint32_t>(getPositionX()) &&
+           boxKey_.y == std::bit_cast<uint32_t>(getPositionY()) &&
+           boxKey_.scale == std::bit_cast<uint32_t>(scale) && boxKey_.facing == getFacing();
+}
+
+const std::vector<HitBox>& Unit::getHitBoxes() {
+    // Reading the pose stamp goes through the sprite and its skeleton; the
+    // counts answer for every unit at once while nothing was posed.
+    const uint64_t stamps = skel::Skeleton::stampsIssued();
+    const uint64_t offsets = BaseSprite::boxOffsetsSet();
+    if (boxesKept_ && stamps == stampsSeen_ && offsets == offsetsSeen_ && keptKeyHoldsHere())
+        return hitBoxes_;
+    const BoxKey key = boxKey();
+    stampsSeen_ = stamps;
+    offsetsSeen_ = offsets;
+    if (boxesKept_ && key == boxKey_) return hitBoxes_;
+    measureHitBoxes(hitBoxes_);
+    // From the widest empty box, so that a box that is not a number (it
+    // hits nothing) leaves the others' bounds as they are.
+    Rect2D bounds{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const HitBox& h : hitBoxes_) {
+        bounds.minX = std::min(bounds.minX, h.rect.minX);
+        bounds.minY = std::min(bounds.minY, h.rect.minY);
+        bounds.maxX = std::max(bounds.maxX, h.rect.maxX);
+        bounds.maxY = std::max(bounds.maxY, h.rect.maxY);
+    }
+    hitBounds_ = bounds;
+    boxKey_ = key;
+    boxesKept_ = true;
+    return hitBoxes_;
+}
+
+const Rect2D& Unit::getHitBounds() {
+    getHitBoxes();
+    return hitBounds_;
+}
+
+void Unit::measureHitBoxes(std::vector<HitBox>& out) {
+    out.resize(1);
+    out[0].name.clear();
+    out[0].rect = getBodyBox();
+}
+
 void Unit::getHitTrigPos(const std::string& /*name*/, float& tx, float& ty) const {
     tx = ty = 0.0f;
     if (sprite_) sprite_->getHitTrigPos(tx, ty);
@@ -503,6 +567,7 @@ void Unit::updateAttack() {
         if (attackBox.maxX - attackBox.minX == 0.0f && attackBox.maxY - attackBox.minY == 0.0f)
             return;
         const Rect2D box = getAttackBox();
+        if (!overlapsStrictly(box, target->getHitBounds())) continue;
         for (const HitBox& hit : target->getHitBoxes()) {
             if (!overlapsStrictly(box, hit.rect)) continue;
             target->recordHit(getGuid(), seq);
@@ -798,6 +863,8 @@ bool Unit::spawnPet(int petId, float dx) {
 void Unit::setSprite(UnitSprite* sprite) {
     if (sprite_) sprite_->detachUnit();
     sprite_ = sprite;
+    // A new sprite may take the old one's address.
+    forgetHitBoxes();
     if (sprite_) sprite_->setFacing(facing_);
 }
 

@@ -138,6 +138,19 @@ public:
     // Mirrored when facing left, scaled, moved to the unit.
     virtual Rect2D getAttackBox() const;
     Rect2D getBodyBox() const override;
+    // The boxes a hit lands on. Every hostile projectile asks for them each
+    // frame, so they are measured once and kept while the unit's position,
+    // facing, scale, sprite, box offset and skeleton pose stay as they were;
+    // any change to one of those (a knock-back in the middle of a frame
+    // too) measures them anew on the next call. The reference holds until
+    // the next call. Kinds measure their own boxes in measureHitBoxes.
+    const std::vector<HitBox>& getHitBoxes() final;
+    // The box around every hit box (taken with them): a box that misses it
+    // misses them all.
+    const Rect2D& getHitBounds();
+    // Measures anew on the next call: for a change the kept boxes cannot see
+    // (which boxes a kind measures).
+    void forgetHitBoxes() { boxesKept_ = false; }
     virtual void getHitTrigPos(const std::string& name, float& x, float& y) const;
     // In unit space; all 0 = none.
     Rect2D attackBox;
@@ -421,6 +434,8 @@ public:
     void showShaderProgram(ShaderProgramHandle program) override;
 
 protected:
+    // The hit boxes as they are now: the body box.
+    virtual void measureHitBoxes(std::vector<HitBox>& out);
     // The world takes the unit in.
     void onEnterScene(const float* position) override;
     void preExitScene() override;
@@ -437,6 +452,20 @@ protected:
                            bool skipH, bool skipV) const;
 
 private:
+    // What the kept hit boxes were measured from; floats by their bits, so
+    // that a kept box is one the measure would give again.
+    struct BoxKey {
+        const void* sprite = nullptr;
+        uint64_t pose = 0;
+        uint32_t x = 0, y = 0, scale = 0, offsetX = 0, offsetY = 0;
+        int facing = 0;
+        bool operator==(const BoxKey&) const = default;
+    };
+    BoxKey boxKey() const;
+    // The kept key's own fields (all but the pose and the box offset) as the
+    // unit has them now.
+    bool keptKeyHoldsHere() const;
+
     void leaveGroupBuffs();
     void deleteBuffsQuietly();
     GroupBuff* findGroupBuff(int id) const;
@@ -474,6 +503,14 @@ private:
     std::unique_ptr<PlatformContact> platformContact_;
     // Expires with the unit; UnitRef watches it.
     std::shared_ptr<const char> alive_;
+    BoxKey boxKey_;
+    // Skeleton stamps issued and box offsets set, anywhere, when the kept
+    // key was last checked whole: while neither count moved, the pose and
+    // the box offset cannot have changed.
+    uint64_t stampsSeen_ = 0;
+    uint64_t offsetsSeen_ = 0;
+    bool boxesKept_ = false;
+    Rect2D hitBounds_;
 };
 
 }  // namespace zib

@@ -2,9 +2,10 @@
 
 namespace zib {
 
-std::vector<HitBox> GameObject::getHitBoxes() {
-    hitBoxes_.clear();
-    hitBoxes_.push_back(HitBox{std::string(), getBodyBox()});
+const std::vector<HitBox>& GameObject::getHitBoxes() {
+    hitBoxes_.resize(1);
+    hitBoxes_[0].name.clear();
+    hitBoxes_[0].rect = getBodyBox();
     return hitBoxes_;
 }
 

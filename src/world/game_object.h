@@ -22,8 +22,9 @@ public:
     virtual bool canBeAttacked() const { return false; }
     // The hit entry of objects that are not units.
     virtual void handleBeAttacked(GameObject* /*attacker*/) {}
-    // Rebuilt from the body box on every call.
-    virtual std::vector<HitBox> getHitBoxes();
+    // Rebuilt from the body box on every call. The reference holds until the
+    // next call on this object.
+    virtual const std::vector<HitBox>& getHitBoxes();
     virtual void playBeHurt(GameObject* /*attacker*/, float /*xforce*/, float /*yforce*/,
                             float /*xoffset*/, float /*yoffset*/, int /*isBreak*/) {}
     virtual void playBeHurtMusic(GameObject* /*attacker*/) {}

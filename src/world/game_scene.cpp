@@ -160,6 +160,7 @@ void GameScene::update(float dt) {
     cleanRemovedObjects(npcs_, enteringNpcs_, removedNpcs_);
     cleanRemovedObjects(mobs_, noEntering_, removedMobs_);
     cleanRemovedObjects(friendlyMobs_, noEntering_, removedFriendlyMobs_);
+    ++unitLists_;
 
     // 5. Each pass walks its list as it stood when the pass began.
     const std::vector<Unit*> units = units_;
@@ -202,6 +203,7 @@ void GameScene::update(float dt) {
         entering.clear();
     };
     admit(units_, enteringUnits_);
+    ++unitLists_;
     admit(projectiles_, enteringProjectiles_);
     admit(pickups_, enteringPickups_);
     admit(reactors_, enteringReactors_);
@@ -309,9 +311,31 @@ void GameScene::updatePendingSpawns(float dt) {
 
 void GameScene::getOppositeUnits(const Object* object, std::vector<Unit*>& out) const {
     if (!object) return;
+    const std::vector<Unit*>& hostile = hostileTo(*object);
+    out.insert(out.end(), hostile.begin(), hostile.end());
+}
+
+const std::vector<Unit*>& GameScene::hostileTo(const Object& object) const {
+    // Hostility is a matter of the two sides alone: one list serves every
+    // object of a side.
+    const int camp = object.getCamp();
+    const uint64_t camps = Object::campChanges();
+    HostileList* kept = nullptr;
+    for (HostileList& h : hostileLists_)
+        if (h.camp == camp) kept = &h;
+    if (!kept) {
+        kept = &hostileLists_.emplace_back();
+        kept->camp = camp;
+    } else if (kept->lists == unitLists_ && kept->camps == camps) {
+        return kept->units;
+    }
+    kept->lists = unitLists_;
+    kept->camps = camps;
+    kept->units.clear();
     for (const std::vector<Unit*>* list : {&units_, &mobs_, &specialMobs_})
         for (Unit* u : *list)
-            if (object->isHostile(*u)) out.push_back(u);
+            if (object.isHostile(*u)) kept->units.push_back(u);
+    return kept->units;
 }
 
 void GameScene::getAttackableObject(const Object* object, std::vector<Unit*>& out) const {

@@ -379,6 +379,7 @@ public:
     // ---- Queries --------------------------------------------------------------------
     // Appends the units, then the live mobs, then the special mobs that
     // object is hostile to; entering units are left out, out is not cleared.
+    // Worked out once for each side until the lists or a side change.
     void getOppositeUnits(const Object* object, std::vector<Unit*>& out) const;
     // Appends the live NPCs that can be attacked.
     void getAttackableObject(const Object* object, std::vector<Unit*>& out) const;
@@ -638,6 +639,19 @@ private:
     std::vector<Unit*> friendlyMobs_;
     std::vector<Unit*> removedFriendlyMobs_;
     std::vector<Unit*> specialMobs_;
+    // The units each side asked about is hostile to, as getOppositeUnits
+    // gives them: kept while unitLists_ and the count of side changes stay
+    // as they were when it was worked out. Every change to units_, mobs_ or
+    // specialMobs_ counts in unitLists_.
+    struct HostileList {
+        int camp = 0;
+        uint64_t lists = 0;
+        uint64_t camps = 0;
+        std::vector<Unit*> units;
+    };
+    mutable std::vector<HostileList> hostileLists_;
+    uint64_t unitLists_ = 0;
+    const std::vector<Unit*>& hostileTo(const Object& object) const;
     std::vector<GameObject*> enteringProjectiles_;
     std::vector<GameObject*> projectiles_;
     std::vector<GameObject*> removedProjectiles_;

@@ -89,6 +89,7 @@ void GameScene::enter(Object* object) {
             } else {
                 ShaderManager::getInstance()->addUnit(unit);
                 mobs_.push_back(unit);
+                ++unitLists_;
             }
             addUnitSprite(unit, kZMobs);
             return;
@@ -130,6 +131,7 @@ void GameScene::enterSpecialMob(Unit* mob) {
     if (!mob || holds(mob)) return;
     if (mob->getScene() != this) mob->setScene(this);
     specialMobs_.push_back(mob);
+    ++unitLists_;
     addUnitSprite(mob, kZMobs);
 }
 
@@ -281,6 +283,7 @@ void GameScene::cleanRemovedObjects(std::vector<T*>& live, std::vector<T*>& ente
         o->exitScene();
         eraseAll(live, o);
         eraseAll(entering, o);
+        ++unitLists_;
         if (o == hero_) hero_ = nullptr;
         if (o == elves_) elves_ = nullptr;
         delete o;
@@ -298,9 +301,10 @@ template void GameScene::cleanRemovedObjects<Object>(std::vector<Object*>&, std:
 void GameScene::cleanup() {
     // Every object is exited before any is deleted: an exit may still look
     // at another object (a pet at its owner).
-    auto dropAll = [](auto& list) {
+    auto dropAll = [this](auto& list) {
         auto objects = std::move(list);
         list.clear();
+        ++unitLists_;
         for (auto* o : objects) o->exitScene();
         for (auto* o : objects) delete o;
     };

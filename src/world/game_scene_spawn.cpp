@@ -444,6 +444,7 @@ void GameScene::dropAll(List& list) {
     // at another object.
     auto objects = std::move(list);
     list.clear();
+    ++unitLists_;
     for (auto* o : objects) o->exitScene();
     for (auto* o : objects) delete o;
 }

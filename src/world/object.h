@@ -4,6 +4,7 @@
 // and the attack bookkeeping that lets one attack sequence hit each target
 // once. The battle world owns the objects it holds and calls enterScene,
 // update and exitScene on them.
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -116,7 +117,14 @@ public:
 
     // ---- Sides and facing ------------------------------------------------------
     int getCamp() const { return camp_; }
-    void setCamp(int camp) { camp_ = camp; }
+    void setCamp(int camp) {
+        if (camp == camp_) return;
+        camp_ = camp;
+        campChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts every change of any object's side: what was worked out from the
+    // sides holds while the count is the same.
+    static uint64_t campChanges() { return campChanges_.load(std::memory_order_relaxed); }
     // Whether other is this object's enemy. One-sided: a friendly mob takes
     // mobs for enemies while mobs ignore it; nobody is hostile to an assist
     // unit or a companion.
@@ -184,6 +192,8 @@ protected:
     bool facingChanged_ = false;
 
 private:
+    inline static std::atomic<uint64_t> campChanges_{0};
+
     GUID guid_;
     uint32_t id_;
     uint32_t kind_;

@@ -12,6 +12,7 @@
 #include "app/game_application.h"
 #include "app/game_context.h"
 #include "app/menu_scene.h"
+#include "data/resource_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
@@ -40,7 +41,9 @@
 #include "render/support/pictures.h"
 #include "save/data_center.h"
 #include "screens/hero/hero_skill_panel.h"
+#include "screens/hero/pet_prop_panel.h"
 #include "screens/meta/world_map_panel.h"
+#include "unit/pet_mgr.h"
 #include "world/battle_scene.h"
 
 namespace {
@@ -428,6 +431,41 @@ TEST(Golden, EquipmentWorkshopStrengthenTab) {
     app.step(40);
     ASSERT_NE(app.findNode("EquipStrengthenPanel/GrpStrengthen/BtnStrengthen"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "equip_strengthen"));
+}
+
+// The pet list over the menu of a new archive 1 with three pets: the rows
+// strongest first, the first selected with its figure, numbers, talents and
+// the price of its next level.
+TEST(Golden, PetList) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    app.onTeardown([] {
+        zib::ResourceManager::instance().releaseSkelData("pet_bali");
+        zib::ResourceManager::instance().releaseAtlasData("pet_bali.atlas");
+    });
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::PetMgr* pets = zib::PetMgr::instance();
+    struct Made {
+        int tempId;
+        zib::PetTrainPropData props;
+        std::vector<zib::PetTalent> talents;
+    };
+    for (const Made& m :
+         {Made{500013, {120, 60, 900, 8}, {{0, 4}, {1, 2}}},
+          Made{500101, {40, 20, 300, 2}, {{3, 1}}}, Made{500029, {30, 90, 700, 1}, {{0, 2}}}}) {
+        zib::PetSlot* pet = pets->genPet(m.tempId);
+        ASSERT_NE(pet, nullptr);
+        pet->trainProps = m.props;
+        pet->talents = m.talents;
+        pet->growth = 1.25f;
+    }
+    zib::BagMgr::instance()->addItem(zib::PetMgr::SOUL_ITEM, 12);
+    app.step(240);  // the power roll is gone
+    ASSERT_NE(zib::GameContext::openPanel(3, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("PetPropPanel/Petlist"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "pet_list"));
 }
 
 // The six-paths tower over the menu of a new archive 1 on floor 13 (the

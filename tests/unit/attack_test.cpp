@@ -37,10 +37,9 @@ public:
     using FrameUnit::FrameUnit;
     using FrameUnit::handleBeAttacked;
 
-    std::vector<zib::HitBox> getHitBoxes() override {
-        std::vector<zib::HitBox> boxes = FrameUnit::getHitBoxes();
+    void measureHitBoxes(std::vector<zib::HitBox>& boxes) override {
+        FrameUnit::measureHitBoxes(boxes);
         if (twoBoxes && !boxes.empty()) boxes.push_back({"second", boxes[0].rect});
-        return boxes;
     }
     void handleBeAttacked(zib::GameObject* attacker, int damage, float xforce, float yforce,
                           int type, float xoffset, float yoffset, int isBreak, bool reflectable,
@@ -146,6 +145,7 @@ TEST(AttackRoad, ASequenceHitsATargetOnceThoughTwoOfItsBoxesOverlap) {
     Duel d;
     Target* foe = d.foe(140);
     foe->twoBoxes = true;
+    foe->forgetHitBoxes();
     d.cast();
     d.attacker->updateAttack();
     EXPECT_TRUE(foe->damages.empty()) << "no box before attack_begin";
@@ -416,6 +416,8 @@ TEST(AttackRoad, BloodAndHitEffectsFollowTheStep) {
         d.data.steps[0].JustOne = true;
         Target* foe = d.foe(140);
         foe->twoBoxes = true;
+        foe->forgetHitBoxes();
+        foe->forgetHitBoxes();
         d.cast();
         std::set<std::string> plays;
         std::set<float> rotations;

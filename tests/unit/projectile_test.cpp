@@ -1,10 +1,12 @@
 // Projectiles in a battle world: the hit budget, periodic re-hits, harmless
 // ones, the camera-shake names, exploding on the ground, aimed flights that
 // stay finite, ballistic misses that leave the map, the fire delay and a
-// double destroy.
+// double destroy; hit checks that see, within a frame, a unit moved, turned,
+// posed, won over or just come.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +315,77 @@ TEST(Projectile, SkyFollowHoldsOverItsTargetThenStrikesASecondLater) {
     b.frameUntil([&] { return !b.held(p); }, 120);
     EXPECT_FALSE(b.held(p));
     EXPECT_FALSE(b.foe->damages.empty());
+}
+
+// A unit's hit boxes are kept from one hit check to the next: one that moved,
+// turned or changed its pose between two checks of the same frame is hit
+// where it stands now. The aura's box spans 770-830 (at 800).
+TEST(Projectile, UnitChangedBetweenTwoChecksOfAFrameIsHitWhereItIsNow) {
+    const struct {
+        const char* what;
+        // Puts the target out of the box, then into it.
+        std::function<void(Target&)> away, into;
+    } cases[] = {
+        {"moved", [](Target& t) { t.setPos(500.0f, 95.0f, 0.0f); },
+         [](Target& t) { t.setPos(800.0f, 95.0f, 0.0f); }},
+        // Its box 100 ahead of it: 580-620 facing left, 780-820 facing right.
+        {"turned",
+         [](Target& t) {
+             t.setPos(700.0f, 95.0f, 0.0f);
+             t.getSprite()->setBoxOffset({100.0f, 0.0f});
+             t.setFacing(Object::FACING_LEFT);
+         },
+         [](Target& t) { t.setFacing(Object::FACING_RIGHT); }},
+        {"posed", [](Target& t) { t.setPos(700.0f, 95.0f, 0.0f); },
+         [](Target& t) {
+             skel::SkeletonNode* skeleton = t.getSprite()->getSkeleton();
+             skeleton->findBone("root")->x = 100.0f;
+             skeleton->skeleton().updateWorldTransform();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectileBattle b;
+        record(9113, base(2, "missile|aura", 2));
+        c.away(*b.foe);
+        Projectile* p = b.fire(9113, 800.0f, 95.0f);
+        ASSERT_NE(p, nullptr);
+        // The aura's attack opens at 0.05 s.
+        b.frame(10);
+        ASSERT_TRUE(b.foe->damages.empty());
+        c.away(*b.foe);
+        p->updateAttack();
+        EXPECT_TRUE(b.foe->damages.empty());
+        c.into(*b.foe);
+        p->updateAttack();
+        EXPECT_EQ(b.foe->damages.size(), 1u);
+    }
+}
+
+// The units a side is hostile to are kept from one check to the next too: a
+// mob that enters, and a unit that changes side, between two checks of a
+// frame count from the second check on.
+TEST(Projectile, SidesAndNewcomersCountFromTheNextCheckOfTheFrame) {
+    ProjectileBattle b;
+    record(9114, base(2, "missile|aura", 2));
+    Projectile* p = b.fire(9114, 800.0f, 95.0f);
+    ASSERT_NE(p, nullptr);
+    b.frame(10);
+    ASSERT_TRUE(b.foe->damages.empty());
+    p->updateAttack();
+    // Won over to the hero's side, in the box: not hit; back again: hit.
+    b.foe->setCamp(Object::CAMP_HERO);
+    b.foe->setPos(800.0f, 95.0f, 0.0f);
+    p->updateAttack();
+    EXPECT_TRUE(b.foe->damages.empty());
+    b.foe->setCamp(Object::CAMP_MOB);
+    p->updateAttack();
+    EXPECT_EQ(b.foe->damages.size(), 1u);
+    auto* newcomer = b.spawn<Target>(Object::MOB, 790.0f, 95.0f);
+    newcomer->baseMaxHp = newcomer->hp = 1000000;
+    p->updateAttack();
+    EXPECT_EQ(newcomer->damages.size(), 1u);
+    EXPECT_EQ(b.foe->damages.size(), 1u);
 }
 
 TEST(Projectile, FactoryRefusesUnknownRecordsAndKinds) {
