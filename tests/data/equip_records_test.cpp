@@ -146,7 +146,8 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
             EXPECT_GE(value.asValueMap().at("stack").asInt(), 1) << key;
 
         // Every draw gives items of the item table or, for the treasure
-        // boxes' suit pieces, of the equipment table; decomposing equipment
+        // boxes' suit pieces, of the equipment table, or (the tower sweep's
+        // draws) bagua pieces of the piece table; decomposing equipment
         // and the baits' catches name draws that exist. Draw 136 is the
         // bad-input fixture of a reward no bag takes.
         constexpr int kNoItemDraw = 136;
@@ -160,7 +161,8 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
                 const int item = draw->items[i].itemId;
                 const std::string id = std::to_string(item);
                 EXPECT_FALSE(reader.getTemplateById("ItemData", id).empty() &&
-                             reader.getTemplateById("EquipData", id).empty())
+                             reader.getTemplateById("EquipData", id).empty() &&
+                             reader.getTemplateById("EightDiagramsData", id).empty())
                     << "draw " << key << " item " << item;
             }
         }
