@@ -28,9 +28,11 @@
 # a skill rises a level and goes into a skill slot; over the town a treasure
 # box is opened for diamonds and shows what it held, and the mystery shop
 # its offers; the town's NPCs give bagua pieces, open the bagua board (a
-# piece worn, one re-roll) and the bag (a piece sold); the level card from
-# the town and the pause menu; last, the settings, whose music switch goes
-# off and whose exit leads to the title.
+# piece worn, one re-roll) and the bag (a piece sold); then the pet screens
+# and the six-paths tower its first floor; the level card from the town and
+# the pause menu; the trial hub's door, which enters the first trial; last,
+# the settings, whose music switch goes off and whose exit leads to the
+# title.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
 check node gameLogin
@@ -817,6 +819,26 @@ check text PetRelationPanel/TxtPropNum4 +0
 tap node PetRelationPanel/BtnBack
 wait 1s
 check no-node PetRelationPanel
+# ---- The six-paths tower (tower) -----------------------------------------------
+# Over the home town the tower (panel 8): floor 1 with the hero on the first
+# of its ten platforms, the best floor's level, one reset and the ticket
+# count (none yet). Its reset does nothing at best floor 1; its sweep waits
+# for the server day (this run has no server: the tap only asks again).
+# The frame's back button closes it.
+panel 8
+wait 1s              # taps wait for the tower's first half second
+check text LunHuiPanel/Text6 Path 1
+check text LunHuiPanel/TxtMaxLevel Tower floor 1: Gate of Dust
+check text LunHuiPanel/TextNum 1/1
+check node LunHuiPanel/Tower/Hero
+check text LunHuiPanel/GrpFuMoLing/Txt5 0
+tap node LunHuiPanel/BtnChongZhi
+wait 0.5s
+check no-node AlertPanel
+tap node LunHuiPanel/BtnBack
+wait 1s              # the black fade
+check no-node LunHuiPanel
+# ---- end of the six-paths tower
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel

@@ -146,8 +146,8 @@ TEST(DemoItems, ItemTablesReferOnlyToWhatExists) {
             EXPECT_GE(value.asValueMap().at("stack").asInt(), 1) << key;
 
         // Every draw gives items of the item table or, for the treasure
-        // boxes' suit pieces, of the equipment table, or bagua pieces (the
-        // town's peddler); decomposing equipment
+        // boxes' suit pieces, of the equipment table, or bagua pieces of the
+        // piece table (the town's peddler, the tower sweep); decomposing equipment
         // and the baits' catches name draws that exist. Draw 136 is the
         // bad-input fixture of a reward no bag takes.
         constexpr int kNoItemDraw = 136;

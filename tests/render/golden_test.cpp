@@ -34,6 +34,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "gui/battle_ui_layer.h"
+#include "hero/char_info.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
 #include "items/bagua_item.h"
@@ -42,6 +43,7 @@
 #include "platform/platform_interface.h"
 #include "platform/server_config.h"
 #include "render/support/pictures.h"
+#include "save/data_center.h"
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/hero/pet_prop_panel.h"
 #include "screens/meta/world_map_panel.h"
@@ -514,6 +516,25 @@ TEST(Golden, TheTrialDoor) {
     app.step(30);
     ASSERT_NE(app.findNode("TrialDoorPanel/GrpLevel3/BtnEnter"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "trial_door"));
+}
+
+// The six-paths tower over the menu of a new archive 1 on floor 13 (the
+// third platform of the second group), best floor 25, the server day known
+// and one sweep ticket held.
+TEST(Golden, TheSixPathsTower) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::GameContext::charInfo->setNetTimeOfDay(20454);
+    zib::DataCenter::instance()->updateCharLunHui("recorder", 13);
+    zib::DataCenter::instance()->updateCharLunHui("historytop", 25);
+    zib::BagMgr::instance()->addItem(200131, 1);
+    app.step(240);
+    ASSERT_NE(zib::GameContext::openPanel(8, "", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("LunHuiPanel/Tower/Hero"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "lun_hui"));
 }
 
 }  // namespace
