@@ -5,58 +5,20 @@ the sweep's result pop-up ("LunHuiSaoDang.ExportJson"), the "Liudao" sheet
 1-25 and 59-62 of "SixTransData", the sweep steps 1-3 of "SaoDangData", and
 the tower's texts and piece lotteries 143-145 (added to "LangData" and
 "LottoData" when missing). Run it from this folder after changing them."""
-import json
 import os
 import plistlib
 
 from drawing import Picture, write_sheet
+from layout import button, document, image, label, panel, widget, write_layout
 
 TEMP = "packages/temp/temp.zib"
 GOLD = (240, 200, 80, 255)
 STONE = (120, 110, 100, 255)
 
 
-def widget(kind, name, x=0, y=0, children=None, **options):
-    o = {"name": name, "x": x, "y": y}
-    o.update(options)
-    w = {"classname": kind, "options": o}
-    if kind in ("Panel", "ScrollView", "ListView", "Widget"):
-        w["children"] = children or []
-    return w
-
-
-def panel(name, x, y, w, h, children=None, colour=None, **options):
-    extra = {"width": w, "height": h}
-    if colour:
-        extra.update({"colorType": 1, "bgColorR": colour[0], "bgColorG": colour[1],
-                      "bgColorB": colour[2], "bgColorOpacity": colour[3]})
-    extra.update(options)
-    return widget("Panel", name, x, y, children, **extra)
-
-
-def label(name, x, y, text="", size=16, **options):
-    return widget("Label", name, x, y, text=text, fontSize=size, anchorPointX=0.5,
-                  anchorPointY=0.5, hAlignment=1, **options)
-
-
-def button(name, x, y, text, w=120, h=44, **options):
-    return widget("Button", name, x, y, width=w, height=h, ignoreSize=False, touchAble=True,
-                  scale9Enable=True, text=text, fontSize=18,
-                  normalData={"path": "Button/btn_normal.png", "resourceType": 1},
-                  pressedData={"path": "Button/btn_pressed.png", "resourceType": 1},
-                  **options)
-
-
-def image(name, x, y, picture, **options):
-    return widget("ImageView", name, x, y, fileNameData={"path": picture, "resourceType": 1},
-                  **options)
-
-
-def write_layout(name, textures, children):
-    doc = {"textures": textures, "widgetTree": panel(name, 0, 0, 800, 480, children)}
-    with open(os.path.join("packages/uicfg/uicfg.zib", name + ".ExportJson"), "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+# The tower's layouts are a full-screen document each.
+def write_tower_layout(name, textures, children):
+    write_layout(name, document(name, textures, children))
 
 
 # ---- The Liudao sheet ---------------------------------------------------------------
@@ -86,7 +48,7 @@ SHEETS = ["Common.plist", "Button.plist", "Liudao.plist"]
 ticket_texts = [label("Txt%d" % i, x, 20, t, 16) for i, (x, t) in
                 enumerate([(100, "Talismans"), (150, "x"), (0, ""), (0, ""), (170, "0"),
                            (0, "")], start=1)]
-write_layout("LunHui", SHEETS, [
+write_tower_layout("LunHui", SHEETS, [
     panel("GrpCenter", 0, 0, 800, 480, [
         panel("GrpStage", 60, 20, 380, 400, [], colour=(30, 30, 45, 220), clipAble=True),
         image("ImgBack", 620, 375, "Liudao/back1.png"),
@@ -122,7 +84,7 @@ write_layout("LunHui", SHEETS, [
 
 # ---- The sweep's pop-up ----------------------------------------------------------------
 
-write_layout("LunHuiSaoDang", SHEETS, [
+write_tower_layout("LunHuiSaoDang", SHEETS, [
     panel("GrpSaoDang", 200, 60, 400, 360, [
         panel("Back", 0, 0, 400, 360, colour=(36, 40, 56, 240)),
         label("TxtTitle", 200, 335, "Sweep", 22),
