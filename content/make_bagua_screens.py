@@ -9,13 +9,12 @@ the bag's ten tab pictures); and the skeletons "bagua_fx" (a worn piece landing:
 "up") and "jihuo_FX" (a complete board's glow: "play"). Plain shapes in a
 few colours, made without any imaging library. Run it from this folder
 after changing them."""
-import json
 import math
-import os
 
 import layout
-from drawing import Picture, pixels_of, write_png, write_sheet
+from drawing import Picture, write_sheet
 from layout import document, frame_button, image, label, panel, widget, write_layout
+from make_battle_effects import write_skeleton
 
 GOLD = (240, 200, 80, 255)
 BROWN = (90, 60, 40, 255)
@@ -290,31 +289,6 @@ for name, fill in (("equip", (60, 100, 150, 255)), ("bagua", (150, 100, 30, 255)
 write_sheet("packages/ui/Bagua.zib", "Bagua", pictures)
 
 # ---- The skeletons ------------------------------------------------------------------------
-
-def atlas_text(page, size, regions):
-    lines = ["", page, "size: %d,%d" % size, "format: RGBA8888", "filter: Linear,Linear",
-             "repeat: none"]
-    for name, (x, y, w, h, _colour) in regions.items():
-        lines += [name, "  rotate: false", "  xy: %d, %d" % (x, y), "  size: %d, %d" % (w, h),
-                  "  orig: %d, %d" % (w, h), "  offset: 0, 0", "  index: -1"]
-    return "\n".join(lines) + "\n"
-
-
-def write_skeleton(name, size, regions, doc):
-    base = os.path.join("files", "spine", name)
-    with open(base + ".json", "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-    with open(base + ".atlas", "w") as f:
-        f.write(atlas_text(name + ".png", size, regions))
-
-    def pixel(x, y):
-        for rx, ry, rw, rh, colour in regions.values():
-            if rx <= x < rx + rw and ry <= y < ry + rh:
-                return colour
-        return (0, 0, 0, 0)
-    write_png(base + ".png", size[0], size[1], pixels_of(size[0], size[1], pixel))
-
 
 def fx_document(name, attachment, width, height, animations):
     return {
