@@ -54,16 +54,7 @@ BaguaItem* pieceOf(const Slot* slot) {
 
 }  // namespace
 
-BaguaFreshPanel::BaguaFreshPanel() {
-    panelId_ = kPanelId;
-    useFrame_ = false;
-    closeMode_ = CLOSE_REMOVE;
-}
-
-BaguaPanel* BaguaFreshPanel::board() const {
-    // The board screen may have gone meanwhile; the open one is the owner.
-    return owner_ && owner_ == GameContext::baguaPanel ? GameContext::baguaPanel : nullptr;
-}
+BaguaFreshPanel::BaguaFreshPanel() : BaguaPiecePanel(kPanelId) {}
 
 eng::ui::Widget* BaguaFreshPanel::find(eng::Node* in, const std::string& name) const {
     return layout::find<eng::ui::Widget>(in, LAYOUT, name);
@@ -143,16 +134,6 @@ bool BaguaFreshPanel::init() {
     price_ = 0;
     rolling_ = false;
     return true;
-}
-
-void BaguaFreshPanel::onEnter() {
-    BasePanel::onEnter();
-    swallower_.attach(this);
-}
-
-void BaguaFreshPanel::onExit() {
-    swallower_.detach();
-    BasePanel::onExit();
 }
 
 void BaguaFreshPanel::storeSkip(bool on) {
@@ -363,27 +344,11 @@ void BaguaFreshPanel::freshCancel(eng::Ref* /*sender*/, int type) {
     closeWin(true);
 }
 
-void BaguaFreshPanel::onTouchClose(eng::Ref* /*sender*/, int type) {
-    if (!GameContext::isTouchEventEnd(type)) return;
-    Audio::playEffect("BtnClose");
-    closeWin(false);
-}
-
 void BaguaFreshPanel::closeWin(bool refresh) {
     eng::RefPtr<BaguaFreshPanel> keep(this);
     unscheduleAllCallbacks();
     if (right_) right_->removeChildByTag(TAG_HIGHLIGHT);
-    if (refresh)
-        if (BaguaPanel* screen = board()) screen->refreshUI();
-    removeFromParent();
-}
-
-void BaguaFreshPanel::payCheck(eng::Ref* /*sender*/, int type) {
-    if (GameContext::isTouchEventEnd(type)) Audio::playEffect("BtnClick");
-}
-
-void BaguaFreshPanel::payCancel(eng::Ref* /*sender*/, int type) {
-    if (GameContext::isTouchEventEnd(type)) Audio::playEffect("BtnClick");
+    BaguaPiecePanel::closeWin(refresh);
 }
 
 }  // namespace zib

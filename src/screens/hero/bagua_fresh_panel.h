@@ -13,9 +13,8 @@
 #include <string>
 
 #include "engine/base/ref_containers.h"
-#include "gui/base_panel.h"
-#include "gui/touch_swallower.h"
 #include "items/slot.h"
+#include "screens/hero/bagua_piece_panel.h"
 
 namespace eng::ui {
 class CheckBox;
@@ -25,9 +24,7 @@ class Widget;
 
 namespace zib {
 
-class BaguaPanel;
-
-class BaguaFreshPanel : public BasePanel {
+class BaguaFreshPanel : public BaguaPiecePanel {
 public:
     static constexpr int kPanelId = 5;
     static constexpr const char* kName = "BaguaFreshPanel";
@@ -46,8 +43,6 @@ public:
         return createPanel<BaguaFreshPanel>(param);
     }
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
 
     // The worn piece, the material and the board screen to refresh.
     void setPiece(Slot* piece, Slot* material, BasePanel* owner);
@@ -61,13 +56,7 @@ public:
     // "BtnOk" keeps the draw; "BtnCancel" puts the changed line back.
     void freshOK(eng::Ref* sender, int type);
     void freshCancel(eng::Ref* sender, int type);
-    void onTouchClose(eng::Ref* sender, int type);
-    void closeWin(bool refresh);
-    // The screen closes only through its buttons.
-    void backToMain() override {}
-    void payCheck(eng::Ref* sender, int type);
-    void payCancel(eng::Ref* sender, int type);
-    void setCloseHandle(std::function<void()> handle) { closeHandle_ = std::move(handle); }
+    void closeWin(bool refresh) override;
 
     int chosenLine() const { return chosen_; }
     // The piece's line the draw wrote (1-6), 0 before a draw.
@@ -86,12 +75,10 @@ private:
     friend class BasePanel;
     BaguaFreshPanel();
 
-    BaguaPanel* board() const;
     void storeSkip(bool on);
     void fillSide(eng::ui::Widget* side, Slot* slot, bool piece);
     eng::ui::Widget* find(eng::Node* in, const std::string& name) const;
 
-    BasePanel* owner_ = nullptr;  // the board screen, which outlives this one
     eng::RefPtr<Slot> piece_;
     eng::RefPtr<Slot> material_;
     int chosen_ = 1;
@@ -106,8 +93,6 @@ private:
     int step_ = 0;
     float timer_ = 0;
     int blinks_ = 0;
-    std::function<void()> closeHandle_;
-    TouchSwallower swallower_;
 
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Widget* rollGroup_ = nullptr;

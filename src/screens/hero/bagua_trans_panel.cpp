@@ -28,16 +28,7 @@ constexpr int kTextScore = 510;
 
 }  // namespace
 
-BaguaTransPanel::BaguaTransPanel() {
-    panelId_ = kPanelId;
-    useFrame_ = false;
-    closeMode_ = CLOSE_REMOVE;
-}
-
-BaguaPanel* BaguaTransPanel::board() const {
-    // The board screen may have gone meanwhile; the open one is the owner.
-    return owner_ && owner_ == GameContext::baguaPanel ? GameContext::baguaPanel : nullptr;
-}
+BaguaTransPanel::BaguaTransPanel() : BaguaPiecePanel(kPanelId) {}
 
 bool BaguaTransPanel::init() {
     if (!BasePanel::init()) return false;
@@ -66,16 +57,6 @@ bool BaguaTransPanel::init() {
             onTouchClose(sender, static_cast<int>(kind));
         });
     return true;
-}
-
-void BaguaTransPanel::onEnter() {
-    BasePanel::onEnter();
-    swallower_.attach(this);
-}
-
-void BaguaTransPanel::onExit() {
-    swallower_.detach();
-    BasePanel::onExit();
 }
 
 void BaguaTransPanel::fillSide(eng::ui::Widget* side, Slot* slot, bool right) {
@@ -121,27 +102,6 @@ void BaguaTransPanel::transProp(eng::Ref* /*sender*/, int type) {
     eng::RefPtr<BaguaTransPanel> keep(this);
     closeWin(true);
     AchievementManager::instance().update(ACHIEVE_TRANS, 1);
-}
-
-void BaguaTransPanel::onTouchClose(eng::Ref* /*sender*/, int type) {
-    if (!GameContext::isTouchEventEnd(type)) return;
-    Audio::playEffect("BtnClose");
-    closeWin(false);
-}
-
-void BaguaTransPanel::closeWin(bool refresh) {
-    eng::RefPtr<BaguaTransPanel> keep(this);
-    if (refresh)
-        if (BaguaPanel* screen = board()) screen->refreshUI();
-    removeFromParent();
-}
-
-void BaguaTransPanel::payCheck(eng::Ref* /*sender*/, int type) {
-    if (GameContext::isTouchEventEnd(type)) Audio::playEffect("BtnClick");
-}
-
-void BaguaTransPanel::payCancel(eng::Ref* /*sender*/, int type) {
-    if (GameContext::isTouchEventEnd(type)) Audio::playEffect("BtnClick");
 }
 
 }  // namespace zib

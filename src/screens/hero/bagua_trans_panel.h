@@ -10,9 +10,8 @@
 #include <string>
 
 #include "engine/base/ref_containers.h"
-#include "gui/base_panel.h"
-#include "gui/touch_swallower.h"
 #include "items/slot.h"
+#include "screens/hero/bagua_piece_panel.h"
 
 namespace eng::ui {
 class Text;
@@ -21,9 +20,7 @@ class Widget;
 
 namespace zib {
 
-class BaguaPanel;
-
-class BaguaTransPanel : public BasePanel {
+class BaguaTransPanel : public BaguaPiecePanel {
 public:
     static constexpr int kPanelId = 6;
     static constexpr const char* kName = "BaguaTransPanel";
@@ -37,19 +34,10 @@ public:
         return createPanel<BaguaTransPanel>(param);
     }
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
 
     // The worn piece (left), the bag piece (right) and the board screen.
     void setPiece(Slot* first, Slot* second, BasePanel* owner);
     void transProp(eng::Ref* sender, int type);
-    void onTouchClose(eng::Ref* sender, int type);
-    void closeWin(bool refresh);
-    // The screen closes only through its buttons.
-    void backToMain() override {}
-    void payCheck(eng::Ref* sender, int type);
-    void payCancel(eng::Ref* sender, int type);
-    void setCloseHandle(std::function<void()> handle) { closeHandle_ = std::move(handle); }
 
     eng::ui::Text* line(bool right, int i) const {
         return (right ? rightLines_ : leftLines_)[static_cast<size_t>(i)];
@@ -59,14 +47,10 @@ private:
     friend class BasePanel;
     BaguaTransPanel();
 
-    BaguaPanel* board() const;
     void fillSide(eng::ui::Widget* side, Slot* slot, bool right);
 
-    BasePanel* owner_ = nullptr;
     eng::RefPtr<Slot> first_;
     eng::RefPtr<Slot> second_;
-    std::function<void()> closeHandle_;
-    TouchSwallower swallower_;
     eng::ui::Widget* root_ = nullptr;
     eng::ui::Widget* group_ = nullptr;
     eng::ui::Widget* left_ = nullptr;
