@@ -58,6 +58,8 @@ bool AfterimageDistort::init(skel::SkeletonNode* skeleton, Unit* unit) {
     const float sceneScale =
         GameContext::gameScene ? GameContext::gameScene->getSceneScale() : 1.0f;
     scale_ = {sceneScale, sceneScale};
+    ENG_LOGI(kTag, "after-image of \"%s\" for %.2fs", skeleton->currentAnimationName(0).c_str(),
+             static_cast<double>(lifetime_));
     return true;
 }
 
