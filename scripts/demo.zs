@@ -171,6 +171,20 @@ wait 2s              # its text runs out, then a tap anywhere ends it
 tap 400 240
 wait 10
 check no-node ShadowLayer
+# ---- The screen effects on (post-effect nodes) -------------------------------
+# A new archive has the screen effects off: the settings' switch turns them
+# on (a note says so; its OK closes it), for the fights to come.
+panel 22
+wait 1s
+tap node SetPanel/GrpEff/BtnOn
+wait 0.5s
+check log alert: Screen effects are on
+tap node SimpleAlertPanel/BtnOk
+wait 0.5s
+tap node SetPanel/BtnClose
+wait 1.5s
+check no-node SetPanel
+# ---- end of the screen effects on
 # The world map: the hero marker stands on chapter 1's tower, the only
 # chapter open; a tap on the tower shows the chapter's entrance, and its
 # enter button takes the chapter's map level, the camp (level 1000).
@@ -314,6 +328,12 @@ up node InputLayer/BtnAttack
 wait 1s
 check log mob 1101 (1): state 3 -> 4
 check log level 1001: a mob is killed (2 kills)
+# ---- The post effects (post-effect nodes) ------------------------------------
+# The fourth light slash of the held attack drew its distortion behind its
+# arc, and its hit asked the scene for the screen's shock wave.
+check log after-image of "shock"
+check log screen effect waveShader for 0.9s
+# ---- end of the post effects
 # A fallen bandit's loot (a herb or a gold pouch) was given to the hero as
 # the bandit fell, and flew into him.
 check log pickup 1000: item
