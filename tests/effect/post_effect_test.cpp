@@ -12,6 +12,7 @@
 #include "effect/afterimage_distort.h"
 #include "effect/custom_render_texture.h"
 #include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "gui/light_layer.h"
@@ -261,6 +262,38 @@ TEST(WaveRippleEffectNode, RipplesWithoutEndWhateverTheSwitchAndTheLights) {
     ASSERT_NE(unit0, nullptr);
     EXPECT_EQ(unit0->textureId, zib::PostEffectBase::canvasTexture()->id());
     b.scene->getLightLayer()->getLightHolder()->removeAllChildren();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomRenderTexture, BindsItsOwnTargetAndGivesTheOneBeforeBack) {
+    eng_testing::HeadlessApp app;
+    eng::RefPtr<eng::RenderTarget> outer(eng::RenderTarget::create(64, 64));
+    eng::RefPtr<zib::CustomRenderTexture> inner(
+        zib::CustomRenderTexture::create(32, 32, "RGBA8888"));
+    ASSERT_TRUE(outer && inner);
+    EXPECT_TRUE(inner->keepMatrix());
+    eng::Renderer& r = app.engine().renderer();
+    outer->begin();
+    inner->beginWithClear(eng::Color4F(0, 0, 0, 0));
+    EXPECT_EQ(inner->previousTarget(), outer->targetId());
+    EXPECT_EQ(r.currentTarget(), inner->targetId());
+    inner->end();
+    EXPECT_EQ(r.currentTarget(), outer->targetId()) << "the one bound before is back";
+    outer->end();
+    EXPECT_EQ(r.currentTarget(), 0u);
+    inner->begin();
+    EXPECT_EQ(inner->previousTarget(), 0u) << "the screen";
+    inner->end();
+    app.step();
+    EXPECT_EQ(app.countLog("left"), 0u);
+    EXPECT_EQ(zib::CustomRenderTexture::create(8, 8, "RGB565"), nullptr);
+    EXPECT_EQ(zib::CustomRenderTexture::create(0, 8, "RGBA8888"), nullptr);
+    inner = nullptr;
+    outer = nullptr;
+    EXPECT_EQ(app.teardown(), 0);
 }
 
 }  // namespace
