@@ -11,12 +11,14 @@
 # leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their close button, then
-# a dialog-only step; the world map, whose chapter 1 entrance leads to
+# a dialog-only step; the settings again, whose switch turns the screen
+# effects on; the world map, whose chapter 1 entrance leads to
 # the chapter's camp, where the chapter screen's first level opens its
 # level card, whose go button leads to
 # the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
-# controls, its two waves of mobs, which the hero fells by holding attack,
+# controls, its two waves of mobs, which the hero fells by holding attack
+# (the fourth slash drawing an after-image and hitting with a shock wave),
 # and its door to the level's second scene, whose first wave comes in;
 # the control layout saved with the floating pad; the second scene's two
 # waves felled, the level graded, paid and ended on its success overlay and
