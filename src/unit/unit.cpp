@@ -29,6 +29,7 @@
 #include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
 #include "util/cooldown.h"
+#include "world/battle_scene.h"
 #include "world/game_scene.h"
 #include "world/plat_form.h"
 
@@ -37,6 +38,10 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "unit";
+// A scene effect's event asking for the battle scene's shock wave.
+constexpr const char* kWaveShaderEvent = "scene_wave_shader_event";
+constexpr const char* kWaveShaderEffect = "waveShader";
+constexpr float kWaveShaderStrength = 0.9f;
 
 // Magic-weapon effect kinds the unit asks.
 constexpr int kWeaponRevive = 4;
@@ -987,8 +992,18 @@ void Unit::playOnScene(const std::string& skeleton, const std::string& animation
     node->setScale(effectScale);
     node->setRotation(rotation);
     node->setPosition(getPositionX() + dx, getPositionY() + dy);
-    // not built yet: its "scene_wave_shader_event" (the battle scene's
-    // "waveShader" screen effect).
+    // The effect may ask for the scene's shock wave, centred where it was
+    // played; the place is taken now, as the unit may be gone by then.
+    if (BattleScene* scene = world->getBattleScene()) {
+        float sx = 0.0f;
+        float sy = 0.0f;
+        getScreenPos(sx, sy);
+        const eng::Vec2 centre{sx + dx, sy + dy};
+        node->setEventListener([scene, centre](int, const skel::Event& event) {
+            if (event.name == kWaveShaderEvent)
+                scene->playShaderEffect(kWaveShaderEffect, kWaveShaderStrength, centre);
+        });
+    }
     if (onlyOne)
         world->playSkeletonAnimOnlyOne(node, animation, 1);
     else

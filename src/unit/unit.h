@@ -432,6 +432,11 @@ public:
     // ShadedUnit.
     int shaderObjectType() const override { return getType(); }
     void showShaderProgram(ShaderProgramHandle program) override;
+    void shaderViewPos(float& x, float& y) const override {
+        x = getViewX();
+        y = getViewY();
+    }
+    void shaderScreenPos(float& x, float& y) const override { getScreenPos(x, y); }
 
 protected:
     // The hit boxes as they are now: the body box.

@@ -50,6 +50,7 @@
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
 #include "world/battle_scene.h"
+#include "world/game_scene.h"
 
 namespace {
 
@@ -252,6 +253,25 @@ TEST(Golden, TheBattleHudWithABossBar) {
     hud->setBossHp(35000, 35000, 35000, "Taotie", "", true);
     app.step(2);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_hud"));
+}
+
+// The low-hit-point warning over the first battle: the red picture in the
+// four corners of the screen, mirrored, as its blinking starts.
+TEST(Golden, TheLowHitPointWarningOverlay) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(zib::GameContext::switchToBattleScene(1001, true, false, 0, false));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("BattleScene"); }, 1200));
+    app.step(40);
+    zib::GameScene* world = zib::GameContext::battleScene->getGameScene();
+    ASSERT_NE(world, nullptr);
+    world->enableWarning(true);
+    ASSERT_NE(zib::GameContext::battleScene->getWarningOverlay(), nullptr);
+    app.step(2);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "warning_overlay"));
 }
 
 // The treasure lottery over the menu of a new archive 1: the three boxes at
