@@ -112,10 +112,10 @@ def write(name, text):
         f.write(text)
 
 
-# Texts of the dialogue boxes: speaker names by key, the cut-scene title, the
-# touch hint. (54, the girl's name, is an award text already.)
+# Texts of the dialogue boxes: speaker names by key (other keys show text 0,
+# which the content leaves empty), the cut-scene title, the touch hint. (54,
+# the girl's name, is an award text already.)
 TEXTS = {
-    0: "Stranger",
     53: "Hero",
     55: "Heroine",
     56: "Bandit Chief",

@@ -134,7 +134,7 @@ TEST(CutSceneNames, SpeakerKeysNameTheirTextsAndOthersTextZero) {
                                                  {"boss4", 59}, {"villager", 0}};
     for (const auto& [key, id] : names) EXPECT_EQ(zib::getCharName(key), zib::languageText(id));
     EXPECT_EQ(zib::getCharName("hero"), "Hero");
-    EXPECT_EQ(zib::getCharName("villager"), "Stranger");
+    EXPECT_EQ(zib::getCharName("villager"), "") << "text 0 is empty";
 }
 
 }  // namespace
