@@ -260,6 +260,34 @@ check text BattleUILayer/GrpBoss/TxtBarNum ""
 # --- end of the battle HUD block
 # The scene's villager came in at its NPC point.
 check log NPC 3001 (2) enters at (360, 64)
+# ---- The opening plot of level 1001 (plot layer, talk dialog) ---------------
+# 0.2 s into the battle the plot takes the hero: the cinema bars slide in and
+# the hero speaks in the talk dialog (his portrait slides in from the left,
+# his gold name, two lines revealed one after the other); the section's end
+# shows the touch hint and the skip button. A touch goes on to the girl's
+# answer from the right; the skip ends the plot: the dialog and the bars go
+# and the hero is the player's again.
+wait log plot 904 has the hero
+check log plot layer: bars in
+wait log plot 904 section 1 ended
+check log plot layer: talk dialog left "Hero": "The camp is behind us.\nThe forest road starts here."
+check text PlotLayer/TalkDialog/Name Hero
+check node PlotLayer/TalkDialog/Portrait
+check node PlotLayer/TopBar
+check text PlotLayer/TouchHint/HintText Touch the screen to go on
+check node PlotLayer/Skip
+tap 400 240
+wait log plot 904 section 2
+wait log plot 904 section 2 ended
+check log plot layer: talk dialog right "Girl"
+check text PlotLayer/TalkDialog/Name Girl
+tap node PlotLayer/Skip
+wait log plot 904 ended
+check log plot 904 skipped
+check log plot layer: bars out
+check log plot layer: destroy
+wait 0.5s
+# ---- end of the opening plot
 # The controls: the fixed joystick, attack, jump and dash. The hero runs the
 # light chain (taps on attack: the second, pressed in the first one's input
 # window, starts as the first lets go; then it stands again), jumps twice (a

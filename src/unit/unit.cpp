@@ -13,6 +13,8 @@
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/plot_layer.h"
+#include "gui/talk_pop.h"
 #include "hero/char_info.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/base_controller.h"
@@ -26,7 +28,6 @@
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
-#include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
 #include "util/cooldown.h"
 #include "world/battle_scene.h"
@@ -96,6 +97,7 @@ Unit::~Unit() {
         sprite_->detachUnit();
         sprite_->removeFromParent();
     }
+    for (TalkPop* pop : talkPops_) pop->removeFromParent();
     alive_.reset();
 }
 
@@ -1010,13 +1012,26 @@ void Unit::playOnScene(const std::string& skeleton, const std::string& animation
         world->playSkeletonAnim(node, animation, 1, nullptr);
 }
 
-void Unit::talkPop(const std::string& text, float /*duration*/, const std::string& /*picture*/,
-                   float /*offsetX*/, float /*offsetY*/, int /*type*/,
-                   std::function<void()> callback) {
-    if (getScene()) seam::talkPop(this, text);
-    // Until bubbles type their text, the text counts as typed at once: a
-    // plot step waiting on it goes on.
-    if (callback) callback();
+void Unit::talkPop(const std::string& text, float duration, const std::string& picture,
+                   float offsetX, float offsetY, int type, std::function<void()> callback) {
+    if (!getScene()) return;
+    PlotLayer* layer = GameContext::getPlotLayer();
+    if (!layer) return;
+    TalkPop* pop = TalkPop::create(type);
+    if (!pop) return;
+    float sx = 0;
+    float sy = 0;
+    getScreenPos(sx, sy);
+    const eng::Vec2 origin = layer->convertToWorldSpace({0, 0});
+    pop->setPosition(sx + offsetX - origin.x, sy + offsetY - origin.y);
+    layer->addChild(pop);
+    talkPops_.pushBack(pop);
+    ENG_LOGI("unit", "unit %d/%d says \"%s\"", getType(), getId(), text.c_str());
+    pop->talk(text, duration, picture, std::move(callback));
+}
+
+void Unit::closeTalkPop() {
+    for (TalkPop* pop : talkPops_) pop->setVisible(false);
 }
 
 // ---- Machinery ------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "gui/battle_ui_layer.h"
+#include "gui/talk_dialog.h"
 #include "hero/char_info.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
@@ -305,6 +306,25 @@ TEST(Golden, TheChapterScreen) {
     app.step(30);
     ASSERT_NE(app.findNode("ChooseChapterPanel/jian"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "chapter_screen"));
+}
+
+// A talk dialog over the menu of a new archive 1, as a plot shows it: the
+// hero's portrait slid in from the left, his gold name, two lines revealed
+// (the second with a red word) and the arrow that asks for the touch.
+TEST(Golden, ATalkDialogWithItsPortraitAndText) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::TalkDialog* dialog = zib::TalkDialog::create("");
+    ASSERT_NE(dialog, nullptr);
+    dialog->setPosition(400, 50);
+    app.runningScene()->addChild(dialog, 100);
+    dialog->show(-1, "The camp is behind us.\nWolves were seen on the road: #rstay close#.", "Hero",
+                 "hero", 1.0f, nullptr);
+    app.step(200);
+    ASSERT_TRUE(dialog->arrow()->isVisible());
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "talk_dialog"));
 }
 
 // The daily gift panel on its sign-in tab over the menu of a new archive 1,
