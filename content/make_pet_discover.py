@@ -34,11 +34,12 @@ def sheet():
     pictures = {}
     for name, sky, ground in (("zone1", (120, 170, 120, 255), (60, 110, 50, 255)),
                               ("zone2", (120, 150, 200, 255), (70, 90, 130, 255))):
+        # Rows run top down: the sky above, the ground below, trees on it.
         p = Picture(300, 150, sky)
-        p.rect(0, 0, 300, 50, ground)
-        for x in range(20, 300, 60):
-            p.disc(x, 70, 22, (40, 90, 40, 255))
-            p.rect(x - 3, 40, x + 3, 60, (90, 60, 30, 255))
+        p.rect(0, 105, 300, 150, ground)
+        for x in range(30, 300, 60):
+            p.rect(x - 3, 85, x + 3, 108, (90, 60, 30, 255))
+            p.disc(x, 72, 20, (40, 90, 40, 255))
         p.frame((236, 196, 90, 255), 2)
         pictures["petpanel/%s.png" % name] = p
     add = Picture(60, 60, (60, 48, 36, 220))
@@ -58,16 +59,16 @@ def discover():
     # The screen inside the common frame: the zone on the left with its
     # text, the four places below it, the chance, the time and the buttons
     # on the right, the reward preview at the bottom.
-    places = [panel("GrpPet%d" % i, 80 + i * 130, 110, 10, 10) for i in range(4)]
+    places = [panel("GrpPet%d" % i, 80 + i * 130, 100, 10, 10) for i in range(4)]
     root = panel("DiscoverPanel", 0, 0, 800, 420, [
         panel("Discover", 20, 240, 300, 150),
-        label("TxtExplain", 170, 220, "", 14),
+        label("TxtExplain", 170, 228, "", 13),
         label("Txt0", 620, 370, "Expedition", 20),
         label("TxtDiscover", 620, 340, "Send up to four pets", 13),
-        label("Txt2", 580, 300, "Chance", 16),
-        label("Txt3", 680, 300, "0%", 16),
-        label("Txt4", 580, 260, "Time", 16),
-        label("Txt1", 680, 260, "", 16),
+        label("Txt2", 545, 300, "Chance", 16, left=True),
+        label("Txt3", 620, 300, "0%", 16, left=True),
+        label("Txt4", 545, 260, "Time", 16, left=True),
+        label("Txt1", 600, 260, "", 15, left=True),
         panel("Grp1", 600, 180, 40, 40),
         button("BtnBattle", 640, 130, "Start", 130, 44),
         button("BtnDone", 640, 130, "Claim", 130, 44),
@@ -80,10 +81,10 @@ def discover():
 
 
 def discover_place():
-    root = panel("DiscoverList", 0, 0, 110, 130, [
-        panel("Grp1", 15, 30, 80, 90),
-        panel("GrpCenter", 15, 30, 80, 90),
-        widget("Button", "Btn0", 55, 75, touchAble=True,
+    root = panel("DiscoverList", 0, 0, 110, 120, [
+        panel("Grp1", 15, 28, 80, 86),
+        panel("GrpCenter", 15, 28, 80, 86),
+        widget("Button", "Btn0", 55, 70, touchAble=True,
                normalData={"path": "petpanel/add.png", "resourceType": 1}),
         label("Txt0", 40, 14, "Value", 13),
         label("Txt1", 80, 14, "0", 13),

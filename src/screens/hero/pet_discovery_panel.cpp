@@ -495,7 +495,9 @@ void PetDiscoveryPanel::showReward() {
         SimpleSlotUI* cell = SimpleSlotUI::create(item, 0, 2, 0);
         if (!cell) continue;
         cell->setScale(kPreviewScale);
-        cell->setPositionX(kPreviewPitch * static_cast<float>(k));
+        // From the row's left edge, whole in the row's height.
+        cell->setAnchorPoint({0, 0});
+        cell->setPosition({kPreviewPitch * static_cast<float>(k), 0});
         rewardList_->addChild(cell);
     }
 }
@@ -506,7 +508,9 @@ void PetDiscoveryPanel::discover() {
         keepTicket(GameContext::requestNetTime([this] { discover(); }, ""));
         return;
     }
-    PetMgr::instance()->discover(chapter_);
+    if (PetMgr::instance()->discover(chapter_))
+        ENG_LOGI(kTag, "the expedition of chapter %d starts (%zu pets, %d%%)", chapter_,
+                 record()->discoverPetList.size(), calSuccessRate(chapter_));
     initResetTime();
     updateState();
 }
