@@ -29,7 +29,6 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "pet";
-constexpr eng::Color4B kBlack{0, 0, 0, 255};
 constexpr float kIconX = 45;
 constexpr float kIconY = 45;
 constexpr float kStateX = 33;

@@ -34,6 +34,7 @@ public:
 
     // Adopts the cloned row. Autoreleased; null without a row.
     static PetChooseItem* create(eng::ui::Widget* row);
+    using eng::ui::Widget::init;
     virtual bool init(eng::ui::Widget* row);
     ~PetChooseItem() override;
 

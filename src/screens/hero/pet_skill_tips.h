@@ -29,6 +29,9 @@ public:
     void setSkillInfo(int number, const PetSkill& skill, int slotIndex);
 
     eng::ui::Widget* root() const { return root_; }
+    const PetSkill& skill() const { return skill_; }
+    int number() const { return number_; }
+    int slotIndex() const { return slotIndex_; }
 
 private:
     eng::ui::Widget* root_ = nullptr;

@@ -65,7 +65,10 @@ protected:
         http_->reply(HttpMethod::Get, zib::NetTime::kPath,
                      {200, "", eng::net::HttpError::None, {}, 1, true});
         tdga::Recorder::instance().reset();
-        app().onTeardown([] { zib::ResourceManager::instance().releaseSkelData("explore"); });
+        app().onTeardown([] {
+            zib::ResourceManager::instance().releaseSkelData("explore");
+            zib::ResourceManager::instance().releaseAtlasData("explore.atlas");
+        });
     }
     void TearDown() override {
         zib::ServerConfig::current() = {};
