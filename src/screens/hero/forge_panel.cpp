@@ -136,7 +136,6 @@ bool ForgePanel::init() {
     busy_ = false;
     root_ = layout::attach(this, LAYOUT, kPanelId);
     if (!root_) return true;
-    root_->setPositionX(VisibleRect::getContentOrigin().x);
     root_->setLocalZOrder(kZRoot);
 
     center_ = layout::find<eng::ui::Widget>(root_, LAYOUT, "GrpCenter");
