@@ -68,7 +68,8 @@ protected:
             zib::ResourceManager& store = zib::ResourceManager::instance();
             for (const char* name : {"bandit", "wolf", "bandit_archer", "taotie", "villager",
                                      "deco_torch", "deco_grass", "portal_gate", "portal_go",
-                                     "arrow", "hit_slash", "blood", "lantern"}) {
+                                     "arrow", "hit_slash", "blood", "lantern", "yan_jump_1",
+                                     "yan_dodge", "yan_end", "yan_attack4", "baodian_fx"}) {
                 store.releaseSkelData(name);
                 store.releaseAtlasData(std::string(name) + ".atlas");
             }
@@ -79,12 +80,8 @@ protected:
     void TearDown() override {
         zib::NetTime::forget();
         TrialManager::instance()->setWeaponId(-1);
-        // A battle of the trial levels or the trial hub keeps five objects
-        // past the engine's end, whether these screens were shown or not
-        // (not found yet; a battle of level 101 or of the home town keeps
-        // none): a test that fought one allows them.
         if (battle_) {
-            EXPECT_LE(app().teardown(), 5) << "Ref objects leaked";
+            EXPECT_EQ(app().teardown(), 0) << "Ref objects leaked";
         }
         ItemRun::TearDown();
     }
