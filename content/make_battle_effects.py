@@ -4,7 +4,9 @@ library. Run it from this folder after changing it; the outputs are checked
 in.
 
 - files/spine/: the step effect "slash_fx" (one animation per hero attack
-  that shows it), the hit effect "hit_slash" ("a0"), the blood splashes
+  that shows it), the hit effect "hit_slash" ("a0"), the fourth light
+  slash's hit "hit_shock" ("a0", whose "scene_wave_shader_event" asks for
+  the screen's shock wave) and its after-image "wave_fx" ("shock"), the blood splashes
   "blood" ("tiny0" ... "big1"), the ice "bing" ("bingdong" looping,
   "bingzha" shattering), the state NPC "lantern" ("0-action", "0-idle",
   "1-action", "1-idle": unlit and lit), the NPCs "villager" and "merchant"
@@ -109,6 +111,21 @@ def hit_slash():
     write_skeleton("hit_slash", (64, 64), {"spark": (0, 0, 24, 24, (255, 240, 160, 255))},
                    effect_document("hit_slash", "spark", 48, 48,
                                    {"a0": flash("fx", "fx", 0.2, 1.6, 45)}))
+
+
+def shock_effects():
+    # The hit of the fourth light slash: a spark whose event asks the battle
+    # scene for its shock wave.
+    a0 = flash("fx", "fx", 0.3, 2.0, 90)
+    a0["events"] = [{"time": 0.05, "name": "scene_wave_shader_event"}]
+    doc = effect_document("hit_shock", "spark", 56, 56, {"a0": a0})
+    doc["events"] = {"scene_wave_shader_event": {}}
+    write_skeleton("hit_shock", (64, 64), {"spark": (0, 0, 28, 28, (255, 250, 200, 255))}, doc)
+    # The picture its after-image distorts the screen by: a ring, drawn
+    # off screen only.
+    write_skeleton("wave_fx", (128, 64), {"ring": (0, 0, 96, 48, (200, 160, 255, 200))},
+                   effect_document("wave_fx", "ring", 96, 48,
+                                   {"shock": flash("fx", "fx", 0.5, 1.8)}, blend="normal"))
 
 
 def blood():
@@ -414,6 +431,7 @@ def dot_pixel(x, y, size=8):
 if __name__ == "__main__":
     slash_fx()
     hit_slash()
+    shock_effects()
     blood()
     bing()
     lantern()

@@ -10,12 +10,20 @@ it; the outputs are checked in.
   1002's second scene: one line, then the plot's end, so its last step never
   runs), of chapter 902 (level 1002's end: one line) and of chapter 903
   (no trigger plays it: sections 1, 2 and 4, one instant step each).
+  Chapter 904 is level 1001's opening: the bars slide in, the hero speaks
+  (a touch goes on), the girl answers (a touch, or the skip), the dialog
+  and the bars go.
 - packages/temp/temp.zib/PlotTriggerData.plist: battle start in scene 10021
   plays 900 (recorded), the change into scene 10022 plays 901, the end of
-  level 1002 plays 902 (neither recorded).
+  level 1002 plays 902 (neither recorded), battle start in scene 10011
+  plays 904 (recorded).
+- packages/temp/temp.zib/LangData.plist: the texts the dialogues show (the
+  speakers' names of the cut-scene panel, its title, the plot layer's touch
+  hint), added when missing.
 - packages/temp/temp.zib/PlotEndTriggerData.plist: the portals go after 901.
 """
 import os
+import plistlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMP = os.path.join(HERE, "packages", "temp", "temp.zib")
@@ -52,6 +60,14 @@ STEPS = [
     (903, 1, 10, "", 7, "", 0),
     (903, 2, 10, "", 7, "", 0),
     (903, 4, 10, "", 7, "", 0),
+    # Chapter 904: level 1001's opening.
+    (904, 1, 10, "", 36, "", 500),
+    (904, 1, 20, "", 1, "The camp is behind us.\\nThe forest road starts here.|Hero|left|hero|1",
+     500),
+    (904, 2, 10, "", 1, "Wolves were seen on it.\\n#rStay close#, and keep your blade ready.|Girl|"
+     "right|girl|1", 500),
+    (904, 3, 10, "", 6, "", 0),
+    (904, 3, 20, "", 37, "", 500),
 ]
 
 # (conditionPid, conditionVar, chapterId, isSave)
@@ -59,6 +75,7 @@ TRIGGERS = [
     (1, 10021, 900, 1),
     (2, 10022, 901, 0),
     (4, 1002, 902, 0),
+    (1, 10011, 904, 1),
 ]
 
 # (chapterId, type, var)
@@ -95,6 +112,38 @@ def write(name, text):
         f.write(text)
 
 
+# Texts of the dialogue boxes: speaker names by key (other keys show text 0,
+# which the content leaves empty), the cut-scene title, the touch hint. (54,
+# the girl's name, is an award text already.)
+TEXTS = {
+    53: "Hero",
+    55: "Heroine",
+    56: "Bandit Chief",
+    57: "Wolf King",
+    58: "Mountain Witch",
+    59: "Iron General",
+    68: "Story",
+    511: "Touch the screen to go on",
+}
+
+
+def add_texts():
+    """Appends the texts LangData lacks, in the file's own layout."""
+    path = os.path.join(TEMP, "LangData.plist")
+    with open(path, "rb") as f:
+        have = plistlib.load(f)
+    text = open(path, encoding="utf-8").read()
+    extra = ""
+    for key, name in TEXTS.items():
+        if str(key) in have:
+            continue
+        extra += ("  <key>%d</key>\n  <dict>\n    <key>id</key>\n    <integer>%d</integer>\n"
+                  "    <key>name</key>\n    <string>%s</string>\n  </dict>\n" % (key, key, name))
+    end = text.rindex("</dict>")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:end] + extra + text[end:])
+
+
 def main():
     steps = []
     counts = {}
@@ -115,6 +164,7 @@ def main():
     for i, (chapter, kind, var) in enumerate(END_TRIGGERS):
         ends.append((i + 1, [("chapterId", chapter), ("type", kind), ("var", var)]))
     write("PlotEndTriggerData.plist", plist(ends))
+    add_texts()
 
 
 if __name__ == "__main__":

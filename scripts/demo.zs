@@ -11,12 +11,14 @@
 # leaderboard takes a typed name; the fishing
 # menu opens fish selling, which sells all; the settings' first
 # opening plays a guide whose hole lets a tap reach their close button, then
-# a dialog-only step; the world map, whose chapter 1 entrance leads to
+# a dialog-only step; the settings again, whose switch turns the screen
+# effects on; the world map, whose chapter 1 entrance leads to
 # the chapter's camp, where the chapter screen's first level opens its
 # level card, whose go button leads to
 # the battle of level 1001 with its layer tree, its
 # tile-map stage, the hero attacking, jumping and walking by touches on the
-# controls, its two waves of mobs, which the hero fells by holding attack,
+# controls, its two waves of mobs, which the hero fells by holding attack
+# (the fourth slash drawing an after-image and hitting with a shock wave),
 # and its door to the level's second scene, whose first wave comes in;
 # the control layout saved with the floating pad; the second scene's two
 # waves felled, the level graded, paid and ended on its success overlay and
@@ -171,6 +173,20 @@ wait 2s              # its text runs out, then a tap anywhere ends it
 tap 400 240
 wait 10
 check no-node ShadowLayer
+# ---- The screen effects on (post-effect nodes) -------------------------------
+# A new archive has the screen effects off: the settings' switch turns them
+# on (a note says so; its OK closes it), for the fights to come.
+panel 22
+wait 1s
+tap node SetPanel/GrpEff/BtnOn
+wait 0.5s
+check log alert: Screen effects are on
+tap node SimpleAlertPanel/BtnOk
+wait 0.5s
+tap node SetPanel/BtnClose
+wait 1.5s
+check no-node SetPanel
+# ---- end of the screen effects on
 # The world map: the hero marker stands on chapter 1's tower, the only
 # chapter open; a tap on the tower shows the chapter's entrance, and its
 # enter button takes the chapter's map level, the camp (level 1000).
@@ -244,6 +260,34 @@ check text BattleUILayer/GrpBoss/TxtBarNum ""
 # --- end of the battle HUD block
 # The scene's villager came in at its NPC point.
 check log NPC 3001 (2) enters at (360, 64)
+# ---- The opening plot of level 1001 (plot layer, talk dialog) ---------------
+# 0.2 s into the battle the plot takes the hero: the cinema bars slide in and
+# the hero speaks in the talk dialog (his portrait slides in from the left,
+# his gold name, two lines revealed one after the other); the section's end
+# shows the touch hint and the skip button. A touch goes on to the girl's
+# answer from the right; the skip ends the plot: the dialog and the bars go
+# and the hero is the player's again.
+wait log plot 904 has the hero
+check log plot layer: bars in
+wait log plot 904 section 1 ended
+check log plot layer: talk dialog left "Hero": "The camp is behind us.\nThe forest road starts here."
+check text PlotLayer/TalkDialog/Name Hero
+check node PlotLayer/TalkDialog/Portrait
+check node PlotLayer/TopBar
+check text PlotLayer/TouchHint/HintText Touch the screen to go on
+check node PlotLayer/Skip
+tap 400 240
+wait log plot 904 section 2
+wait log plot 904 section 2 ended
+check log plot layer: talk dialog right "Girl"
+check text PlotLayer/TalkDialog/Name Girl
+tap node PlotLayer/Skip
+wait log plot 904 ended
+check log plot 904 skipped
+check log plot layer: bars out
+check log plot layer: destroy
+wait 0.5s
+# ---- end of the opening plot
 # The controls: the fixed joystick, attack, jump and dash. The hero runs the
 # light chain (taps on attack: the second, pressed in the first one's input
 # window, starts as the first lets go; then it stands again), jumps twice (a
@@ -314,6 +358,12 @@ up node InputLayer/BtnAttack
 wait 1s
 check log mob 1101 (1): state 3 -> 4
 check log level 1001: a mob is killed (2 kills)
+# ---- The post effects (post-effect nodes) ------------------------------------
+# The fourth light slash of the held attack drew its distortion behind its
+# arc, and its hit asked the scene for the screen's shock wave.
+check log after-image of "shock"
+check log screen effect waveShader for 0.9s
+# ---- end of the post effects
 # A fallen bandit's loot (a herb or a gold pouch) was given to the hero as
 # the bandit fell, and flew into him.
 check log pickup 1000: item

@@ -37,6 +37,7 @@ constexpr ShaderPair kShaderPairs[] = {
     {7, Vertex::File, "BanishShader.vsh", "BanishShader.fsh"},
     {8, Vertex::File, "flash.vsh", "flash2.fsh"},
     {9, Vertex::File, "waveShader.vsh", "waveShader.fsh"},
+    {10, Vertex::File, "gridRipple.vsh", "gridRipple.fsh"},
     {30, Vertex::File, "ripple.vsh", "ripple.fsh"},
     {99, Vertex::File, "blit.vsh", "blit.fsh"},
     {31, Vertex::File, "water_ripple.vsh", "water_ripple.fsh"},

@@ -1,16 +1,12 @@
 #pragma once
-// The cut-scene overlay of the battle scene: what the plot steps show (the
-// cinema bars, the talk dialog, the full-screen talk scene, fades, the red
-// transition, one screen animation), the touch that moves a plot on to its
-// next section ("SECTION_NEXT") and the skip button ("PLOT_SKIP"). It owns
-// no plot logic. Made by the battle scene on first use and kept as its
-// child, so it runs on the game scheduler. Main thread only.
-//
-// not built yet: the pictures, texts and animations. Meanwhile every call
-// is logged ("plot layer: ...") and only its state is kept; the talk scene
-// counts as shown after its seconds per line times its lines, then calls
-// back, so a plot never waits on it for ever. The section-end touch and the
-// skip are real.
+// The cut-scene overlay of the battle scene: the cinema bars, the portrait
+// talk dialog, the full-screen talk scene (text revealed on black), colour
+// fades, a red transition flash, one screen-centred skeleton animation, the
+// touch-to-continue hint with its pointing hand and the skip button. It owns
+// no plot logic: it shows what the plot steps tell it, turns the touch
+// after a section's end into "SECTION_NEXT" (once per section end) and the
+// skip button into "PLOT_SKIP". Made by the battle scene on first use and
+// kept as its child, so it runs on the game scheduler. Main thread only.
 #include <functional>
 #include <string>
 
@@ -18,21 +14,35 @@
 #include "engine/core/node.h"
 
 namespace eng {
+class ColorLayer;
+class Sprite;
 class TouchListener;
+}  // namespace eng
+
+namespace skel {
+class SkeletonNode;
 }
 
 namespace zib {
 
+class Button;
+class ScrollDailog;
+class TalkDialog;
+
 class PlotLayer : public eng::Node {
 public:
     using Callback = std::function<void()>;
+    static constexpr int Z_COLOR = 99;
+    static constexpr int Z_HINT = 100;
+    static constexpr int Z_TOP = 999;
+    static constexpr float BAR_SECONDS = 0.5f;
 
     static PlotLayer* create() { return eng::createAuto<PlotLayer>(); }
     bool init() override;
     ~PlotLayer() override;
 
-    // A section begins: no touch is awaited; the talk scene, the touch hint
-    // and the skip button hide.
+    // A section begins: no touch is awaited; the talk scene, its backdrop,
+    // the touch hint and the skip button hide.
     void sectionStart();
     // A section ended with another to follow: a touch is awaited; the hint
     // shows, the skip button too outside the guide level.
@@ -45,10 +55,12 @@ public:
     void initEventListeners();
     void clearEventListeners();
     // The chapter's end: the fade, the talk dialog, the talk scene and the
-    // transition go; the listener goes. A talk scene's callback is dropped.
+    // transition go; the listener goes. The bars, the screen animation and
+    // the hint keep their state.
     void destroy();
 
-    // side "left" shows the portrait on the left, anything else on the right.
+    // side "left" slides the portrait in from the left, anything else from
+    // the right.
     void showTalkDialog(const std::string& side, const std::string& text, const std::string& name,
                         const std::string& portrait, int scale, Callback callback);
     void hideTalkDialog();
@@ -56,47 +68,76 @@ public:
     // callback once the last line has shown.
     void showTalkScene(const std::string& text, float dx, float dy, float secondsPerLine,
                        Callback callback, int fontSize);
+    // The text at once, the backdrop over 1.5 s.
     void hideTalkScene();
+    // Red over 1 s, black under it, 0.5 s, the red away over 1 s.
     void playTransitionEffect();
     void playFadeIn(eng::Color3B color, float seconds);
     void playFadeOut(float seconds);
-    // loopFlag 1 plays once, anything else loops.
+    // loopFlag 1 plays once, anything else loops. It replaces the screen
+    // animation shown before.
     void playAnim(const std::string& skeleton, const std::string& animation, float dx, float dy,
                   int loopFlag);
     // Nothing without a screen animation.
     void removeAnim();
-    // The bars slide into the screen, and back out.
+    // The bars slide to their places in the screen over 0.5 s, and back out
+    // (from wherever they are: a repeated call leaves them there).
     void transTopBottomBg();
     void reserveTopBottomBg();
 
-    // What it would show.
+    // What it shows.
     bool isWaiting() const { return waiting_; }
     bool hasTouchListener() const { return listener_ != nullptr; }
-    bool isSkipShown() const { return skipShown_; }
-    bool isTalkDialogShown() const { return talkDialogShown_; }
+    bool isSkipShown() const;
+    bool isHintShown() const;
+    bool isTalkDialogShown() const;
     const std::string& talkDialogSide() const { return talkSide_; }
-    bool isTalkSceneShown() const { return talkSceneShown_; }
+    bool isTalkSceneShown() const;
     const std::string& talkSceneText() const { return talkSceneText_; }
     float talkSceneSecondsPerLine() const { return talkSceneSeconds_; }
     int talkSceneFontSize() const { return talkSceneFont_; }
     // Empty without a screen animation.
-    const std::string& screenAnim() const { return screenAnim_; }
-    // Bar moves in minus moves out.
-    int barsIn() const { return barsIn_; }
+    const std::string& screenAnim() const { return screenAnimName_; }
+    // Whether the bars were last sent into the screen.
+    bool barsIn() const { return barsIn_; }
+
+    TalkDialog* talkDialog() const { return dialog_; }
+    ScrollDailog* talkSceneNode() const { return sceneText_; }
+    eng::ColorLayer* backdrop() const { return backdrop_; }
+    eng::ColorLayer* transitionLayer() const { return transition_; }
+    eng::ColorLayer* fadeLayer() const { return fade_; }
+    eng::Sprite* topBar() const { return topBar_; }
+    eng::Sprite* bottomBar() const { return bottomBar_; }
+    eng::Node* hint() const { return hint_; }
+    Button* skipButton() const { return skip_; }
+    skel::SkeletonNode* screenAnimNode() const { return anim_; }
+    // The bars' places in the screen and outside it.
+    eng::Vec2 topBarIn() const;
+    eng::Vec2 topBarOut() const;
+    eng::Vec2 bottomBarIn() const;
+    eng::Vec2 bottomBarOut() const;
 
 private:
+    void hideSectionEnd();
+
     eng::TouchListener* listener_ = nullptr;
-    Callback talkSceneDone_;
+    TalkDialog* dialog_ = nullptr;
+    eng::ColorLayer* backdrop_ = nullptr;
+    eng::ColorLayer* transition_ = nullptr;
+    eng::ColorLayer* fade_ = nullptr;
+    ScrollDailog* sceneText_ = nullptr;
+    skel::SkeletonNode* anim_ = nullptr;  // a child while set
+    eng::Sprite* topBar_ = nullptr;
+    eng::Sprite* bottomBar_ = nullptr;
+    eng::Node* hint_ = nullptr;
+    Button* skip_ = nullptr;
     std::string talkSide_;
     std::string talkSceneText_;
-    std::string screenAnim_;
+    std::string screenAnimName_;
     float talkSceneSeconds_ = 0.0f;
     int talkSceneFont_ = 0;
-    int barsIn_ = 0;
+    bool barsIn_ = false;
     bool waiting_ = false;
-    bool skipShown_ = false;
-    bool talkDialogShown_ = false;
-    bool talkSceneShown_ = false;
 };
 
 }  // namespace zib

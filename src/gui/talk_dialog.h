@@ -2,17 +2,14 @@
 // The dialogue boxes at the bottom of the screen: TalkDialog with a speaker's
 // portrait (plots, the NPC operation layer, guide steps) and TalkDialog2
 // without one (guide steps). Each shows a back picture, the speaker's name
-// in gold and the text; while the text runs the dialog is "talking", and
-// for 0.3 s after it is made it can be neither ended nor counted as done,
-// so the tap that opened it does not close it. Main thread only.
-//
-// not built yet: the portrait's slide, the text revealed line by line and
-// the bobbing arrow. Meanwhile the whole text shows at once and counts as
-// running for one second per line (lines split at '\n'), after the 0.2 s
-// the portrait would take to slide in.
+// in gold and the text revealed line by line, then a bobbing arrow. While
+// the text runs the dialog is "talking", and for 0.3 s after it is made it
+// can be neither ended nor counted as done, so the tap that opened it does
+// not close it. Main thread only.
 #include <functional>
 #include <string>
 
+#include "engine/base/geometry.h"
 #include "engine/base/ref_containers.h"
 #include "engine/core/node.h"
 
@@ -23,6 +20,8 @@ class Sprite;
 
 namespace zib {
 
+class ScrollDailog;
+
 class TalkDialog : public eng::Node {
 public:
     using Callback = std::function<void()>;
@@ -32,7 +31,7 @@ public:
     static TalkDialog* create(const std::string& back);
     bool init(const std::string& back);
 
-    // type -1: the portrait comes from the left, 1 from the right. The
+    // type -1: the portrait slides in from the left, 1 from the right. The
     // callback runs once the portrait is in (TalkDialog) or once the text is
     // done (TalkDialog2). Portrait "-1" is none; scale -1 mirrors it.
     void show(int type, const std::string& text, const std::string& name,
@@ -44,7 +43,7 @@ public:
 
     // True while the guard time runs, else while the text runs.
     bool isTalking() const;
-    bool isStarted() const { return running_; }
+    bool isStarted() const;
     // False while the guard time runs, else whether the text runs.
     bool canBeEnd() const;
     // The text at its end at once.
@@ -56,15 +55,29 @@ public:
     int side() const { return side_; }
     float portraitScale() const { return scale_; }
     const std::string& backName() const { return back_; }
+    ScrollDailog* textNode() const { return dailog_; }
+    eng::Sprite* portraitSprite() const { return portraitSprite_; }
+    eng::Sprite* arrow() const { return arrow_; }
+    eng::Label* nameLabel() const { return nameLabel_; }
 
     void update(float dt) override;
 
 protected:
-    // Shows the text: it runs for one second per line.
+    struct Layout {
+        bool portrait = true;
+        float step = 25;
+        eng::Vec2 text{-200, 20};
+        eng::Vec2 name{-200, 45};
+        eng::Vec2 arrow{270, -20};
+    };
+    bool build(const std::string& back, const Layout& layout);
+    // The text faded in and revealed from the start.
     void startText();
+
     Callback callback_;
-    eng::RefPtr<eng::Label> textLabel_;
-    eng::RefPtr<eng::Label> nameLabel_;
+    ScrollDailog* dailog_ = nullptr;
+    eng::Label* nameLabel_ = nullptr;
+    eng::Sprite* arrow_ = nullptr;
     std::string text_;
     std::string speaker_;
 
@@ -72,24 +85,20 @@ private:
     using eng::Node::init;
 
     static constexpr float kGuard = 0.3f;
-    static constexpr float kSlide = 0.2f;
 
+    eng::Sprite* portraitSprite_ = nullptr;
     std::string back_;
     std::string portrait_;
     int side_ = 0;
     float scale_ = 1.0f;
     float guard_ = kGuard;
-    // Seconds until the portrait is in (-1: not sliding) and until the text
-    // is done.
-    float slideLeft_ = -1.0f;
-    float textLeft_ = 0.0f;
-    bool running_ = false;
 };
 
 class TalkDialog2 : public TalkDialog {
 public:
     // Autoreleased; null when init fails.
     static TalkDialog2* create(const std::string& back);
+    bool init(const std::string& back);
 
     // The text starts at once; the callback runs when it is done.
     void show(const std::string& text, const std::string& name, Callback callback);

@@ -1,5 +1,6 @@
 #include "meta/justice_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ void JusticeManager::recordAirHitDmg(int /*amount*/) {
     (void)isMatchQuestType(8);
 }
 void JusticeManager::endQuest() {}
+
+void JusticeManager::setJusticeQuest(int questId, int reached, bool save) {
+    JusticeRecordData& rec = records_[questId];
+    rec.id = questId;
+    const int step = std::clamp(reached, 0, STEP_COUNT);
+    if (step <= rec.level) return;
+    rec.level = step;
+    if (save && GameContext::dataCenter)
+        GameContext::dataCenter->updateJusticeDBRecord(rec.toRecord());
+}
 
 JusticeRecordData& JusticeManager::getJusticeDataById(int levelId) {
     return records_[levelId];

@@ -1,10 +1,11 @@
 #pragma once
 // The bookkeeping of the per-level chivalry challenges shown on the chivalry
 // screen: per level the best challenge step reached (0-3) and the step
-// rewards taken. No challenge objective is ever active in a battle and the
-// records are never filled from the save, so the screen meets empty records
-// and the award requests give nothing; the battle code still calls the feeds,
-// which must never fail. A process-wide object; main thread only.
+// rewards taken. No challenge objective (JusticeQuest) is ever made current
+// in a battle and the records are never filled from the save, so the screen
+// meets empty records and the award requests give nothing; the battle code
+// still calls the feeds, which must never fail. An objective that ends
+// reports through setJusticeQuest. A process-wide object; main thread only.
 #include <map>
 
 #include "save/save_records.h"
@@ -46,6 +47,10 @@ public:
     void recordHitTime();
     void recordAirHitDmg(int amount);
     void endQuest();
+    // An objective ended with reached thresholds met: the record of the quest
+    // (questId, also its level's id) keeps the best step reached, 0-3, and is
+    // written when save is set and the step grew.
+    void setJusticeQuest(int questId, int reached, bool save);
 
     // The records the save database reads when it writes one.
     const std::map<int, JusticeRecordData>& getJusticeDBRecord() const { return records_; }

@@ -13,6 +13,8 @@
 #include "data/resource_manager.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
+#include "gui/plot_layer.h"
+#include "gui/talk_pop.h"
 #include "hero/char_info.h"
 #include "skeleton/skeleton_node.h"
 #include "unit/base_controller.h"
@@ -26,9 +28,9 @@
 #include "unit/skill.h"
 #include "unit/sound_names.h"
 #include "unit/state_manager.h"
-#include "unit/unit_seams.h"
 #include "unit/unit_sprite.h"
 #include "util/cooldown.h"
+#include "world/battle_scene.h"
 #include "world/game_scene.h"
 #include "world/plat_form.h"
 
@@ -37,6 +39,10 @@ namespace zib {
 namespace {
 
 constexpr const char* kTag = "unit";
+// A scene effect's event asking for the battle scene's shock wave.
+constexpr const char* kWaveShaderEvent = "scene_wave_shader_event";
+constexpr const char* kWaveShaderEffect = "waveShader";
+constexpr float kWaveShaderStrength = 0.9f;
 
 // Magic-weapon effect kinds the unit asks.
 constexpr int kWeaponRevive = 4;
@@ -91,6 +97,7 @@ Unit::~Unit() {
         sprite_->detachUnit();
         sprite_->removeFromParent();
     }
+    for (TalkPop* pop : talkPops_) pop->removeFromParent();
     alive_.reset();
 }
 
@@ -987,21 +994,44 @@ void Unit::playOnScene(const std::string& skeleton, const std::string& animation
     node->setScale(effectScale);
     node->setRotation(rotation);
     node->setPosition(getPositionX() + dx, getPositionY() + dy);
-    // not built yet: its "scene_wave_shader_event" (the battle scene's
-    // "waveShader" screen effect).
+    // The effect may ask for the scene's shock wave, centred where it was
+    // played; the place is taken now, as the unit may be gone by then.
+    if (BattleScene* scene = world->getBattleScene()) {
+        float sx = 0.0f;
+        float sy = 0.0f;
+        getScreenPos(sx, sy);
+        const eng::Vec2 centre{sx + dx, sy + dy};
+        node->setEventListener([scene, centre](int, const skel::Event& event) {
+            if (event.name == kWaveShaderEvent)
+                scene->playShaderEffect(kWaveShaderEffect, kWaveShaderStrength, centre);
+        });
+    }
     if (onlyOne)
         world->playSkeletonAnimOnlyOne(node, animation, 1);
     else
         world->playSkeletonAnim(node, animation, 1, nullptr);
 }
 
-void Unit::talkPop(const std::string& text, float /*duration*/, const std::string& /*picture*/,
-                   float /*offsetX*/, float /*offsetY*/, int /*type*/,
-                   std::function<void()> callback) {
-    if (getScene()) seam::talkPop(this, text);
-    // Until bubbles type their text, the text counts as typed at once: a
-    // plot step waiting on it goes on.
-    if (callback) callback();
+void Unit::talkPop(const std::string& text, float duration, const std::string& picture,
+                   float offsetX, float offsetY, int type, std::function<void()> callback) {
+    if (!getScene()) return;
+    PlotLayer* layer = GameContext::getPlotLayer();
+    if (!layer) return;
+    TalkPop* pop = TalkPop::create(type);
+    if (!pop) return;
+    float sx = 0;
+    float sy = 0;
+    getScreenPos(sx, sy);
+    const eng::Vec2 origin = layer->convertToWorldSpace({0, 0});
+    pop->setPosition(sx + offsetX - origin.x, sy + offsetY - origin.y);
+    layer->addChild(pop);
+    talkPops_.pushBack(pop);
+    ENG_LOGI("unit", "unit %d/%d says \"%s\"", getType(), getId(), text.c_str());
+    pop->talk(text, duration, picture, std::move(callback));
+}
+
+void Unit::closeTalkPop() {
+    for (TalkPop* pop : talkPops_) pop->setVisible(false);
 }
 
 // ---- Machinery ------------------------------------------------------------------

@@ -30,6 +30,7 @@ class GroupBuff;
 class PlatForm;
 class Skill;
 class StateManager;
+class TalkPop;
 class UnitSprite;
 struct BuffData;
 struct MobData;
@@ -284,11 +285,15 @@ public:
                          const std::string& trigName);
     virtual void playOnScene(const std::string& skeleton, const std::string& animation, float scale,
                              float rotation, bool onlyOne, float dx, float dy);
-    // A speech bubble at the unit (only inside a battle world); callback
-    // when the text has been typed.
+    // A speech bubble over the unit on the plot layer (only inside a battle
+    // world; outside one nothing happens and the callback never runs):
+    // duration is the seconds per character, picture the bubble's frame,
+    // type the font size; callback 0.2 s after the text has been typed.
     void talkPop(const std::string& text, float duration, const std::string& picture, float offsetX,
                  float offsetY, int type, std::function<void()> callback = {});
-    void closeTalkPop() {}
+    // Hides every bubble of the unit.
+    void closeTalkPop();
+    const eng::RefVector<TalkPop>& talkPops() const { return talkPops_; }
 
     // ---- Sprite events ------------------------------------------------------
     // By the event's type (1-40); other types do nothing. A text that should
@@ -432,6 +437,11 @@ public:
     // ShadedUnit.
     int shaderObjectType() const override { return getType(); }
     void showShaderProgram(ShaderProgramHandle program) override;
+    void shaderViewPos(float& x, float& y) const override {
+        x = getViewX();
+        y = getViewY();
+    }
+    void shaderScreenPos(float& x, float& y) const override { getScreenPos(x, y); }
 
 protected:
     // The hit boxes as they are now: the body box.
@@ -480,6 +490,8 @@ private:
     std::vector<UnitRef> prey_;
     std::vector<std::unique_ptr<Skill>> adoptedSkills_;
     eng::RefPtr<UnitSprite> sprite_;
+    // The speech bubbles shown on the plot layer.
+    eng::RefVector<TalkPop> talkPops_;
     std::unique_ptr<UnitPhysics> physics_;
     SpecialState specialState_;
     std::unique_ptr<BaseController> controller_;

@@ -52,6 +52,10 @@ public:
     // Shows program on the unit's sprite; a null handle gives the sprite its
     // default program back.
     virtual void showShaderProgram(ShaderProgramHandle program) = 0;
+    // Where the unit shows: its display's position in its parent (view) and
+    // on the screen (world space), for effects laid over it.
+    virtual void shaderViewPos(float& x, float& y) const { x = y = 0.0f; }
+    virtual void shaderScreenPos(float& x, float& y) const { x = y = 0.0f; }
 
     // Never reused within the process; the manager keys the stacks by it.
     uint64_t shaderUnitId() const { return id_; }

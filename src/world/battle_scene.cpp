@@ -511,8 +511,12 @@ void BattleScene::playAnimOnScreenLayer(skel::SkeletonNode* node, const std::str
     node->setCompleteListener([this, node](int, int) { finishSkeleton(node); });
 }
 
-void BattleScene::playShaderEffect(const std::string& /*name*/, float duration, eng::Vec2 point) {
-    if (GameContext::isOpenShaderEffect() && shaderEffect_) shaderEffect_->play(duration, point);
+void BattleScene::playShaderEffect(const std::string& name, float duration, eng::Vec2 point) {
+    if (!GameContext::isOpenShaderEffect() || !shaderEffect_) return;
+    ENG_LOGI(kTag, "screen effect %s for %gs at (%g, %g)", name.c_str(),
+             static_cast<double>(duration), static_cast<double>(point.x),
+             static_cast<double>(point.y));
+    shaderEffect_->play(duration, point);
 }
 
 void BattleScene::showWaveRippleEffect() {

@@ -332,7 +332,7 @@ TEST(ChapterIndex, SpacedChapterKeepsDifficulty) {
 
 namespace {
 
-const int kShaderIndices[] = {0, 1, 20, 2, 3, 33, 5, 6, 7, 8, 9, 30, 99, 31};
+const int kShaderIndices[] = {0, 1, 20, 2, 3, 33, 5, 6, 7, 8, 9, 10, 30, 99, 31};
 
 }  // namespace
 
@@ -344,7 +344,7 @@ TEST(ContentStoreShaders, TheDemoContentBuildsEveryProgram) {
         store.loadShaders();
         for (int index : kShaderIndices) EXPECT_NE(store.getShader(index), nullptr) << index;
         EXPECT_EQ(store.getShader(4), nullptr);
-        EXPECT_EQ(store.getShader(10), nullptr);
+        EXPECT_EQ(store.getShader(11), nullptr);
         // The grey pair differs only in the engine's vertex source.
         EXPECT_EQ(store.getShader(3)->vertexSource(), eng::shaders::positionTextureColor);
         EXPECT_EQ(store.getShader(33)->vertexSource(), eng::shaders::positionTextureColorNoMvp);

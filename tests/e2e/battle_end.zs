@@ -27,6 +27,12 @@ check scene BattleScene
 check log level 1001: the battle runs
 check no-node MainLayer/HomeButton
 check node InputLayer/BtnAttack
+# Level 1001's opening plot: a touch past its first section, then the skip.
+wait log plot 904 section 1 ended
+tap 400 240
+wait log plot 904 section 2 ended
+tap node PlotLayer/Skip
+wait log plot 904 ended
 tap node BattleUILayer/GrpCenterTop/BtnStop
 wait 1s
 check node GamePauseLayer/GrpCenter/BtnContinue

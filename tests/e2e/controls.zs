@@ -16,6 +16,12 @@ wait scene BattleScene
 check log layout "1234": the fixed joystick at (155, 105)
 wait 0.5s
 check log the hero landed at (160, 59)
+# Level 1001's opening plot: a touch past its first section, then the skip.
+wait log plot 904 section 1 ended
+tap 400 240
+wait log plot 904 section 2 ended
+tap node PlotLayer/Skip
+wait log plot 904 ended
 tap node InputLayer/BtnJump
 wait 1
 check log hero jumps at vy 1361 (1 jumps left)
@@ -74,6 +80,7 @@ check no-node KeySetPanel
 battle 1001
 wait scene BattleScene
 wait 0.5s
+check log plot 904 played already
 check node InputLayer/JoystickPad/padStick
 down node InputLayer/JoystickPad 150 0
 wait 1s

@@ -15,6 +15,7 @@
 #include "app/visible_rect.h"
 #include "data/game_options.h"
 #include "data/guide_data.h"
+#include "data/level_data.h"
 #include "data/package_loader.h"
 #include "data/resource_manager.h"
 #include "engine/core/engine.h"
@@ -272,7 +273,7 @@ TEST_F(Shadow, ALongPrologueTextWrapsWithinTheScreen) {
     }
 }
 
-TEST_F(Shadow, EveryTapOnTheDialogSkipsAndNothingBelowHearsIt) {
+TEST_F(Shadow, TapsOnTheDialogCompleteThenFinishItsLineAndNothingBelowHearsThem) {
     below();
     ShadowLayer* layer = show(ShadowLayer::DIALOG);
     app.tap(400, 240);
@@ -280,16 +281,23 @@ TEST_F(Shadow, EveryTapOnTheDialogSkipsAndNothingBelowHearsIt) {
     EXPECT_TRUE(flows().empty()) << "no panel yet during the fade";
     seconds(0.9);
     ASSERT_NE(layer->cutScenePanel(), nullptr);
+    zib::CutSceneData line;
+    line.charName = "hero";
+    line.lines = "We go on.";
+    layer->updateDailog(&line);
+    seconds(0.4);  // the portrait slides in, the text starts
+    // The first tap completes the text, the second finishes the line.
     for (int i = 0; i < 2; ++i) {
         app.tap(100.0f + 200.0f * i, 100);
         app.step(1);
     }
+    app.step(1);
     EXPECT_EQ(layer->cutScenePanel()->skips(), 2);
-    EXPECT_EQ(flows(), (std::vector<int>{7, 7})) << "each line read counts a step";
+    EXPECT_EQ(flows(), (std::vector<int>{7})) << "the line read counts a step";
     EXPECT_TRUE(heard.empty());
     // A later line goes to the same panel.
     layer->updateDailog(nullptr);
-    EXPECT_EQ(layer->cutScenePanel()->linesShown(), 2);
+    EXPECT_EQ(layer->cutScenePanel()->linesShown(), 3);
 }
 
 TEST_F(Shadow, ThePauseCardHasItsTextsAndItsTwoButtons) {

@@ -34,6 +34,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "gui/battle_ui_layer.h"
+#include "gui/talk_dialog.h"
 #include "hero/char_info.h"
 #include "host/java/simulated_java_side.h"
 #include "items/bag_mgr.h"
@@ -51,6 +52,7 @@
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
 #include "world/battle_scene.h"
+#include "world/game_scene.h"
 
 namespace {
 
@@ -255,6 +257,25 @@ TEST(Golden, TheBattleHudWithABossBar) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "battle_hud"));
 }
 
+// The low-hit-point warning over the first battle: the red picture in the
+// four corners of the screen, mirrored, as its blinking starts.
+TEST(Golden, TheLowHitPointWarningOverlay) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    auto inPlace = [&](const char* name) { return sceneInPlace(app, name); };
+    ASSERT_TRUE(zib::GameContext::switchToBattleScene(1001, true, false, 0, false));
+    ASSERT_TRUE(app.runUntil([&] { return inPlace("BattleScene"); }, 1200));
+    app.step(40);
+    zib::GameScene* world = zib::GameContext::battleScene->getGameScene();
+    ASSERT_NE(world, nullptr);
+    world->enableWarning(true);
+    ASSERT_NE(zib::GameContext::battleScene->getWarningOverlay(), nullptr);
+    app.step(2);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "warning_overlay"));
+}
+
 // The treasure lottery over the menu of a new archive 1: the three boxes at
 // rest with their offers, once the frame's mask has lifted.
 TEST(Golden, TreasureLottery) {
@@ -286,6 +307,25 @@ TEST(Golden, TheChapterScreen) {
     app.step(30);
     ASSERT_NE(app.findNode("ChooseChapterPanel/jian"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "chapter_screen"));
+}
+
+// A talk dialog over the menu of a new archive 1, as a plot shows it: the
+// hero's portrait slid in from the left, his gold name, two lines revealed
+// (the second with a red word) and the arrow that asks for the touch.
+TEST(Golden, ATalkDialogWithItsPortraitAndText) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::TalkDialog* dialog = zib::TalkDialog::create("");
+    ASSERT_NE(dialog, nullptr);
+    dialog->setPosition(400, 50);
+    app.runningScene()->addChild(dialog, 100);
+    dialog->show(-1, "The camp is behind us.\nWolves were seen on the road: #rstay close#.", "Hero",
+                 "hero", 1.0f, nullptr);
+    app.step(200);
+    ASSERT_TRUE(dialog->arrow()->isVisible());
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "talk_dialog"));
 }
 
 // The daily gift panel on its sign-in tab over the menu of a new archive 1,

@@ -94,6 +94,9 @@ struct BattleRun {
         // The HUD's layout.
         zib::ResourceManager::instance().loadPreLoadConfig();
         zib::PackageLoader::instance()->loadUICfgPackage(8);
+        // The shader table, as the start-up loader leaves it (the scene's
+        // shock wave needs program 30).
+        zib::ResourceManager::instance().loadShaders();
         scene = BattleScene::create(levelId);
         app.engine().replaceScene(scene);
         app.step();

@@ -12,7 +12,7 @@ uniform float posX;
 uniform float posY;
 void main() {
     vec2 uv = gl_FragCoord.xy / resolution;
-    vec2 center = vec2(posX, posY) / resolution;
+    vec2 center = vec2(posX, posY);
     float dist = distance(uv, center);
     float ring = exp(-pow((dist - curWaveDis) * 40.0, 2.0));
     vec2 dir = normalize(uv - center + 0.0001);
