@@ -889,6 +889,21 @@ tap node LunHuiPanel/BtnBack
 wait 1s              # the black fade
 check no-node LunHuiPanel
 # ---- end of the six-paths tower
+# ---- The chivalry quests (chivalry quest panel) -------------------------------
+# The town's quest list: the first quest selected with its description, a
+# quest of a higher hero level names it; a tap shows another quest; closed.
+panel 9
+wait 2
+check text JusticePanel/Quest1001/TxtXiaYi Swift blade
+check text JusticePanel/Txt0Num Bandits block the forest road: clear it fast.
+check text JusticePanel/Quest1004/TxtTitle0 Needs hero level 30
+tap node JusticePanel/Quest1002
+wait 1
+check text JusticePanel/Txt0Num The ford is watched: cross it without a scratch.
+tap node JusticePanel/BtnClose
+wait 1
+check no-node JusticePanel
+# ---- end of the chivalry quests
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel

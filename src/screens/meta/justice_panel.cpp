@@ -193,6 +193,7 @@ void JusticePanel::updateList() {
         if (row.empty()) continue;
         JusticeListItemUI* item = JusticeListItemUI::create(&row);
         if (!item) continue;
+        item->setName("Quest" + std::to_string(id));
         item->addClickEventListener([this](eng::Ref* sender) { updateQuest(sender); });
         list_->pushBackCustomItem(item);
     }
