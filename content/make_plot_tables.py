@@ -113,16 +113,17 @@ def write(name, text):
 
 
 # Texts of the dialogue boxes: speaker names by key (other keys show text 0,
-# which the content leaves empty), the cut-scene title, the touch hint. (54,
-# the girl's name, is an award text already.)
+# which the content leaves empty) and the touch hint. Three ids the cut-scene
+# panel reads stand for other texts of this content, which the game shows
+# where the panel shows nothing (the cut-scene records are never loaded): 54
+# (the girl) is an award text, 56 (boss3) the expedition's full prompt and 68
+# (the panel's title) the expedition clock's hour sign.
 TEXTS = {
     53: "Hero",
     55: "Heroine",
-    56: "Bandit Chief",
     57: "Wolf King",
     58: "Mountain Witch",
     59: "Iron General",
-    68: "Story",
     511: "Touch the screen to go on",
 }
 

@@ -4,7 +4,8 @@ announcements. Run it from this folder after changing it; the outputs are
 checked in.
 
 - files/spine/: the hero marker "girl" ("idle", "fly"), the expedition sign
-  "explore" ("play", looped), the chapter-name banner "map_name"
+  "explore" ("play", looped, on the world map; "play2", quicker, on the
+  expedition screen), the chapter-name banner "map_name"
   ("chapter1" ... "chapter9", 1.2 s each), the corner clouds "zuoshang",
   "zuoxia", "youshang" and "youxia" ("stand"), the light pillar
   "guangzhu_fx" ("guangzhu"), the snowfall "snow" ("snow") and the ripples
@@ -58,7 +59,8 @@ def girl():
 
 def explore():
     write_skeleton("explore", (64, 64), {"sign": (0, 0, 24, 24, (90, 200, 250, 255))},
-                   effect_document("explore", "sign", 36, 36, {"play": pulse(1.0, 0.8, 1.2)},
+                   effect_document("explore", "sign", 36, 36, {"play": pulse(1.0, 0.8, 1.2),
+                                                                "play2": pulse(0.6, 0.7, 1.3)},
                                    blend="normal"))
 
 

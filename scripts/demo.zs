@@ -30,8 +30,8 @@
 # a skill rises a level and goes into a skill slot; over the town a treasure
 # box is opened for diamonds and shows what it held, and the mystery shop
 # its offers; the town's NPCs give bagua pieces, open the bagua board (a
-# piece worn, one re-roll) and the bag (a piece sold); then the pet screens
-# and the six-paths tower its first floor; the level card from the town and
+# piece worn, one re-roll) and the bag (a piece sold); then the pet screens,
+# chapter 1's pet expedition and the six-paths tower its first floor; the level card from the town and
 # the pause menu; the trial hub's door, which enters the first trial; last,
 # the settings, whose music switch goes off and whose exit leads to the
 # title.
@@ -869,6 +869,35 @@ check text PetRelationPanel/TxtPropNum4 +0
 tap node PetRelationPanel/BtnBack
 wait 1s
 check no-node PetRelationPanel
+# ---- The pet expedition (pet expeditions, picker) --------------------------------
+# Chapter 1's expedition (panel 27 "1", what the world map's entrance opens;
+# the demo owns its first pet only here in the town): the empty first place
+# opens the picker, whose only row is the Fox Cub with its expedition
+# talent; chosen and closed, the cub stands in the first place and the
+# chance shows. The start needs the server clock: with the demo's peer the
+# five seconds count down and the claim asks the clock again (the peer's
+# clock stands still, so nothing is due yet); without a server the start
+# waits for the clock's answer. The frame's back button closes the screen.
+panel 27 1
+wait 1s
+check text PetDiscoveryPanel/Txt3 0%
+tap node PetDiscoveryPanel/PetDiscoverSlot/Btn0
+wait 0.5s
+check node PetChoosePanel/BtnChoose
+tap node PetChoosePanel/BtnChoose
+wait 0.5s
+tap node PetChoosePanel/BtnSell
+wait 0.5s
+check no-node PetChoosePanel
+check node PetDiscoveryPanel/PetDiscoverSlot/petFigure
+tap node PetDiscoveryPanel/BtnBattle
+wait 6s
+tap node PetDiscoveryPanel/BtnDone
+wait 1s
+tap node PetDiscoveryPanel/BtnBack
+wait 1s
+check no-node PetDiscoveryPanel
+# ---- end of the pet expedition
 # ---- The six-paths tower (tower) -----------------------------------------------
 # Over the home town the tower (panel 8): floor 1 with the hero on the first
 # of its ten platforms, the best floor's level, one reset and the ticket

@@ -94,6 +94,9 @@ PetSlotRecord toRecord(const PetSlot& slot) {
 
 PetMgr* PetMgr::instance() {
     if (!current()) current() = new PetMgr();
+    // A game context reset clears the registration while the manager lives
+    // on; the screens that save through it on their way out look there.
+    if (!GameContext::petMgr) GameContext::petMgr = current();
     return current();
 }
 

@@ -536,6 +536,38 @@ TEST(Golden, PetList) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "pet_list"));
 }
 
+// Chapter 1's pet expedition under way over the menu of a new archive 1:
+// two pets in the first places on the run, the chance, the time left, the
+// cancel button, the exploring sign and the reward preview.
+TEST(Golden, PetExpedition) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    app.onTeardown([] {
+        zib::ResourceManager& store = zib::ResourceManager::instance();
+        for (const char* name : {"pet_bali", "explore"}) {
+            store.releaseSkelData(name);
+            store.releaseAtlasData(std::string(name) + ".atlas");
+        }
+    });
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::PetMgr* pets = zib::PetMgr::instance();
+    for (const auto& [tempId, value] : {std::pair{500013, 4}, std::pair{500101, 2}}) {
+        zib::PetSlot* pet = pets->genPet(tempId);
+        ASSERT_NE(pet, nullptr);
+        pet->talents = {{zib::PetTalent::DISCOVER, value}};
+        pets->addDiscoverPet(1, pet->id);
+    }
+    app.step(240);  // the power roll is gone
+    zib::NetTime::serverTime = 1800000000;
+    zib::NetTime::startClock = app.engine().clock().monotonicMillis();
+    ASSERT_TRUE(pets->discover(1));
+    ASSERT_NE(zib::GameContext::openPanel(27, "1", -1, nullptr, true), nullptr);
+    app.step(40);
+    ASSERT_NE(app.findNode("PetDiscoveryPanel/BtnQuxiao"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "pet_expedition"));
+}
+
 // The bagua board of the first board over the menu of a new archive 1: all
 // eight places worn (the spirit in the middle with its glow), the totals with
 // the suit's bonuses, and the bag pieces of the board in the list.

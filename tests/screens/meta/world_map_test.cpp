@@ -419,7 +419,8 @@ TEST_F(WorldMap, TheEntrancesShowTheirButtonsByKind) {
 
 TEST_F(WorldMap, ExpeditionMarksFollowThePetManager) {
     const int64_t start = 1800000000;
-    setServerTime(start + 10);
+    // Zone 1's expedition takes five seconds.
+    setServerTime(start + 1);
     zib::PetDiscover* trip = zib::PetMgr::instance()->getPetDiscover(1);
     trip->isDiscovering = true;
     trip->discoverTime = start;
@@ -433,9 +434,9 @@ TEST_F(WorldMap, ExpeditionMarksFollowThePetManager) {
     EXPECT_FALSE(m->entrance(1)->doneMark()->isVisible());
     EXPECT_FALSE(m->chapterGroup(2)->getChildByTag(WorldMapPanel::TAG_EXPLORE)->isVisible());
 
-    // Its hour has passed: the entrance's mark on "Update_World_Map", the
+    // Its time has passed: the entrance's mark on "Update_World_Map", the
     // group's on the next reset.
-    setServerTime(start + 3600);
+    setServerTime(start + 5);
     eng::Engine::get().eventHub().dispatchCustom("Update_World_Map");
     EXPECT_TRUE(m->entrance(1)->doneMark()->isVisible());
     m->reset();
