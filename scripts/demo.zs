@@ -31,7 +31,8 @@
 # box is opened for diamonds and shows what it held, and the mystery shop
 # its offers; the town's NPCs give bagua pieces, open the bagua board (a
 # piece worn, one re-roll) and the bag (a piece sold); then the pet screens,
-# chapter 1's pet expedition and the six-paths tower its first floor; the level card from the town and
+# chapter 1's pet expedition and the six-paths tower its first floor; the
+# chivalry quests; the level card from the town and
 # the pause menu; the trial hub's door, which enters the first trial; last,
 # the settings, whose music switch goes off and whose exit leads to the
 # title.
@@ -933,6 +934,49 @@ tap node JusticePanel/BtnClose
 wait 1
 check no-node JusticePanel
 # ---- end of the chivalry quests
+# ---- The forge and its assisting pets (forge) ----------------------------------
+# Beside the bagua master the forge porter hands over a recipe book, forge
+# coal, spirit ink and the charms of two forge pets, who come at once. The
+# forge master opens the forge on its magic items ("7|2"): its first recipe,
+# the Red Potion, is learned with the book; two pets of the chooser stand
+# in the first two pet slots and their forging reaches what the potion asks,
+# so it is forged from the coal, the ink and its gold. The gem engraver
+# beside him opens the gem engraving ("7|1") on the Ruby Chip.
+tap node SceneCanvas/BattleLayer/Npc3018/BtnNpc
+wait 1.5s
+check log NPC 3018 gives item 200411 x 1
+check no-node SceneCanvas/BattleLayer/Npc3018
+tap node SceneCanvas/BattleLayer/Npc3017/BtnNpc
+wait 1s
+check node ForgePanel
+check text ForgePanel/GrpLearn/TxtReqMaterialNum1 1/1
+tap node ForgePanel/BtnMingKe
+wait 0.5s
+check log recipe 601 learned with book 200411
+check text ForgePanel/GrpItemDes/TxtReqAblityNum 0/2
+tap node ForgePanel/BtnPet1
+wait 0.5s            # the chooser slides down
+check node ForgePanel/GrpPetChoose/PetRow0/BtnChoose
+tap node ForgePanel/PetRow0/BtnChoose
+wait 0.2s
+tap node ForgePanel/PetRow1/BtnChoose
+wait 0.2s
+tap node ForgePanel/GrpPetChoose/BtnOk
+wait 0.5s
+check node ForgePanel/PetFigure
+tap node ForgePanel/BtnMingKe
+wait 0.5s
+check log recipe 601 forged: item 401001
+tap node ForgePanel/BtnBack
+wait 1s              # the black fade
+check no-node ForgePanel
+tap node SceneCanvas/BattleLayer/Npc3016/BtnNpc
+wait 1s
+check text ForgePanel/GrpDiamondDes/TxtItemName Ruby Chip
+tap node ForgePanel/BtnBack
+wait 1s
+check no-node ForgePanel
+# ---- end of the forge
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel
