@@ -11,11 +11,16 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMP = os.path.join(HERE, "packages", "temp", "temp.zib")
 
-# (level, targetType, targetArg, targetTypeDes, targetDes, lotteries)
+# (level, targetType, targetArg, targetTypeDes, targetDes, lotteries, name, dec,
+#  hero level required)
 QUESTS = [
-    (1001, 1, "180|120|90", "Swift blade", "Clear the level within the time", (3, 1, 2)),
-    (1002, 3, "50%|80%|100%", "Unscathed", "Keep your hit points", (3, 1, 2)),
-    (1004, 4, "10|20|30", "Flowing strikes", "Reach the combo", (3, 102, 2)),
+    (1001, 1, "180|120|90", "Swift blade", "Clear the level within arg1, arg2 or arg3 seconds",
+     (3, 1, 2), "Swift blade", "Bandits block the forest road: clear it fast.", 1),
+    (1002, 3, "50%|80%|100%", "Unscathed",
+     "Finish with arg1, arg2 or arg3 of your hit points", (3, 1, 2), "Unscathed",
+     "The ford is watched: cross it without a scratch.", 1),
+    (1004, 4, "10|20|30", "Flowing strikes", "Reach a combo of arg1, arg2 or arg3",
+     (3, 102, 2), "Flowing strikes", "Show the road warden an unbroken flurry.", 30),
 ]
 
 
@@ -31,9 +36,10 @@ def main():
            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
            '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
            '<plist version="1.0">', "<dict>"]
-    for level, kind, args, type_text, text, lotteries in QUESTS:
+    for level, kind, args, type_text, text, lotteries, name, dec, hero in QUESTS:
         fields = [("id", level), ("levelId", level), ("targetType", kind), ("targetArg", args),
-                  ("targetTypeDes", type_text), ("targetDes", text)]
+                  ("targetTypeDes", type_text), ("targetDes", text), ("name", name),
+                  ("dec", dec), ("level", hero)]
         fields += [("lotto%d" % (i + 1), lotto) for i, lotto in enumerate(lotteries)]
         out.append("\t<key>%d</key>" % level)
         out.append("\t<dict>")

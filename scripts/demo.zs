@@ -31,7 +31,8 @@
 # box is opened for diamonds and shows what it held, and the mystery shop
 # its offers; the town's NPCs give bagua pieces, open the bagua board (a
 # piece worn, one re-roll) and the bag (a piece sold); then the pet screens,
-# chapter 1's pet expedition and the six-paths tower its first floor; the level card from the town and
+# chapter 1's pet expedition and the six-paths tower its first floor; the
+# chivalry quests; the level card from the town and
 # the pause menu; the trial hub's door, which enters the first trial; last,
 # the settings, whose music switch goes off and whose exit leads to the
 # title.
@@ -918,6 +919,21 @@ tap node LunHuiPanel/BtnBack
 wait 1s              # the black fade
 check no-node LunHuiPanel
 # ---- end of the six-paths tower
+# ---- The chivalry quests (chivalry quest panel) -------------------------------
+# The town's quest list: the first quest selected with its description, a
+# quest of a higher hero level names it; a tap shows another quest; closed.
+panel 9
+wait 2
+check text JusticePanel/Quest1001/TxtXiaYi Swift blade
+check text JusticePanel/Txt0Num Bandits block the forest road: clear it fast.
+check text JusticePanel/Quest1004/TxtTitle0 Needs hero level 30
+tap node JusticePanel/Quest1002
+wait 1
+check text JusticePanel/Txt0Num The ford is watched: cross it without a scratch.
+tap node JusticePanel/BtnClose
+wait 1
+check no-node JusticePanel
+# ---- end of the chivalry quests
 # ---- The forge and its assisting pets (forge) ----------------------------------
 # Beside the bagua master the forge porter hands over a recipe book, forge
 # coal, spirit ink and the charms of two forge pets, who come at once. The

@@ -89,6 +89,7 @@ bool JusticeManager::getAwardById(int levelId, int step, bool save) {
 
 void JusticeManager::reset() {
     currentQuest_ = 0;
+    curJusticeId_ = 0;
     records_.clear();
 }
 

@@ -62,6 +62,11 @@ public:
     // a "JusticeData" row.
     bool getAwardById(int levelId, int step, bool save);
 
+    // The quest the chivalry screen entered last (0 = none), kept for the
+    // level it starts.
+    void setCurJusticeId(int questId) { curJusticeId_ = questId; }
+    int curJusticeId() const { return curJusticeId_; }
+
     // Forgets every record (the end of an engine, a test).
     void reset();
 
@@ -70,6 +75,7 @@ private:
 
     // The target type of the current challenge; 0 = none.
     int currentQuest_ = 0;
+    int curJusticeId_ = 0;
     std::map<int, JusticeRecordData> records_;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "gui/base_panel.h"
+#include "gui/empty_panel.h"
 #include "package_writer.h"
 #include "save/data_center.h"
 #include "support/gui_fixture.h"
@@ -38,6 +39,19 @@ public:
 
 eng::Node* panelLayer() {
     return GameContext::getPanelUILayer(false);
+}
+
+// A panel with nothing but the common frame, put where the registry puts
+// panel 9.
+class FramedPanel : public zib::EmptyPanel<FramedPanel, 9> {
+public:
+    static constexpr const char* kName = "FramedPanel";
+};
+
+BasePanel* openFramed() {
+    FramedPanel* panel = FramedPanel::create("");
+    if (panel) panelLayer()->addChild(panel, 1, FramedPanel::kPanelId);
+    return panel;
 }
 
 // The black layers a fading close leaves on the panel layer.
@@ -66,12 +80,12 @@ eng::Vec2 onBackButton(BasePanel* panel, eng::Vec2 local) {
     return back ? back->convertToWorldSpace(local) : eng::Vec2();
 }
 
-TEST(BasePanelFrame, APanelOfTheRegistryShowsTheMoneyAndFollowsItWhileCovered) {
+TEST(BasePanelFrame, AFramedPanelShowsTheMoneyAndFollowsItWhileCovered) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
     zib::GlobalInfo* account = GameContext::globalInfo;
     ASSERT_NE(account, nullptr);
-    BasePanel* quests = GameContext::openPanel(9, "", -1, nullptr, true);
+    BasePanel* quests = openFramed();
     ASSERT_NE(quests, nullptr);
     ASSERT_NE(quests->goldText(), nullptr);
     ASSERT_NE(quests->diamondText(), nullptr);
@@ -102,7 +116,7 @@ TEST(BasePanelFrame, APanelOfTheRegistryShowsTheMoneyAndFollowsItWhileCovered) {
 TEST(BasePanelFrame, OnlyTheBackButtonsRectClosesAndTheFadeOutlivesThePanelByHalfASecond) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
+    BasePanel* panel = openFramed();
     ASSERT_NE(panel, nullptr);
     run.app().step(2);  // the button takes its z
 
@@ -220,7 +234,7 @@ TEST(BasePanelFrame, TheBackKeyClosesPanelsOnlyOnBrindoAndNotDuringAPlotSaveForP
 TEST(BasePanelFrame, TextLookUpsOfANullRootOrAMissingNameGiveNull) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
+    BasePanel* panel = openFramed();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(BasePanel::getUIText(nullptr, "TxtGold", true, 2), nullptr);
     EXPECT_EQ(BasePanel::getUIText(panel->frame(), "TxtNone", true, 2), nullptr);
@@ -257,7 +271,7 @@ TEST(BasePanelFrame, AFrameLackingItsWidgetsIsLoggedByPanelAndWidgetAndStillClos
           {"classname": "Label", "options": {"name": "TxtGold", "text": "0"}}]}})");
     AppRun run(content.options());
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
+    BasePanel* panel = openFramed();
     ASSERT_NE(panel, nullptr);
     for (const char* widget : {"BtnBack", "TxtDiamond"})
         EXPECT_EQ(
@@ -277,7 +291,7 @@ TEST(BasePanelFrame, AFrameLackingItsWidgetsIsLoggedByPanelAndWidgetAndStillClos
 TEST(BasePanelFrame, WithoutAFrameDocumentAPanelOpensBareAndSaysSo) {
     AppRun run;
     ASSERT_TRUE(run.toMenu());
-    BasePanel* panel = GameContext::openPanel(9, "", -1, nullptr, true);
+    BasePanel* panel = openFramed();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->frame(), nullptr);
     EXPECT_EQ(run.app().countLog("panel 9: the frame BasePanel.ExportJson cannot be built"), 1u);

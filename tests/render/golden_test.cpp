@@ -40,6 +40,7 @@
 #include "items/bag_mgr.h"
 #include "items/bagua_item.h"
 #include "items/bagua_mgr.h"
+#include "meta/justice_manager.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
 #include "platform/server_config.h"
@@ -307,6 +308,28 @@ TEST(Golden, TheChapterScreen) {
     app.step(30);
     ASSERT_NE(app.findNode("ChooseChapterPanel/jian"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "chapter_screen"));
+}
+
+// The chivalry quests over the menu of a new archive 1: quest 1001 selected,
+// its step 2 reached with step 1's reward taken, so the row says a reward
+// waits, two thresholds are red, box 1 is grey under its taken cover, box 2
+// can be taken and box 3 is locked.
+TEST(Golden, TheChivalryQuests) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::JusticeManager* quests = zib::JusticeManager::getInstance();
+    quests->reset();
+    zib::JusticeRecordData& rec = quests->getJusticeDataById(1001);
+    rec.id = 1001;
+    rec.level = 2;
+    rec.rewards[1] = 1;
+    ASSERT_NE(zib::GameContext::openPanel(9, "", -1, nullptr, true), nullptr);
+    app.step(30);
+    ASSERT_NE(app.findNode("JusticePanel/Quest1001"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "justice"));
+    quests->reset();
 }
 
 // A talk dialog over the menu of a new archive 1, as a plot shows it: the
