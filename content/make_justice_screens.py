@@ -6,33 +6,11 @@ row's selection marks and the reward box) and the chivalry screen's texts 31
 and 32. Plain shapes, made without any imaging library. Run it from this
 folder after changing it; the output is checked in."""
 import os
-import re
 
 from drawing import Picture, write_sheet
 from layout import button, document, image, label, panel, widget, write_layout
+from tables import add_rows
 
-TEMP = os.path.join("packages", "temp", "temp.zib")
-
-
-def add_texts(texts, indent="  "):
-    """Appends the language texts LangData lacks, in the file's own layout."""
-    path = os.path.join(TEMP, "LangData.plist")
-    with open(path) as f:
-        text = f.read()
-    added = []
-    for key, name in texts:
-        if re.search(r"\n%s<key>%d</key>\n" % (indent, key), text):
-            continue
-        added.append("\n".join([
-            "%s<key>%d</key>" % (indent, key), "%s<dict>" % indent,
-            "%s<key>id</key>" % (indent * 2), "%s<integer>%d</integer>" % (indent * 2, key),
-            "%s<key>name</key>" % (indent * 2), "%s<string>%s</string>" % (indent * 2, name),
-            "%s</dict>" % indent]))
-    if not added:
-        return
-    end = text.rindex("</dict>\n</plist>")
-    with open(path, "w") as f:
-        f.write(text[:end] + "\n".join(added) + "\n" + text[end:])
 
 GOLD = (240, 200, 80, 255)
 BROWN = (90, 60, 40, 255)
@@ -113,4 +91,5 @@ write_layout("KeyExchangePanel", {"textures": SHEETS, "widgetTree": panel(
         button("BtnBuy", 240, 60, "Exchange", 150, 48),
     ])})
 
-add_texts([(31, "A reward is waiting"), (32, "Needs hero level {lv}")])
+add_rows("LangData", {k: {"id": k, "name": v} for k, v in ((31, "A reward is waiting"),
+                                                           (32, "Needs hero level {lv}"))})
