@@ -45,14 +45,7 @@ bool touchEnded(eng::ui::TouchKind kind) {
 // ---- A row ---------------------------------------------------------------------------
 
 PetChooseItem* PetChooseItem::create(eng::ui::Widget* row) {
-    auto* item = new (std::nothrow) PetChooseItem();
-    if (!item) return nullptr;
-    if (!item->init(row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<PetChooseItem>(row);
 }
 
 bool PetChooseItem::init(eng::ui::Widget* row) {

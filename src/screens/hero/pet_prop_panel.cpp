@@ -83,14 +83,7 @@ float templateScale(int tempId, const char* key) {
 // ---- A row ---------------------------------------------------------------------
 
 PetPropItem* PetPropItem::create(eng::ui::Widget* row) {
-    auto* item = new (std::nothrow) PetPropItem();
-    if (!item) return nullptr;
-    if (!item->init(row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<PetPropItem>(row);
 }
 
 bool PetPropItem::init(eng::ui::Widget* row) {

@@ -50,14 +50,7 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 // ---- A quest row ------------------------------------------------------------------------
 
 JusticeListItemUI* JusticeListItemUI::create(const eng::ValueMap* row) {
-    auto* item = new (std::nothrow) JusticeListItemUI();
-    if (!item) return nullptr;
-    if (!item->init(row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<JusticeListItemUI>(row);
 }
 
 bool JusticeListItemUI::initView() {
