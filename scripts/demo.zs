@@ -918,6 +918,49 @@ tap node LunHuiPanel/BtnBack
 wait 1s              # the black fade
 check no-node LunHuiPanel
 # ---- end of the six-paths tower
+# ---- The forge and its assisting pets (forge) ----------------------------------
+# Beside the bagua master the forge porter hands over a recipe book, forge
+# coal, spirit ink and the charms of two forge pets, who come at once. The
+# forge master opens the forge on its magic items ("7|2"): its first recipe,
+# the Red Potion, is learned with the book; two pets of the chooser stand
+# in the first two pet slots and their forging reaches what the potion asks,
+# so it is forged from the coal, the ink and its gold. The gem engraver
+# beside him opens the gem engraving ("7|1") on the Ruby Chip.
+tap node SceneCanvas/BattleLayer/Npc3018/BtnNpc
+wait 1.5s
+check log NPC 3018 gives item 200411 x 1
+check no-node SceneCanvas/BattleLayer/Npc3018
+tap node SceneCanvas/BattleLayer/Npc3017/BtnNpc
+wait 1s
+check node ForgePanel
+check text ForgePanel/GrpLearn/TxtReqMaterialNum1 1/1
+tap node ForgePanel/BtnMingKe
+wait 0.5s
+check log recipe 601 learned with book 200411
+check text ForgePanel/GrpItemDes/TxtReqAblityNum 0/2
+tap node ForgePanel/BtnPet1
+wait 0.5s            # the chooser slides down
+check node ForgePanel/GrpPetChoose/PetRow0/BtnChoose
+tap node ForgePanel/PetRow0/BtnChoose
+wait 0.2s
+tap node ForgePanel/PetRow1/BtnChoose
+wait 0.2s
+tap node ForgePanel/GrpPetChoose/BtnOk
+wait 0.5s
+check node ForgePanel/PetFigure
+tap node ForgePanel/BtnMingKe
+wait 0.5s
+check log recipe 601 forged: item 401001
+tap node ForgePanel/BtnBack
+wait 1s              # the black fade
+check no-node ForgePanel
+tap node SceneCanvas/BattleLayer/Npc3016/BtnNpc
+wait 1s
+check text ForgePanel/GrpDiamondDes/TxtItemName Ruby Chip
+tap node ForgePanel/BtnBack
+wait 1s
+check no-node ForgePanel
+# ---- end of the forge
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel

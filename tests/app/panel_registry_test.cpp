@@ -31,9 +31,10 @@ TEST(PanelRegistry, EachIdOpensItsOwnPanelAndTheOthersGiveNull) {
     AppRun run(options);
     ASSERT_TRUE(run.toMenu());
     // No pets are held, no trial is open, and no battle runs: those refuse;
-    // so does the victory panel, without a level being played, and the
-    // chapter screen, whose "x" names no chapter's layout.
-    const std::set<int> none = {0, 3, 11, 12, 23, 24, 25, 26, 45, 49, -1};
+    // so does the victory panel, without a level being played, the chapter
+    // screen, whose "x" names no chapter's layout, and the forge, whose "x"
+    // is none of its two modes.
+    const std::set<int> none = {0, 3, 7, 11, 12, 23, 24, 25, 26, 45, 49, -1};
     for (int id = -1; id <= 49; ++id) {
         SCOPED_TRACE(id);
         BasePanel* panel = GameContext::openPanel(id, "x", -1, nullptr, false);
@@ -85,7 +86,7 @@ TEST(PanelRegistry, OpeningAnOpenPanelBringsItToTheFrontWithoutASecondOne) {
     eng::Node* layer = GameContext::getPanelUILayer(false);
     BasePanel* bag = GameContext::openPanel(15, "", -1, nullptr, true);
     ASSERT_NE(bag, nullptr);
-    BasePanel* forge = GameContext::openPanel(7, "", -1, nullptr, false);
+    BasePanel* forge = GameContext::openPanel(7, "2", -1, nullptr, false);
     ASSERT_NE(forge, nullptr);
     ASSERT_EQ(layer->childCount(), 2u);
     EXPECT_EQ(layer->children().back(), forge);
@@ -102,7 +103,7 @@ TEST(PanelRegistry, OpeningAnOpenPanelBringsItToTheFrontWithoutASecondOne) {
     EXPECT_EQ(bag->currentPage(), 2);
     // The guide heard of the bag once: a re-show tells it nothing.
     EXPECT_EQ(guideTriggers(run, "15|"), 1u);
-    EXPECT_EQ(guideTriggers(run, "7|"), 1u) << "id, \"|\" and the (empty) text";
+    EXPECT_EQ(guideTriggers(run, "7|2"), 1u) << "id, \"|\" and the text";
 }
 
 TEST(PanelRegistry, ANewPanelClosesTheOthersExceptTheThreeThatOpenOverThem) {

@@ -45,6 +45,7 @@
 #include "platform/server_config.h"
 #include "render/support/pictures.h"
 #include "save/data_center.h"
+#include "screens/hero/forge_panel.h"
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/hero/pet_prop_panel.h"
 #include "screens/meta/world_map_panel.h"
@@ -610,3 +611,37 @@ TEST(Golden, TheSixPathsTower) {
 }
 
 }  // namespace
+
+// The forge on its magic items over the menu of a new archive 1: the Red
+// Potion's recipe learned, the coal and ink it needs half owned, two forge
+// pets standing in the first two slots (their forging reaching what the
+// potion asks) and the list's first category open.
+TEST(Golden, TheForgeOnItsMagicItems) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    app.onTeardown([] {
+        zib::ResourceManager::instance().releaseSkelData("pet_bali");
+        zib::ResourceManager::instance().releaseAtlasData("pet_bali.atlas");
+    });
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::DataCenter::instance()->setCache(zib::DataCenter::G_FORGE_SKILL, "skillList",
+                                          eng::Value("0|0|200411"));
+    zib::BagMgr::instance()->addItem(200401, 1);
+    zib::BagMgr::instance()->addItem(200402, 1);
+    std::vector<zib::PetSlot*> smiths;
+    for (int value : {1, 2}) {
+        zib::PetSlot* pet = zib::PetMgr::instance()->genPet(500301);
+        ASSERT_NE(pet, nullptr);
+        pet->talents = {{1, value}};
+        smiths.push_back(pet);
+    }
+    app.step(240);  // the power roll is gone
+    auto* forge =
+        dynamic_cast<zib::ForgePanel*>(zib::GameContext::openPanel(7, "2", -1, nullptr, true));
+    ASSERT_NE(forge, nullptr);
+    for (zib::PetSlot* pet : smiths) ASSERT_TRUE(forge->setPetOn(pet));
+    app.step(40);
+    ASSERT_NE(app.findNode("ForgePanel/Recipe601"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "forge_magic"));
+}

@@ -423,7 +423,7 @@ TEST_F(AchievementRun, AGroupListsClaimableThenInProgressThenTakenEachById) {
     // Another group reuses the rows; a group button is inert while chosen.
     EXPECT_FALSE(panel->groupButton(1)->isTouchEnabled());
     panel->selectChapter(panel->groupButton(2), 2);
-    EXPECT_EQ(shownIds(panel), (std::vector<int>{5, 6}));
+    EXPECT_EQ(shownIds(panel), (std::vector<int>{5, 6, 13, 14}));
     EXPECT_EQ(panel->rowCount(), 4u);
     EXPECT_EQ(effects("BtnChoose"), 1u);
     panel->switchPage(2);
