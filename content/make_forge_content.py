@@ -10,12 +10,11 @@ texts, the forge's achievements 13 and 14 ("AchievementData"), the forge's NPCs 
 "levelData") and the porter's lottery 150 ("LottoData"). Run it from this
 folder after changing them."""
 import os
-import plistlib
 
 from drawing import Picture, write_sheet
 from layout import button, document, image, label, panel, widget, write_layout
+from tables import TEMP, add_rows, write_plist
 
-TEMP = "packages/temp/temp.zib"
 GOLD = (240, 200, 80, 255)
 EMBER = (200, 90, 40, 255)
 PLATE = (44, 34, 28)
@@ -140,32 +139,6 @@ def chooser_row():
 
 
 # ---- Tables ------------------------------------------------------------------------
-
-def write_plist(name, rows):
-    with open(os.path.join(TEMP, name + ".plist"), "wb") as f:
-        plistlib.dump({str(k): v for k, v in rows.items()}, f, sort_keys=False)
-
-
-def add_rows(name, rows, indent):
-    """Appends the rows a table lacks, in the file's own layout."""
-    path = os.path.join(TEMP, name + ".plist")
-    with open(path, "rb") as f:
-        have = plistlib.load(f)
-    text = open(path, encoding="utf-8").read()
-    extra = ""
-    for key, row in rows.items():
-        if str(key) in have:
-            continue
-        extra += "%s<key>%s</key>\n%s<dict>\n" % (indent, key, indent)
-        for k, v in row.items():
-            kind = "integer" if isinstance(v, int) else "real" if isinstance(v, float) else "string"
-            extra += "%s%s<key>%s</key>\n%s%s<%s>%s</%s>\n" % (indent, indent, k, indent, indent,
-                                                              kind, v, kind)
-        extra += "%s</dict>\n" % indent
-    end = text.rindex("</dict>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text[:end] + extra + text[end:])
-
 
 CATEGORIES = {1: "Ruby Runes", 2: "Sapphire Runes", 3: "Topaz Runes", 4: "Jade Runes",
               5: "Star Runes", 6: "Potions", 7: "Charms"}

@@ -17,12 +17,11 @@ in.
   "LangData".
 """
 import os
-import plistlib
 
 from drawing import Picture, write_sheet
 from layout import button, document, image, label, panel, widget, write_layout
+from tables import add_rows, write_plist
 
-TEMP = os.path.join("packages", "temp", "temp.zib")
 TEXTURES = ["Common.plist", "Button.plist", "Pet.plist", "PetPanel.plist", "icon.plist"]
 BROWN = (52, 42, 32)
 DARK = (36, 28, 22)
@@ -168,32 +167,6 @@ def gallery():
 
 # ---- Tables ------------------------------------------------------------------------
 
-def write_plist(name, rows):
-    path = os.path.join(TEMP, name + ".plist")
-    with open(path, "wb") as f:
-        plistlib.dump({str(k): v for k, v in sorted(rows.items())}, f, sort_keys=False)
-
-
-def add_rows(name, rows):
-    """Adds rows the table lacks; a key that is already there is kept."""
-    path = os.path.join(TEMP, name + ".plist")
-    with open(path, "rb") as f:
-        have = plistlib.load(f)
-    text = open(path, encoding="utf-8").read()
-    extra = ""
-    for key, row in rows.items():
-        if str(key) in have:
-            continue
-        extra += "  <key>%s</key>\n  <dict>\n" % key
-        for k, v in row.items():
-            kind = "integer" if isinstance(v, int) else "string"
-            extra += "    <key>%s</key>\n    <%s>%s</%s>\n" % (k, kind, v, kind)
-        extra += "  </dict>\n"
-    end = text.rindex("</dict>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text[:end] + extra + text[end:])
-
-
 def lotto(lid, entries):
     row = {"id": lid, "type": 2}
     for n, (item, num, chance) in enumerate(entries):
@@ -202,7 +175,7 @@ def lotto(lid, entries):
 
 
 def tables():
-    write_plist("DiscoverData", {
+    write_plist("DiscoverData", sort=True, rows={
         1: {"id": 1, "name": "Bamboo Grove", "des": "Pets search the grove for lost goods.",
             "zoomImg": "zone1", "abilityReq": 10, "timeReq": 5,
             "showReward": 149, "showReward1": 149, "showReward2": 149,

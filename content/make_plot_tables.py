@@ -23,7 +23,8 @@ it; the outputs are checked in.
 - packages/temp/temp.zib/PlotEndTriggerData.plist: the portals go after 901.
 """
 import os
-import plistlib
+
+from tables import add_rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMP = os.path.join(HERE, "packages", "temp", "temp.zib")
@@ -129,20 +130,8 @@ TEXTS = {
 
 
 def add_texts():
-    """Appends the texts LangData lacks, in the file's own layout."""
-    path = os.path.join(TEMP, "LangData.plist")
-    with open(path, "rb") as f:
-        have = plistlib.load(f)
-    text = open(path, encoding="utf-8").read()
-    extra = ""
-    for key, name in TEXTS.items():
-        if str(key) in have:
-            continue
-        extra += ("  <key>%d</key>\n  <dict>\n    <key>id</key>\n    <integer>%d</integer>\n"
-                  "    <key>name</key>\n    <string>%s</string>\n  </dict>\n" % (key, key, name))
-    end = text.rindex("</dict>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text[:end] + extra + text[end:])
+    """Appends the texts LangData lacks."""
+    add_rows("LangData", {k: {"id": k, "name": v} for k, v in TEXTS.items()})
 
 
 def main():

@@ -6,12 +6,11 @@ the sweep's result pop-up ("LunHuiSaoDang.ExportJson"), the "Liudao" sheet
 the tower's texts and piece lotteries 143-145 (added to "LangData" and
 "LottoData" when missing). Run it from this folder after changing them."""
 import os
-import plistlib
 
 from drawing import Picture, write_sheet
 from layout import button, document, image, label, panel, widget, write_layout
+from tables import add_rows, write_plist
 
-TEMP = "packages/temp/temp.zib"
 GOLD = (240, 200, 80, 255)
 STONE = (120, 110, 100, 255)
 
@@ -104,11 +103,6 @@ write_tower_layout("LunHuiSaoDang", SHEETS, [
 # ---- Tables ------------------------------------------------------------------------------
 
 
-def write_plist(name, rows):
-    with open(os.path.join(TEMP, name + ".plist"), "wb") as f:
-        plistlib.dump({str(k): v for k, v in rows.items()}, f, sort_keys=False)
-
-
 floors = {}
 for f in list(range(1, 26)) + list(range(59, 63)):
     # Floors past 25 name battles the demo does not have: the game refuses them.
@@ -122,27 +116,6 @@ write_plist("SaoDangData", {
     2: {"id": 2, "exp": 150, "gold": 300, "ghost": 3, "lotto": "144|145"},
     3: {"id": 3, "exp": 200, "gold": 400, "ghost": 4, "lotto": "143"},
 })
-
-
-def add_rows(name, rows, indent):
-    """Appends the rows a table lacks, in the file's own layout."""
-    path = os.path.join(TEMP, name + ".plist")
-    with open(path, "rb") as f:
-        have = plistlib.load(f)
-    text = open(path, encoding="utf-8").read()
-    extra = ""
-    for key, row in rows.items():
-        if str(key) in have:
-            continue
-        extra += "%s<key>%s</key>\n%s<dict>\n" % (indent, key, indent)
-        for k, v in row.items():
-            kind = "integer" if isinstance(v, int) else "string"
-            extra += "%s%s<key>%s</key>\n%s%s<%s>%s</%s>\n" % (indent, indent, k, indent, indent,
-                                                              kind, v, kind)
-        extra += "%s</dict>\n" % indent
-    end = text.rindex("</dict>")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text[:end] + extra + text[end:])
 
 
 texts = {

@@ -9,14 +9,13 @@ magic weapons 1003 and 1007-1009 with their pieces, and the trial texts in
 the template tables. Run it from this folder after changing them; a second
 run writes the same bytes."""
 import os
-import re
 
 from drawing import Picture, write_sheet
 from layout import button, document, image, label, panel, widget, write_layout
+from tables import add_rows as add_table_rows
 
 GOLD = (240, 200, 80, 255)
 PLATE = (36, 40, 56, 235)
-TEMP = "packages/temp/temp.zib"
 
 
 SHEETS = ["Common.plist", "Button.plist", "TrialDoor.plist"]
@@ -140,41 +139,6 @@ write_sheet("packages/ui/TrialDoor.zib", "TrialDoor", pics)
 # ---- Template rows ------------------------------------------------------------------------------
 
 
-def plist_value(v, depth):
-    if isinstance(v, bool):
-        raise ValueError("no booleans in the tables")
-    if isinstance(v, int):
-        return "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return "<real>%s</real>" % repr(v)
-    text = v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    return "<string>%s</string>" % text if text else "<string></string>"
-
-
-def add_rows(table, rows, indent="\t"):
-    """Appends the rows (key -> ordered dict) the table lacks, in the file's
-    own layout."""
-    path = os.path.join(TEMP, table + ".plist")
-    with open(path) as f:
-        text = f.read()
-    added = []
-    for key, row in rows:
-        if re.search(r"\n%s<key>%s</key>\n" % (indent, key), text):
-            continue
-        lines = ["%s<key>%s</key>" % (indent, key), "%s<dict>" % indent]
-        for name, value in row.items():
-            lines.append("%s<key>%s</key>" % (indent * 2, name))
-            lines.append("%s%s" % (indent * 2, plist_value(value, 2)))
-        lines.append("%s</dict>" % indent)
-        added.append("\n".join(lines))
-    if not added:
-        return
-    end = text.rindex("</dict>\n</plist>")
-    text = text[:end] + "\n".join(added) + "\n" + text[end:]
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def scene_row(level, number, scene, final, game_map, mobs, npc="", bgm="battle_1", config=1):
     row = {"id": level * 100 + number, "level": level, "type": 0, "scene": scene,
            "final": final, "firstEnter": 0, "map": game_map, "sp": "", "cardLotto0": "",
@@ -197,6 +161,11 @@ level_rows.append(("10001", scene_row(100, 1, 1001, 1, "cave_a", "1101,0,0\n1102
                                       config=2)))
 level_rows.append(("900301", scene_row(9003, 1, 90031, 1, "home_town", "",
                                        "3014,0,0,1\n3015,1,0,1", "main", 0)))
+def add_rows(table, rows, indent="\t"):
+    """Most tables the trials add to are laid out with tabs."""
+    add_table_rows(table, rows, indent)
+
+
 add_rows("levelData", level_rows)
 add_rows("randLevelData", [("10001", {"id": 10001, "level": 100, "type": 0, "scene": 1001,
                                       "final": 1, "lottoMap": "2", "bgm": "battle_1",

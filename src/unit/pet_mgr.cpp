@@ -371,12 +371,15 @@ void PetMgr::setPetState(int petId, int state) {
     if (PetSlot* s = getPet(petId)) s->state = state;
 }
 
-int PetMgr::getTalent(int petId, int type) const {
-    const PetSlot* s = getPet(petId);
-    if (!s) return 0;
-    for (const PetTalent& t : s->talents)
+int PetSlot::talent(int type) const {
+    for (const PetTalent& t : talents)
         if (t.type == type) return t.value;
     return 0;
+}
+
+int PetMgr::getTalent(int petId, int type) const {
+    const PetSlot* s = getPet(petId);
+    return s ? s->talent(type) : 0;
 }
 
 bool PetMgr::hasTalent(int petId, int type) const {

@@ -61,6 +61,9 @@ struct PetSlot {
     int levelUpSoul = 0;
     PetTrainPropData trainProps;
     std::vector<PetTalent> talents;
+
+    // The value of the pet's first talent of the kind; 0 without one.
+    int talent(int type) const;
 };
 
 // The expedition of one zone.

@@ -40,12 +40,6 @@ bool touchEnded(eng::ui::TouchKind kind) {
     return GameContext::isTouchEventEnd(static_cast<int>(kind));
 }
 
-int discoverValue(const PetSlot& pet) {
-    for (const PetTalent& t : pet.talents)
-        if (t.type == PetTalent::DISCOVER) return t.value;
-    return 0;
-}
-
 }  // namespace
 
 // ---- A row ---------------------------------------------------------------------------
@@ -123,7 +117,7 @@ void PetChooseItem::fillRow() {
     }
     BasePanel::txOutline(row_, "TxtAblity", 2);
     if (eng::ui::Text* value = BasePanel::getUIText(row_, "TxtAblity_0", true, 2))
-        value->setString(std::to_string(discoverValue(*shown)));
+        value->setString(std::to_string(shown->talent(PetTalent::DISCOVER)));
 
     if (eng::Node* old = getChildByName("stateMark")) old->removeFromParent();
     if (shown->state != PetSlot::IDLE) {

@@ -47,12 +47,6 @@ bool touchEnded(eng::ui::TouchKind kind) {
     return GameContext::isTouchEventEnd(static_cast<int>(kind));
 }
 
-int discoverValue(const PetSlot& pet) {
-    for (const PetTalent& t : pet.talents)
-        if (t.type == PetTalent::DISCOVER) return t.value;
-    return 0;
-}
-
 std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -121,7 +115,7 @@ void PetDiscoverSlot::setData(PetSlot* pet) {
         return;
     }
     show(addButton_, false);
-    if (valueText_) valueText_->setString(std::to_string(discoverValue(*pet)));
+    if (valueText_) valueText_->setString(std::to_string(pet->talent(PetTalent::DISCOVER)));
     auto* holder = layout_ ? layout::find<eng::ui::Widget>(layout_, LAYOUT, "Grp1") : nullptr;
     if (!holder) return;
     auto data = ResourceManager::instance().getSkeletonData(pet->avatar, -1, 0);
@@ -421,7 +415,7 @@ int PetDiscoveryPanel::calSuccessRate(int chapter) const {
     float sum = 0;
     for (int id : pets->getPetDiscover(chapter)->discoverPetList)
         if (const PetSlot* pet = id > 0 ? pets->getPet(id) : nullptr)
-            sum += static_cast<float>(discoverValue(*pet));
+            sum += static_cast<float>(pet->talent(PetTalent::DISCOVER));
     if (sum == 0) return 0;
     const float need =
         CellReader(kTable).floatOf(PetMgr::getPetDiscoveryTemp(chapter), "abilityReq");
