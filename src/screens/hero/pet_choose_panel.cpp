@@ -228,6 +228,19 @@ PetChoosePanel::~PetChoosePanel() {
     list_ = nullptr;
 }
 
+void PetChoosePanel::keepLayout(eng::ui::Widget* root, eng::ui::ScrollPane* list,
+                                eng::ui::Widget* rowTemplate) {
+    if (root) root->retain();
+    if (list) list->retain();
+    if (rowTemplate) rowTemplate->retain();
+    if (root_) root_->release();
+    if (list_) list_->release();
+    if (rowTemplate_) rowTemplate_->release();
+    root_ = root;
+    list_ = list;
+    rowTemplate_ = rowTemplate;
+}
+
 void PetChoosePanel::setData(int zone) {
     initPetList(zone);
 }

@@ -103,6 +103,11 @@ protected:
     virtual bool isChosen(const PetSlot& pet, int zone);
     // "BtnSell": off the screen, then the closed event.
     virtual void close();
+    // For a picker that builds its own look instead of this one's: the
+    // root, list and row template it shows, each kept (and released by the
+    // destructor) like this picker's own.
+    void keepLayout(eng::ui::Widget* root, eng::ui::ScrollPane* list, eng::ui::Widget* rowTemplate);
+    eng::ui::Widget* rowTemplate() const { return rowTemplate_; }
 
 private:
     eng::ui::Widget* root_ = nullptr;
