@@ -61,14 +61,24 @@ size_t utf8Prefix(const std::string& text, size_t n) {
 
 // ---- Elements -----------------------------------------------------------------------------
 
-MarkupElement* MarkupElement::createText(int tag, eng::Color3B color, uint8_t opacity,
-                                         const std::string& text, const std::string& font,
-                                         float size) {
+namespace {
+
+// An element of the kind with the fields every kind has.
+MarkupElement* makeElement(MarkupElement::Kind kind, int tag, eng::Color3B color, uint8_t opacity) {
     MarkupElement* e = eng::createAuto<MarkupElement>();
-    e->kind = Kind::Text;
+    e->kind = kind;
     e->tag = tag;
     e->color = color;
     e->opacity = opacity;
+    return e;
+}
+
+}  // namespace
+
+MarkupElement* MarkupElement::createText(int tag, eng::Color3B color, uint8_t opacity,
+                                         const std::string& text, const std::string& font,
+                                         float size) {
+    MarkupElement* e = makeElement(Kind::Text, tag, color, opacity);
     e->text = text;
     e->font = font;
     e->fontSize = size;
@@ -77,22 +87,14 @@ MarkupElement* MarkupElement::createText(int tag, eng::Color3B color, uint8_t op
 
 MarkupElement* MarkupElement::createNode(int tag, eng::Color3B color, uint8_t opacity,
                                          eng::Node* node) {
-    MarkupElement* e = eng::createAuto<MarkupElement>();
-    e->kind = Kind::Node;
-    e->tag = tag;
-    e->color = color;
-    e->opacity = opacity;
+    MarkupElement* e = makeElement(Kind::Node, tag, color, opacity);
     e->node = node;
     return e;
 }
 
 MarkupElement* MarkupElement::createImage(int tag, eng::Color3B color, uint8_t opacity,
                                           const std::string& file) {
-    MarkupElement* e = eng::createAuto<MarkupElement>();
-    e->kind = Kind::Image;
-    e->tag = tag;
-    e->color = color;
-    e->opacity = opacity;
+    MarkupElement* e = makeElement(Kind::Image, tag, color, opacity);
     e->file = file;
     return e;
 }

@@ -22,7 +22,6 @@ public:
 
     // One trial time, spent only once level 100 was entered again.
     bool revive() override;
-    void updateTrialTimes() override;
     eng::ui::Widget* getRoot() override;
 };
 

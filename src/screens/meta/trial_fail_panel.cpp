@@ -137,20 +137,11 @@ eng::ui::Widget* TrialFailFinalPanel::getRoot() {
     return layout::attach(this, kFinalLayout, kPanelId);
 }
 
+// The base lays out whichever layout getRoot gives, so only the name differs.
 bool TrialFailFinalPanel::init() {
     if (!TrialFailPanel::init()) return false;
     setName(kName);
-    if (root_) {
-        if (eng::ui::Text* time = getUIText(root_, "TxtTime", true, 1))
-            time->setString(makeTimeMilStr(battleClock()));
-        getUIText(root_, "Txt1", true, 1);
-        getUIText(root_, "Txt2", true, 1);
-    }
     return true;
-}
-
-void TrialFailFinalPanel::updateTrialTimes() {
-    TrialFailPanel::updateTrialTimes();
 }
 
 bool TrialFailFinalPanel::revive() {

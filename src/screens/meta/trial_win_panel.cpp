@@ -130,10 +130,10 @@ eng::ui::Widget* TrialWinFinalPanel::getRoot() {
     return layout::attach(this, kFinalLayout, kPanelId);
 }
 
+// The base lays out whichever layout getRoot gives, so only the name differs.
 bool TrialWinFinalPanel::init() {
     if (!TrialWinPanel::init()) return false;
     setName(kName);
-    getUIText(root_, "Txt2", true, 1);
     return true;
 }
 
