@@ -17,6 +17,8 @@ namespace zib {
 
 namespace {
 constexpr const char* kTag = "notice";
+// The tag of a label's play.
+constexpr int kRollTag = 0x4E07;
 }  // namespace
 
 CAdNoticeLayer* CAdNoticeLayer::sm_pIntance = nullptr;
@@ -96,6 +98,14 @@ void CAdNoticeLayer::openAutoAdNotice(bool open, eng::Node* parent) {
         parent->addChild(this, Z);
         release();
         scheduleUpdate();
+        // A parent that went away with the banner on it stopped the play:
+        // that play is made again after the wait.
+        if (label_ && !label_->getActionByTag(kRollTag)) {
+            label_->removeFromParent(true);
+            label_ = nullptr;
+            if (current_) ++current_->times;
+            setVisible(false);
+        }
     } else if (!parent) {
         ENG_LOGW(kTag, "the banner is opened on no parent");
         return;
@@ -150,9 +160,11 @@ void CAdNoticeLayer::doRoll(Notice* notice) {
     clip_->addChild(label);
     --notice->times;
     const float to = -label->contentSize().width - 5;
-    label->runAction(eng::Sequence::create(eng::MoveTo::create(PLAY_SECONDS, {to, y}),
-                                           eng::CallFunc::create([this] { rollLabel(); }),
-                                           eng::RemoveSelf::create()));
+    eng::Action* play = eng::Sequence::create(eng::MoveTo::create(PLAY_SECONDS, {to, y}),
+                                              eng::CallFunc::create([this] { rollLabel(); }),
+                                              eng::RemoveSelf::create());
+    play->setTag(kRollTag);
+    label->runAction(play);
 }
 
 }  // namespace zib

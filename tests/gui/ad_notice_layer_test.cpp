@@ -144,3 +144,32 @@ TEST_F(AdNotice, ClosingTakesTheStripOffAndAReopeningWaitsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The banner's parent goes away in the middle of a play (a scene left):
+// opened on another parent, it waits again and makes that play again rather
+// than showing a label that no longer moves.
+TEST_F(AdNotice, APlayCutShortByItsParentGoingIsMadeAgain) {
+    ASSERT_TRUE(add("the parent goes", 2));
+    eng::Node* holder = eng::Node::create();
+    scene->addChild(holder);
+    banner()->openAutoAdNotice(true, holder);
+    app.advance(2.1);
+    ASSERT_NE(banner()->rollingLabel(), nullptr);
+    EXPECT_EQ(banner()->current()->times, 1);
+    holder->removeFromParent(true);
+    EXPECT_EQ(banner()->parent(), nullptr);
+    banner()->openAutoAdNotice(true, scene);
+    EXPECT_EQ(banner()->rollingLabel(), nullptr);
+    EXPECT_FALSE(banner()->isVisible());
+    EXPECT_EQ(banner()->current()->times, 2);
+    app.advance(2.1);
+    ASSERT_NE(banner()->rollingLabel(), nullptr);
+    EXPECT_EQ(banner()->current()->times, 1);
+    app.advance(31);
+    EXPECT_EQ(banner()->noticeCount(), 0u);
+    EXPECT_FALSE(banner()->isVisible());
+}
+
+}  // namespace
