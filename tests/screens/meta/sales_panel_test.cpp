@@ -190,4 +190,10 @@ TEST_F(SalesRun, CloseTakesTheOfferAwayExceptWhereThereIsNone) {
     GameContext::payClose(false, -1);
 }
 
+TEST_F(SalesRun, AnOfferWithoutACardLeavesNoVeilBehind) {
+    EXPECT_EQ(offer(42), nullptr);
+    EXPECT_EQ(GameContext::salesShadowLayer_, nullptr);
+    EXPECT_EQ(app().find("ShadowLayer"), nullptr);
+}
+
 }  // namespace
