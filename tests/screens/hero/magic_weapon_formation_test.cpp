@@ -25,6 +25,7 @@
 #include "unit/magic_weapon.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/sp.h"
+#include "util/utils.h"
 
 namespace {
 
@@ -260,6 +261,12 @@ TEST_F(Formation, ACellTapWalksTheFigureToTheFirstFreePositionAndSavesIt) {
     EXPECT_EQ(walker->getSkeleton()->currentAnimationName(0), zib::BaseSprite::ANIM_NAME_IDLE);
     EXPECT_EQ(position(0)->tag(), kFeather);
     EXPECT_EQ(name(0), "Phoenix Feather");
+    // Its skill lines are the parts of the row's text for its colour.
+    std::vector<std::string> lines;
+    const eng::Value* skills = zib::MagicWeapon::getMagicWeaponData(kFeather)->find("skillDes0");
+    zib::strsplit(skills ? skills->asString() : "", '|', lines);
+    lines.resize(3);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(skillLine(0, j), lines[j]) << j;
     EXPECT_EQ(figuresShown(), 3);
 
     // The first cell goes to the next free position.
