@@ -77,7 +77,7 @@ MagicWeaponFormation::~MagicWeaponFormation() {
     // The moves and taps call back into this tab: none may outlive it.
     for (auto& entry : figures_)
         for (const eng::RefPtr<ElvesSprite>& figure : entry.second) figure->stopAllActions();
-    for (eng::ui::Widget* position : positions_)
+    for (const eng::RefPtr<eng::ui::Widget>& position : positions_)
         if (position) position->addClickEventListener(nullptr);
     for (eng::ui::Widget* cell : cells_) cell->addClickEventListener(nullptr);
 }
@@ -208,7 +208,7 @@ void MagicWeaponFormation::updateSelectPanel() {
     std::set<int> placed;
     const std::map<int, int>& held = manager()->getPositions();
     for (int i = 0; i < MagicWeaponManager::POSITIONS; ++i) {
-        eng::ui::Widget* position = positions_[i];
+        eng::ui::Widget* position = positions_[i].get();
         auto at = held.find(i);
         const int id = at == held.end() ? 0 : at->second;
         MagicWeapon* weapon = id != 0 ? manager()->getMagicWeapon(id, nullptr, false) : nullptr;
@@ -269,7 +269,7 @@ void MagicWeaponFormation::selectListItem(eng::ui::Widget* cell) {
     Audio::playEffect("BtnClick");
     const int id = cell->tag();
     for (int i = 0; i < MagicWeaponManager::POSITIONS; ++i) {
-        eng::ui::Widget* position = positions_[i];
+        eng::ui::Widget* position = positions_[i].get();
         if (!position || position->tag() != 0) continue;
         if (!manager()->setMagicWeapon(i, id)) continue;
         host_.setBusy(true);

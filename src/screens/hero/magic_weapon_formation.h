@@ -86,7 +86,9 @@ private:
     MagicWeaponTabHost& host_;
     bool built_ = false;
     std::array<eng::ui::Text*, TEXT_COUNT> texts_{};
-    std::array<eng::ui::Widget*, 3> positions_{};
+    // Kept, like the cells, so the tab can let go of their taps whenever it
+    // goes.
+    std::array<eng::RefPtr<eng::ui::Widget>, 3> positions_;
     eng::RefVector<eng::ui::Widget> cells_;
     eng::ui::ScrollPane* list_ = nullptr;
     // The first cell; kept while it waits outside the list for a weapon.
