@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/format/json.h"
 #include "gui/action_caster.h"
+#include "gui/ad_notice_layer.h"
 #include "gui/cast_layer.h"
 #include "gui/input_layer.h"
 #include "gui/pop_ui_layer.h"
@@ -445,6 +446,7 @@ void GameContext::shutdown() {
     if (globalInfo) globalInfo->release();
     globalInfo = nullptr;
     releaseOverlays();
+    CAdNoticeLayer::destroyInstance();
     PackageLoader::destroyInstance();
     UIObserver::destroyInstance();
     BaguaMgr::destroyInstance();

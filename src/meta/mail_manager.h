@@ -1,8 +1,9 @@
 #pragma once
-// The player's in-game mail, as the mail screens ask for it. No mail ever
-// arrives in this game: the only sender is the level mail of a completed
-// battle, and no level has a mail template, so both lists stay empty for the
-// whole run (the saved mail document is not read). Made on first use, kept
+// The player's in-game mail, as the mail screens ask for it. The only sender
+// in the game is the level mail of a completed battle, and no level has a
+// mail template, so mails come only through addMail (the saved mail document
+// is not read). A change to a mail rewrites the cached "G_Mail" document's
+// list (nothing when the document is not cached). Made on first use, kept
 // for the process; main thread only.
 #include <cstdint>
 #include <memory>
@@ -46,13 +47,22 @@ public:
     // Owned by the manager until clear or deleteMail.
     MailData* getMailData(int uid);
     bool hasNewMail() const { return !unread_.empty(); }
+    // The unread or the read mails, in list order.
+    std::vector<const MailData*> mails(bool read) const;
 
     // Each acts on the mail with that uid and is false, changing and saving
     // nothing, when there is none.
-    // Marks the mail read (it moves to the read list).
+    // Marks the mail read (it moves to the read list, kept in uid order).
     bool readMail(int uid);
     bool deleteMail(int uid);
+    // Gives both attachment lists into the bags and marks them taken: all
+    // of them or, when the bags cannot take every one, none (prompt 533);
+    // false then, and for a mail already taken.
     bool getReward(int uid);
+
+    // Takes a mail in with a fresh uid (the one it carries is replaced),
+    // into the read or unread list by its read flag; returns the uid.
+    int addMail(MailData mail);
 
     // After a completed battle: sends the level's mail when the level has a
     // mail template; no level has one, so nothing is sent.
@@ -60,6 +70,7 @@ public:
 
 private:
     MailManager() = default;
+    void save();
 
     std::vector<std::unique_ptr<MailData>> read_;
     std::vector<std::unique_ptr<MailData>> unread_;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "gui/ad_notice_layer.h"
 #include "gui/battle_ui_layer.h"
 #include "gui/talk_dialog.h"
 #include "hero/char_info.h"
@@ -42,6 +44,7 @@
 #include "items/bagua_item.h"
 #include "items/bagua_mgr.h"
 #include "meta/justice_manager.h"
+#include "meta/mail_manager.h"
 #include "platform/net_time.h"
 #include "platform/platform_interface.h"
 #include "platform/server_config.h"
@@ -50,6 +53,7 @@
 #include "screens/hero/forge_panel.h"
 #include "screens/hero/hero_skill_panel.h"
 #include "screens/hero/pet_prop_panel.h"
+#include "screens/meta/mail_panel.h"
 #include "screens/meta/world_map_panel.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/pet_mgr.h"
@@ -690,4 +694,54 @@ TEST(Golden, AnOfferCardWithItsPrice) {
     ASSERT_NE(app.findNode("SalesPanel/TxtPrice"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "offer_card"));
     store.clearShopData();
+}
+
+// The mail screens over the menu of a new archive 1: three mails listed (one
+// with attachments waiting, one read, one taken), the first opened beside
+// the list with its two attachment cells, and the rolling notice banner above
+// them in the middle of a play.
+TEST(Golden, TheMailListWithAnOpenLetterAndTheNoticeBanner) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    app.step(240);  // the power roll is gone
+    zib::MailManager* mails = zib::MailManager::getInstance();
+    mails->clear();
+    zib::MailData gift;
+    gift.from = "The village elder";
+    gift.title = "A gift for the road";
+    gift.content = "The wolves grow bold. Take these herbs and the old map.";
+    gift.time = 1767225600;
+    gift.items = {{200001, 3}};
+    gift.currencies = {{200005, 1}};
+    mails->addMail(gift);
+    zib::MailData note;
+    note.from = "The merchant";
+    note.title = "New wares at the stall";
+    note.read = true;
+    mails->addMail(note);
+    zib::MailData pay;
+    pay.from = "The warden";
+    pay.title = "Your pay";
+    pay.items = {{200001, 1}};
+    pay.taken = true;
+    mails->addMail(pay);
+
+    zib::MailPanel* panel = zib::MailPanel::create();
+    ASSERT_NE(panel, nullptr);
+    zib::GameContext::getPanelUILayer(false)->addChild(panel);
+    app.advance(0.5);
+    ASSERT_EQ(panel->rows().size(), 3u);
+    ASSERT_TRUE(app.tapNode("MailPanel/Mail1/GrpCenter"));
+    app.advance(0.7);
+
+    zib::CAdNoticeLayer* banner = zib::CAdNoticeLayer::getInstance();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->addNotice(std::make_unique<zib::Notice>("The fair opens at dusk", 1)));
+    banner->openAutoAdNotice(true, app.runningScene());
+    app.advance(2.0 + 7.0);
+    ASSERT_NE(banner->rollingLabel(), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "mail"));
+    mails->clear();
 }
