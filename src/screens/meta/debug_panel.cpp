@@ -115,13 +115,18 @@ std::optional<int> DebugPanel::read(int which) const {
     return value;
 }
 
-bool DebugPanel::readBoth(int& id, int& number) const {
+bool DebugPanel::readPositive(int& id, int& number, const char* shortPrompt) const {
     const std::optional<int> a = read(0);
     const std::optional<int> b = read(1);
     if (!a || !b) return false;
     id = *a;
     number = *b;
-    return true;
+    if (id >= 1 && number >= 1) return true;
+    if (shortPrompt)
+        prompt(shortPrompt);
+    else
+        ENG_LOGW(kTag, "developer panel: %d x %d is not a positive pair; nothing done", id, number);
+    return false;
 }
 
 int DebugPanel::getInputNum(int which) const {
@@ -142,22 +147,14 @@ void DebugPanel::guide() {
 void DebugPanel::genItem() {
     int id = 0;
     int number = 0;
-    if (!readBoth(id, number)) return;
-    if (id < 1 || number < 1) {
-        prompt(kItemPrompt);
-        return;
-    }
+    if (!readPositive(id, number, kItemPrompt)) return;
     if (Unit* hero = battleHero()) hero->addItem(id, number);
 }
 
 void DebugPanel::addBuff() {
     int id = 0;
     int level = 0;
-    if (!readBoth(id, level)) return;
-    if (id < 1 || level < 1) {
-        prompt(kBuffPrompt);
-        return;
-    }
+    if (!readPositive(id, level, kBuffPrompt)) return;
     if (Unit* hero = battleHero()) BuffManager::addBattleBuff(id, level, hero, hero);
 }
 
@@ -209,11 +206,7 @@ void DebugPanel::getPet() {
 void DebugPanel::addItem() {
     int id = 0;
     int number = 0;
-    if (!readBoth(id, number)) return;
-    if (id < 1 || number < 1) {
-        ENG_LOGW(kTag, "developer panel: item %d x %d not given", id, number);
-        return;
-    }
+    if (!readPositive(id, number, nullptr)) return;
     if (BagMgr::instance()->addItem(id, number, -1, true) == 0) {
         ENG_LOGW(kTag, "developer panel: item %d x %d not given", id, number);
         return;
@@ -247,11 +240,7 @@ void DebugPanel::genBagua() {
 void DebugPanel::genPickup() {
     int id = 0;
     int number = 0;
-    if (!readBoth(id, number)) return;
-    if (id < 1 || number < 1) {
-        prompt(kItemPrompt);
-        return;
-    }
+    if (!readPositive(id, number, kItemPrompt)) return;
     Unit* hero = battleHero();
     if (!hero) return;
     Reward reward;

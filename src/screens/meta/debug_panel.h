@@ -56,8 +56,9 @@ private:
     // The field's integer: none when its text is not one (logged); 0 when
     // it is empty.
     std::optional<int> read(int which) const;
-    // Both fields as integers; false (logged) when either is not one.
-    bool readBoth(int& id, int& number) const;
+    // Both fields as integers of at least 1; false when either is not one
+    // (logged) or is below 1 (the short prompt, or a log line without one).
+    bool readPositive(int& id, int& number, const char* shortPrompt) const;
     void wire(const char* name, const char* title, void (DebugPanel::*action)());
     void prompt(const std::string& text) const;
 
