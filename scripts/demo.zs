@@ -977,6 +977,36 @@ tap node ForgePanel/BtnBack
 wait 1s
 check no-node ForgePanel
 # ---- end of the forge
+# ---- The magic-weapon screen (magic-weapon screen and entries) ----------------
+# The home bar's weapon button keeps the weapons closed until level 1060,
+# so the screen (panel 38) opens through the registry here; it pauses the
+# town while it is open. The Wealth Charm is in the middle, not owned yet:
+# 1000 magic-weapon points are bought for 10 diamonds, the charm is bought
+# for its two missing pieces (its lock breaks once they have flown to it),
+# and one level up spends 100 points. The back button closes the screen.
+panel 38
+wait 1.2s
+check node MagicWeaponPanel
+check log panel 38 pauses the home town
+check text MagicWeaponPanel/GrpItemNum/TxtNum 0
+tap node MagicWeaponPanel/GrpItemNum/BtnAddItem
+wait 0.5s
+tap node MagicWeaponPanel/ExchangePop/BtnSell
+wait 0.5s
+check text MagicWeaponPanel/GrpItemNum/TxtNum 1000
+tap node MagicWeaponPanel/GrpUnlock/BtnUnlock
+wait 0.5s
+tap node AlertPanel/BtnOk
+wait 4s              # the pieces fly, the lock breaks
+check log magic weapon 1001 unlocked
+check text MagicWeaponPanel/GrpProp/TxtLevel LV1/10
+tap node MagicWeaponPanel/GrpLevelUp/BtnLevelUp0
+wait 1.5s
+check text MagicWeaponPanel/GrpItemNum/TxtNum 900
+tap node MagicWeaponPanel/BtnBack
+wait 1s              # the black fade
+check no-node MagicWeaponPanel
+# ---- end of the magic-weapon screen
 # ---- The level card and the pause menu (battle entry, pause) -----------------
 # From the home town the level card of 1001 (panel 10): its title and
 # enemies, then its go button into the battle; there the pause menu (panel
