@@ -981,28 +981,31 @@ check no-node ForgePanel
 # The home bar's weapon button keeps the weapons closed until level 1060,
 # so the screen (panel 38) opens through the registry here; it pauses the
 # town while it is open. The Wealth Charm is in the middle, not owned yet:
-# 1000 magic-weapon points are bought for 10 diamonds, the charm is bought
-# for its two missing pieces (its lock breaks once they have flown to it),
-# and one level up spends 100 points. The back button closes the screen.
+# 1000 magic-weapon points are bought for 10 diamonds (the archive had 300),
+# the charm is bought for its two missing pieces (its lock breaks once they
+# have flown to it), and one level up spends 100 points. The back button
+# closes the screen.
 panel 38
 wait 1.2s
 check node MagicWeaponPanel
 check log panel 38 pauses the home town
-check text MagicWeaponPanel/GrpItemNum/TxtNum 0
+check text MagicWeaponPanel/GrpItemNum/TxtNum 300
 tap node MagicWeaponPanel/GrpItemNum/BtnAddItem
 wait 0.5s
 tap node MagicWeaponPanel/ExchangePop/BtnSell
-wait 0.5s
-check text MagicWeaponPanel/GrpItemNum/TxtNum 1000
+wait 1s              # the pop-up closes
+check log prompt: Code redeemed
+check text MagicWeaponPanel/GrpItemNum/TxtNum 1300
 tap node MagicWeaponPanel/GrpUnlock/BtnUnlock
 wait 0.5s
+check log alert: Buy this magic weapon for 60 diamonds?
 tap node AlertPanel/BtnOk
 wait 4s              # the pieces fly, the lock breaks
 check log magic weapon 1001 unlocked
 check text MagicWeaponPanel/GrpProp/TxtLevel LV1/10
 tap node MagicWeaponPanel/GrpLevelUp/BtnLevelUp0
 wait 1.5s
-check text MagicWeaponPanel/GrpItemNum/TxtNum 900
+check text MagicWeaponPanel/GrpItemNum/TxtNum 1200
 tap node MagicWeaponPanel/BtnBack
 wait 1s              # the black fade
 check no-node MagicWeaponPanel

@@ -1,6 +1,7 @@
 # The magic-weapon screen in the home town: it opens through the registry
 # and pauses the town, shows the first weapon in the middle, slides to the
-# next one, shows the formation tab and goes back to the detail, then
+# next one, shows the formation tab and goes back to the detail (on the
+# first weapon again), then
 # closes by its back button and lets the town run again.
 wait scene WelcomeScene
 wait 1s
@@ -26,7 +27,7 @@ tap node MagicWeaponPanel/BtnSanCaiZhen
 wait 0.3s
 tap node MagicWeaponPanel/BtnBack
 wait 0.3s
-check text MagicWeaponPanel/GrpElvesIntroduction/TxtIntroduction0 A bell the pets answer.
+check text MagicWeaponPanel/GrpElvesIntroduction/TxtIntroduction0 A charm that draws coin.
 tap node MagicWeaponPanel/BtnBack
 wait 1s              # the black fade
 check no-node MagicWeaponPanel

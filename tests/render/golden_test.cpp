@@ -615,7 +615,7 @@ TEST(Golden, TheTrialDoor) {
 }
 
 // The magic-weapon screen over the menu of a new archive 1 owning the Wealth
-// Charm at level 4 with 100 experience and holding 1200 points: the charm in
+// Charm at level 4 with 100 experience and 1200 points more: the charm in
 // the middle with its ring, the Beast Bell and the Star Lantern (locked) on
 // the sides, the charm's lines, level, properties and level-up buttons.
 TEST(Golden, TheMagicWeaponScreen) {

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "gui/action_caster.h"
+#include "gui/exchange_pop.h"
 #include "gui/layout_widget.h"
 #include "items/item.h"
 #include "screens/hero/magic_weapon_item_ui.h"
@@ -533,21 +534,28 @@ void MagicWeaponPanel::showColorBreakPop(bool show) {
 void MagicWeaponPanel::exchangeItem(eng::Ref* /*sender*/) {
     Audio::playEffect("BtnClick");
     std::weak_ptr<bool> alive = alive_;
-    ActionCaster::instance()->showExchange(
+    // The pop-up, once shown; it pays once and closes after its purchase,
+    // so a second tap while it slides away buys nothing more.
+    auto pop = std::make_shared<ExchangePop*>(nullptr);
+    auto paid = std::make_shared<bool>(false);
+    ExchangePop* shown = ActionCaster::instance()->showExchange(
         SCORE_ICON, static_cast<float>(SCORE_RATE),
-        [this, alive](int amount) {
-            if (alive.expired() || !*alive.lock()) return;
+        [this, alive, pop, paid](int amount) {
+            if (*paid || alive.expired() || !*alive.lock()) return;
             GlobalInfo* account = GameContext::globalInfo;
             if (!account || amount <= 0) return;
             const int64_t cost = amount / SCORE_RATE;
             if (!account->checkCashEnough(cost, true)) return;
             if (!account->addCash(-cost, REASON_SCORE, true)) return;
+            *paid = true;
             ActionCaster::instance()->castPrompt(languageText(TEXT_SCORE_BOUGHT), nullptr, false,
                                                  false);
             account->addMagicWeaponScore(amount);
             updateItemNum();
+            if (*pop) (*pop)->close(false);
         },
         nullptr, this, SCORE_MAX, SCORE_MIN, SCORE_STEP, "");
+    *pop = shown;
 }
 
 void MagicWeaponPanel::unLockItem(eng::Ref* /*sender*/) {

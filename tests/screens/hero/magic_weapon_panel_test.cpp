@@ -5,25 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/consts.h"
 #include "data/resource_manager.h"
 #include "data/template_reader.h"
-#include "hero/char_info.h"
-#include "skeleton/skeleton_node.h"
 #include "engine/base/value.h"
 #include "engine/core/engine.h"
-#include "engine/render/frame_store.h"
 #include "engine/nodes/progress.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/frame_store.h"
 #include "engine/ui/text.h"
 #include "gui/exchange_pop.h"
+#include "hero/char_info.h"
 #include "pet_screens_fixture.h"
 #include "save/data_center.h"
 #include "screens/hero/filter_pet_choose_panel.h"
 #include "screens/hero/magic_weapon_item_ui.h"
+#include "skeleton/skeleton_node.h"
 #include "unit/magic_weapon_manager.h"
 #include "world/battle_scene.h"
 #include "world/level_manager.h"
@@ -46,15 +47,17 @@ class MagicWeaponScreen : public pet_test::PetScreens {
 protected:
     void SetUp() override {
         PetScreens::SetUp();
-        // The figures' and the effects' skeletons the screen reads stay in
-        // the store, which outlives the engine.
+        // The skeletons the screen and the town read stay in the store,
+        // which outlives the engine.
         app().onTeardown([] {
             zib::ResourceManager& store = zib::ResourceManager::instance();
-            for (const char* name :
-                 {"elves_wisp", MagicWeaponItemUI::LOCK_SKELETON, MagicWeaponItemUI::LEVEL_UP_SKELETON,
-                  MagicWeaponItemUI::COLOR_UP_SKELETON}) {
+            const std::filesystem::path spine = std::filesystem::path(ZIB_CONTENT_DIR) / "spine";
+            std::error_code ec;
+            for (const auto& file : std::filesystem::directory_iterator(spine, ec)) {
+                if (file.path().extension() != ".zib") continue;
+                const std::string name = file.path().stem().string();
                 store.releaseSkelData(name);
-                store.releaseAtlasData(std::string(name) + ".atlas");
+                store.releaseAtlasData(name + ".atlas");
             }
         });
         saved_ = MagicWeaponPanel::itemIdList_;
@@ -348,11 +351,15 @@ TEST_F(MagicWeaponScreen, BuyingScoreCostsOneCashPerHundredOnlyWhenPaid) {
     EXPECT_EQ(pop->maxNum(), 20000);
     pop->setSelectNum(1000);
     pop->confirm();
+    // A second confirm while the pop-up slides away buys nothing more.
+    pop->confirm();
     app().step();
     EXPECT_EQ(account()->getCash(), 15);
     EXPECT_EQ(account()->getMagicWeaponScore(), 1000);
     EXPECT_EQ(txt(p, "TxtNum"), "1000");
     EXPECT_EQ(lastPrompt(), zib::languageText(515));
+    app().step(40);
+    EXPECT_EQ(exchange(), nullptr) << "closed after the purchase";
 
     // 2000 would cost 20 of 15: the shortage prompt and nothing bought.
     tapOn(widget(p, "BtnAddItem"));
@@ -419,6 +426,39 @@ TEST_F(MagicWeaponScreen, BackOnTheFormationTabReturnsToTheDetail) {
     p->backHandler(nullptr, 2);
     app().step(40);
     EXPECT_EQ(scene()->getChildByName(MagicWeaponPanel::kName), nullptr);
+}
+
+// In the home town the screen pauses the battle while it is open; after a
+// colour break its back button picks a new companion before it closes.
+TEST_F(MagicWeaponScreen, InTheHomeTownItPausesTheBattleAndAfterABreakPicksANewCompanion) {
+    ASSERT_TRUE(run_->toBattle(999, false));
+    zib::BattleScene* battle = zib::GameContext::battleScene;
+    ASSERT_NE(battle, nullptr);
+    MagicWeapon* charm = own(kCharm, 10, 0);
+    ASSERT_NE(charm, nullptr);
+    ASSERT_TRUE(manager()->setMagicWeapon(0, kCharm));
+    std::vector<int> given;
+    for (int temp : kBreakPets) given.push_back(pet(temp, 10)->id);
+    MagicWeaponPanel* p = openScreen();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->pausedBattle());
+    EXPECT_TRUE(battle->isPaused());
+    MagicWeaponItemUI* middle = p->entry(1);
+    for (int k = 0; k < 4; ++k) {
+        tapOn(middle->place(k));
+        ASSERT_EQ(middle->picker()->listedCount(), 1) << k;
+        tapOn(middle->picker()->rows().front()->chooseButton());
+    }
+    tapOn(widget(p, "BtnColorUp"));
+    ASSERT_EQ(charm->color, 1);
+    ASSERT_TRUE(app().runUntil([&] { return !p->isBusy(); }, 600));
+    app().clearLog();
+    p->backHandler(nullptr, 2);  // hides the pop-up
+    p->backHandler(nullptr, 2);
+    EXPECT_EQ(app().countLog("the companion of magic weapon 1001 joins"), 1u);
+    app().step(40);
+    EXPECT_EQ(scene()->getChildByName(MagicWeaponPanel::kName), nullptr);
+    EXPECT_FALSE(battle->isPaused());
 }
 
 }  // namespace
