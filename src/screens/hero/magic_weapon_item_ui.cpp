@@ -270,8 +270,8 @@ void MagicWeaponItemUI::showPetChoosePanel(int k) {
     if (!picker_) {
         picker_ = FilterPetChoosePanel::create();
         if (!picker_) return;
-        picker_->setPosition(VisibleRect::center());
     }
+    picker_->setPosition(owner_->convertToNodeSpace(VisibleRect::center()));
     const std::string need = required_[k];
     // A pet already on another place is not offered again, and only a pet
     // the break accepts (of the template the place names) is listed.

@@ -23,6 +23,7 @@
 #include "items/item.h"
 #include "screens/hero/magic_weapon_item_ui.h"
 #include "skeleton/skeleton_node.h"
+#include "unit/base_sprite.h"
 #include "unit/elves_sprite.h"
 #include "unit/magic_weapon_manager.h"
 #include "unit/sp.h"
@@ -640,6 +641,7 @@ ElvesSprite* MagicWeaponPanel::getSprite(eng::ui::Widget* holder, const std::str
             return nullptr;
         }
         if (figure->getSkeleton()) sp::setSpineSoundEvent(figure->getSkeleton());
+        figure->setAnimation(0, BaseSprite::ANIM_NAME_IDLE, true);
         figure->setCascadeOpacityEnabled(true);
         figure->setName(kFigureName);
         holder->addChild(figure, kFigureZ);
