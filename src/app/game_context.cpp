@@ -234,6 +234,7 @@ void GameContext::openDebugPanel(bool open) {
     releaseLayer(debugPanel_);
     if (!open || !curScene) return;
     debugPanel_ = DebugPanel::create();
+    if (!debugPanel_) return;
     debugPanel_->setPosition(VisibleRect::getLayerOrigin() + VisibleRect::getContentOrigin());
     debugPanel_->retain();
     curScene->addChild(debugPanel_, Z_DEBUG);

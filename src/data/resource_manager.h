@@ -63,11 +63,12 @@ struct LottoData;
 struct EquipSkillLottoData;
 struct DiamondStrengthData;
 struct KeyExchangeData;
+// The typed shop table: empty unless records are put there.
+struct ShopData;
 // Tables that this game never fills: their getters always answer none.
 struct ComboActionData;
 struct WeaponData;
 struct FashionData;
-struct ShopData;
 struct RankData;
 struct FakeRankData;
 struct QuestData;
@@ -159,6 +160,14 @@ public:
     GuideData* getGuideData(int id) const { return guides_.get(id); }
     ReactorData* getReactorData(int id) const { return reactors_.get(id); }
     KeyExchangeData* getKeyExchangeDataById(int id) const { return keyExchanges_.get(id); }
+    // The typed shop record of a store id, or null. Nothing loads the table
+    // at start-up ("shop.json" is not read), so it answers null unless a
+    // record was put there.
+    ShopData* getShopData(int id) const { return shops_.get(id); }
+    // Stores the record under the id, replacing one stored before.
+    void insertShopData(int id, RecordPtr<ShopData>&& data) { shops_.replace(id, std::move(data)); }
+    // Forgets every typed shop record.
+    void clearShopData() { shops_ = RecordTable<int, ShopData>(); }
     CharProp* getCharProp(int id) const { return charProps_.get(id); }
     LevelDescData* getLevelDescData(int id) const { return levelDescs_.get(id); }
     BuffData* getBuffData(int id) const { return buffs_.get(id); }
@@ -198,7 +207,6 @@ public:
     ComboActionData* getComboActionData(int) const { return nullptr; }
     WeaponData* getWeaponData(int) const { return nullptr; }
     FashionData* getFashionData(int) const { return nullptr; }
-    ShopData* getShopData(int) const { return nullptr; }
     RankData* getRankData(int) const { return nullptr; }
     FakeRankData* getFakeRankData(int, int) const { return nullptr; }
     QuestData* getQuestData(int) const { return nullptr; }
@@ -357,6 +365,7 @@ private:
     RecordTable<int, NpcData> npcs_;
     std::vector<RecordPtr<GuideTriggerData>> guideTriggers_;  // ascending by id once loaded
     RecordTable<int, KeyExchangeData> keyExchanges_;
+    RecordTable<int, ShopData> shops_;
 
     // Guarded by cacheMutex_.
     mutable std::mutex cacheMutex_;

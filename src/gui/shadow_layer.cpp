@@ -344,7 +344,15 @@ void ShadowLayer::showSales() {
         return;
     }
     salesPanel_ = SalesPanel::create(offerId);
-    if (!salesPanel_) return;
+    if (!salesPanel_) {
+        // A veil with no card would hold the screen with nothing to close it.
+        ENG_LOGW(kTag, "offer %d has no card; the overlay closes", offerId);
+        if (GameContext::salesShadowLayer_ == this)
+            GameContext::payClose(false, -1);
+        else
+            removeSelf();
+        return;
+    }
     salesPanel_->setPosition(VisibleRect::center());
     content_->addChild(salesPanel_.get());
     salesPanel_->tunePos();

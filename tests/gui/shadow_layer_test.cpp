@@ -153,8 +153,10 @@ TEST_F(Shadow, EachTypeShowsItsContentAtOnceOrAfterItsFade) {
                                                               : zib::BattleResultPanel::ACCOUNT);
         } else if (c.type == ShadowLayer::SALES) {
             ASSERT_NE(layer->salesPanel(), nullptr);
-            EXPECT_EQ(layer->salesPanel()->offerId(), 3);
-            EXPECT_EQ(layer->salesPanel()->position(), VisibleRect::center());
+            EXPECT_EQ(layer->salesPanel()->storeId(), 3);
+            // Offer 3 shows an advertisement picture: the card sits higher.
+            EXPECT_EQ(layer->salesPanel()->position(),
+                      VisibleRect::center() + eng::Vec2(0.0f, zib::SalesPanel::AD_RAISE));
         } else if (c.type == ShadowLayer::DIALOG) {
             EXPECT_NE(layer->cutScenePanel(), nullptr);
         } else if (c.type == ShadowLayer::PAUSE) {

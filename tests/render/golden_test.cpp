@@ -15,6 +15,7 @@
 #include "app/game_context.h"
 #include "app/menu_scene.h"
 #include "data/resource_manager.h"
+#include "data/shop_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/java/bridge.h"
@@ -689,4 +690,26 @@ TEST(Golden, TheForgeOnItsMagicItems) {
     app.step(40);
     ASSERT_NE(app.findNode("ForgePanel/Recipe601"), nullptr);
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "forge_magic"));
+}
+
+// The offer card of store id 9 over the menu of a new archive 1, its shop
+// record priced at 1999 hundredths: the card's back, the title and the
+// product's name, the price in whole units and hundredths at the left and
+// the buy button moved right, under the sales overlay's veil.
+TEST(Golden, AnOfferCardWithItsPrice) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::ResourceManager& store = zib::ResourceManager::instance();
+    auto record = zib::makeRecord<zib::ShopData>();
+    record->id = 9;
+    record->cost = 1999;
+    record->name = "Dragon Set";
+    store.insertShopData(9, std::move(record));
+    zib::GameContext::payRequest(9, 0);
+    app.step(30);
+    ASSERT_NE(app.findNode("SalesPanel/TxtPrice"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "offer_card"));
+    store.clearShopData();
 }
