@@ -5,11 +5,18 @@
 // "SanCaiZhen.ExportJson"). A tap on a list cell walks the weapon's figure
 // to the first free position; a tap on a position walks it back. Every move
 // is saved at once by MagicWeaponManager. Main thread only.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/geometry.h"
+#include "engine/base/ref_containers.h"
+#include "engine/base/value.h"
+
 namespace eng::ui {
+class ScrollPane;
+class Text;
 class Widget;
 }  // namespace eng::ui
 
@@ -54,7 +61,43 @@ public:
     void stopFigures();
 
 private:
+    static constexpr int SKILL_LINES = 3;
+    static constexpr int TOTALS = 4;
+    // The text widgets: skill line j of position i at 3 i + j, then the four
+    // totals, then the three position names.
+    static constexpr int TEXT_TOTAL = 9;
+    static constexpr int TEXT_NAME = TEXT_TOTAL + TOTALS;
+    static constexpr int TEXT_COUNT = TEXT_NAME + 3;
+    // The key of the figures this tab made.
+    static constexpr int FIGURES = 1;
+
+    // The owned weapons, in the host's id order.
+    std::vector<int> ownedIds() const;
+    // The weapon's figure in holder; a new one is kept among the tab's.
+    ElvesSprite* figureIn(eng::ui::Widget* holder, const eng::ValueMap& row, int colour);
+    // A figure left on a position that is empty now (its walk back was cut
+    // short) goes back into its weapon's cell.
+    void takeBackFigure(eng::ui::Widget* position);
+    void setText(int index, const std::string& text);
+    // The ends of the two moves.
+    void placed(ElvesSprite* figure);
+    void returned(ElvesSprite* figure, eng::ui::Widget* cell);
+
     MagicWeaponTabHost& host_;
+    bool built_ = false;
+    std::array<eng::ui::Text*, TEXT_COUNT> texts_{};
+    // Kept, like the cells, so the tab can let go of their taps whenever it
+    // goes.
+    std::array<eng::RefPtr<eng::ui::Widget>, 3> positions_;
+    eng::RefVector<eng::ui::Widget> cells_;
+    eng::ui::ScrollPane* list_ = nullptr;
+    // The first cell; kept while it waits outside the list for a weapon.
+    eng::RefPtr<eng::ui::Widget> cellTemplate_;
+    // A copy of the cell as the layout has it, which later cells are cloned
+    // from (the first may be holding a figure).
+    eng::RefPtr<eng::ui::Widget> cellModel_;
+    eng::Size cellSize_;
+    std::map<int, std::vector<eng::RefPtr<ElvesSprite>>> figures_;
 };
 
 }  // namespace zib
