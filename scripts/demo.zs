@@ -33,8 +33,9 @@
 # piece worn, one re-roll) and the bag (a piece sold); then the pet screens,
 # chapter 1's pet expedition and the six-paths tower its first floor; the
 # chivalry quests; the level card from the town and
-# the pause menu; the trial hub's door, which enters the first trial; last,
-# the settings, whose music switch goes off and whose exit leads to the
+# the pause menu; the trial hub's door, which enters the first trial; the
+# town again, whose magic-weapon screen buys points and a weapon and levels
+# it; last, the settings, whose music switch goes off and whose exit leads to the
 # title.
 wait scene WelcomeScene
 check log scene: LoadingLayer -> WelcomeScene
@@ -1017,6 +1018,51 @@ wait 1
 check log trial level 91 entered with weapon 1001; 14 trial times left
 wait 5s              # through the loading view into the trial
 check log level 91: the battle runs
+# ---- The magic-weapon screen (magic-weapon screen and entries) ----------------
+# Back in the home town (after the trial, as a bought weapon counts its
+# trial as cleared). The home bar's weapon button keeps the weapons closed
+# until level 1060: with the option that counts every level as cleared it
+# opens the screen (panel 38), and the option goes off again. The screen
+# pauses the town while it is open. The Wealth Charm is in the middle, not
+# owned yet:
+# 1000 magic-weapon points are bought for 10 diamonds (the archive had 300);
+# a tap on the left entry brings the last weapon, the Star Lantern, to the
+# middle, which is bought for its two missing pieces (its lock breaks once
+# they have flown to it; a bought weapon counts its trial, 99, as cleared),
+# and one level up spends 100 points. The back button closes the screen.
+battle 999
+wait scene BattleScene
+check log level 999: the battle runs
+option dgnFree 1
+tap node MainLayer/HomeButton/Btn6
+wait 1.2s
+option dgnFree 0
+check node MagicWeaponPanel
+check log panel 38 pauses the home town
+check text MagicWeaponPanel/GrpItemNum/TxtNum 300
+tap node MagicWeaponPanel/GrpItemNum/BtnAddItem
+wait 0.5s
+tap node MagicWeaponPanel/ExchangePop/BtnSell
+wait 1s              # the pop-up closes
+check log prompt: Code redeemed
+check text MagicWeaponPanel/GrpItemNum/TxtNum 1300
+tap node MagicWeaponPanel/Spine1/entry0
+wait 0.5s            # the slide
+check text MagicWeaponPanel/GrpElvesIntroduction/TxtIntroduction0 A lantern of stars.
+tap node MagicWeaponPanel/GrpUnlock/BtnUnlock
+wait 0.5s
+check log alert: Buy this magic weapon for 80 diamonds?
+tap node AlertPanel/BtnOk
+wait 4s              # the pieces fly, the lock breaks
+check log magic weapon 1009 unlocked
+check text MagicWeaponPanel/GrpProp/TxtLevel LV1/10
+tap node MagicWeaponPanel/GrpLevelUp/BtnLevelUp0
+wait 1.5s
+check text MagicWeaponPanel/GrpItemNum/TxtNum 1200
+tap node MagicWeaponPanel/BtnBack
+wait 1s              # the black fade
+check no-node MagicWeaponPanel
+# ---- end of the magic-weapon screen
 # ---- The settings, last (settings screen) ---------------------------------------
 # Sound and music on, screen effects and power saving off; the music switch
 # goes off (its knob slides, its label turns red "Off"); the exit button

@@ -12,6 +12,7 @@
 #include "app/game_context.h"
 #include "app/visible_rect.h"
 #include "data/game_options.h"
+#include "data/resource_manager.h"
 #include "data/template_reader.h"
 #include "engine/core/engine.h"
 #include "engine/input/event_hub.h"
@@ -82,6 +83,15 @@ TEST(HomeBar, EachButtonOpensItsScreenOnTheLiftAndTheWeaponsOnlyOnceOpen) {
 TEST(HomeBar, TheWeaponsButtonPromptsWhileTheWeaponsAreClosed) {
     gui_test::DemoRun run;
     ASSERT_TRUE(run.toMenu());
+    // The screen's figures and its lock stay in the store, which outlives
+    // the engine.
+    run.app().onTeardown([] {
+        zib::ResourceManager& store = zib::ResourceManager::instance();
+        for (const std::string name : {"elves_wisp", "fabaojiesuo"}) {
+            store.releaseSkelData(name);
+            store.releaseAtlasData(name + ".atlas");
+        }
+    });
     MainLayer* home = MainLayer::create();
     run.engine().runningScene()->addChild(home, 100);
     const std::string closed = zib::languageText(MainLayer::TEXT_WEAPONS_CLOSED);

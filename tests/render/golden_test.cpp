@@ -619,6 +619,28 @@ TEST(Golden, TheTrialDoor) {
     EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "trial_door"));
 }
 
+// The magic-weapon screen over the menu of a new archive 1 owning the Wealth
+// Charm at level 4 with 100 experience and 1200 points more: the charm in
+// the middle with its ring, the Beast Bell and the Star Lantern (locked) on
+// the sides, the charm's lines, level, properties and level-up buttons.
+TEST(Golden, TheMagicWeaponScreen) {
+    auto backend = pictures::backend();
+    ASSERT_TRUE(backend);
+    eng_testing::HeadlessApp app(options(backend, 800, 480, ZIB_CONTENT_DIR));
+    ASSERT_NO_FATAL_FAILURE(openNewArchiveMenu(app));
+    zib::MagicWeapon* charm = zib::MagicWeaponManager::instance()->addMagicWeaponReal(1001);
+    ASSERT_NE(charm, nullptr);
+    charm->level = 4;
+    charm->exp = 100;
+    charm->updateProp(false, false);
+    zib::GameContext::globalInfo->addMagicWeaponScore(1200);
+    ASSERT_NE(zib::GameContext::openPanel(38, "", -1, nullptr, true), nullptr);
+    app.step(90);
+    ASSERT_NE(app.findNode("MagicWeaponPanel/GrpLevelUp/BtnLevelUp1"), nullptr);
+    EXPECT_TRUE(pictures::matchesGolden(backend->readScreen(), "magic_weapon"));
+    zib::MagicWeaponManager::instance()->clear();
+}
+
 // The six-paths tower over the menu of a new archive 1 on floor 13 (the
 // third platform of the second group), best floor 25, the server day known
 // and one sweep ticket held.
