@@ -1029,7 +1029,7 @@ check log level 91: the battle runs
 # a tap on the left entry brings the last weapon, the Star Lantern, to the
 # middle, which is bought for its two missing pieces (its lock breaks once
 # they have flown to it; a bought weapon counts its trial, 99, as cleared),
-# and one level up spends 100 points. The back button closes the screen.
+# and one level up spends 100 points; then it is placed in the formation.
 battle 999
 wait scene BattleScene
 check log level 999: the battle runs
@@ -1059,8 +1059,21 @@ check text MagicWeaponPanel/GrpProp/TxtLevel LV1/10
 tap node MagicWeaponPanel/GrpLevelUp/BtnLevelUp0
 wait 1.5s
 check text MagicWeaponPanel/GrpItemNum/TxtNum 1200
+# The formation tab: the lantern walks from its list cell to position 0
+# (saved at once). The back button returns to the detail tab; the second
+# closes the screen, whose change brings the lantern's companion into the
+# town.
+tap node MagicWeaponPanel/BtnSanCaiZhen
+wait 0.5s
+tap node MagicWeaponPanel/GrpElvesList/GrpElves
+wait 1.2s            # the walk
+check text MagicWeaponPanel/GrpSpin0/TxtName Star Lantern
+tap node MagicWeaponPanel/BtnBack
+wait 0.5s
+check node MagicWeaponPanel
 tap node MagicWeaponPanel/BtnBack
 wait 1s              # the black fade
+check log the companion of magic weapon 1009 joins
 check no-node MagicWeaponPanel
 # ---- end of the magic-weapon screen
 # ---- The settings, last (settings screen) ---------------------------------------
