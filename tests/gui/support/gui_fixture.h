@@ -5,6 +5,7 @@
 // started) for the widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,21 @@ inline eng_testing::HeadlessOptions demoContent() {
     eng_testing::HeadlessOptions options;
     options.content = ZIB_CONTENT_DIR;
     return options;
+}
+
+// Lets every skeleton of the content's "spine" folder go from the content
+// store, which outlives the engine (it is the process's): for tests that
+// open screens loading figures by name. Run it in the app's teardown.
+inline void releaseContentSkeletons() {
+    zib::ResourceManager& store = zib::ResourceManager::instance();
+    const std::filesystem::path spine = std::filesystem::path(ZIB_CONTENT_DIR) / "spine";
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(spine, ec)) {
+        if (file.path().extension() != ".zib") continue;
+        const std::string name = file.path().stem().string();
+        store.releaseSkelData(name);
+        store.releaseAtlasData(name + ".atlas");
+    }
 }
 
 // The game over the demo content. The content store outlives the engine (it

@@ -49,17 +49,7 @@ protected:
         PetScreens::SetUp();
         // The skeletons the screen and the town read stay in the store,
         // which outlives the engine.
-        app().onTeardown([] {
-            zib::ResourceManager& store = zib::ResourceManager::instance();
-            const std::filesystem::path spine = std::filesystem::path(ZIB_CONTENT_DIR) / "spine";
-            std::error_code ec;
-            for (const auto& file : std::filesystem::directory_iterator(spine, ec)) {
-                if (file.path().extension() != ".zib") continue;
-                const std::string name = file.path().stem().string();
-                store.releaseSkelData(name);
-                store.releaseAtlasData(name + ".atlas");
-            }
-        });
+        app().onTeardown(gui_test::releaseContentSkeletons);
         saved_ = MagicWeaponPanel::itemIdList_;
         manager()->clear();
     }

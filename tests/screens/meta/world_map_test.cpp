@@ -65,17 +65,7 @@ protected:
         run_ = std::make_unique<gui_test::DemoRun>();
         // The content store is the process's: whatever skeleton the levels
         // entered here loaded goes with the engine.
-        app().onTeardown([] {
-            zib::ResourceManager& store = zib::ResourceManager::instance();
-            const std::filesystem::path spine = std::filesystem::path(ZIB_CONTENT_DIR) / "spine";
-            std::error_code ec;
-            for (const auto& file : std::filesystem::directory_iterator(spine, ec)) {
-                if (file.path().extension() != ".zib") continue;
-                const std::string name = file.path().stem().string();
-                store.releaseSkelData(name);
-                store.releaseAtlasData(name + ".atlas");
-            }
-        });
+        app().onTeardown(gui_test::releaseContentSkeletons);
         ASSERT_TRUE(run_->toTitle());
         describeChapters();
         ASSERT_TRUE(GameContext::initDataBase(1));
