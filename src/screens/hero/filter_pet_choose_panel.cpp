@@ -43,14 +43,7 @@ void tint(eng::Node* node, const eng::Color3B& colour) {
 // ---- A row ---------------------------------------------------------------------------
 
 FilterPetChooseItem* FilterPetChooseItem::create(eng::ui::Widget* row) {
-    auto* item = new (std::nothrow) FilterPetChooseItem();
-    if (!item) return nullptr;
-    if (!item->init(row)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return eng::createAuto<FilterPetChooseItem>(row);
 }
 
 bool FilterPetChooseItem::init(eng::ui::Widget* row) {
@@ -106,17 +99,7 @@ void FilterPetChooseItem::fillRow() {
 // ---- The list ------------------------------------------------------------------------
 
 FilterPetChoosePanel* FilterPetChoosePanel::create() {
-    auto* panel = new (std::nothrow) FilterPetChoosePanel();
-    if (!panel) return nullptr;
-    panel->chosen_.clear();
-    panel->filter_ = nullptr;
-    panel->closeCallback_ = nullptr;
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return eng::createAuto<FilterPetChoosePanel>();
 }
 
 bool FilterPetChoosePanel::init() {

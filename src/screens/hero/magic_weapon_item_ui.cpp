@@ -59,14 +59,7 @@ int ownedWeapons() {
 }  // namespace
 
 MagicWeaponItemUI* MagicWeaponItemUI::create(eng::ui::Widget* layout, const eng::ValueMap* row) {
-    auto* entry = new (std::nothrow) MagicWeaponItemUI();
-    if (!entry) return nullptr;
-    if (!entry->CustomListItemUI::init(layout, row)) {
-        delete entry;
-        return nullptr;
-    }
-    entry->autorelease();
-    return entry;
+    return eng::createAuto<MagicWeaponItemUI>(layout, row);
 }
 
 MagicWeaponItemUI::~MagicWeaponItemUI() {

@@ -161,14 +161,7 @@ void PetChooseItem::unchoose() {
 // ---- The list ------------------------------------------------------------------------
 
 PetChoosePanel* PetChoosePanel::create() {
-    auto* panel = new (std::nothrow) PetChoosePanel();
-    if (!panel) return nullptr;
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return eng::createAuto<PetChoosePanel>();
 }
 
 bool PetChoosePanel::init() {
